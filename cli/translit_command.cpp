@@ -1,0 +1,68 @@
+#include "cli/translit_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/usage.h"
+#include "names/translit.h"
+
+namespace plitvane::cli {
+
+namespace {
+
+void writeLine(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+// Lines end in LF; a last line without one still counts, so an empty input gives no line.
+void translitStandardInput() {
+    std::string line;
+    int c;
+    bool pending = false;
+    while ((c = std::getc(stdin)) != EOF) {
+        if (c == '\n') {
+            writeLine(Translit(line));
+            line.clear();
+            pending = false;
+        } else {
+            line += static_cast<char>(c);
+            pending = true;
+        }
+    }
+    if (pending) {
+        writeLine(Translit(line));
+    }
+}
+
+}  // namespace
+
+int runTranslitCommand(std::span<const std::string_view> args) {
+    std::size_t first = 0;
+    // Options end at "--" or at the first text.
+    for (; first < args.size(); ++first) {
+        const std::string_view arg = args[first];
+        if (arg == "--") {
+            ++first;
+            break;
+        }
+        if (arg == "--help") {
+            printUsage(stdout);
+            return 0;
+        }
+        if (arg.size() > 1 && arg.front() == '-') {
+            return usageError("unknown option", std::string(arg).c_str());
+        }
+        break;
+    }
+    const auto texts = args.subspan(first);
+    if (texts.empty()) {
+        translitStandardInput();
+    }
+    for (const std::string_view text : texts) {
+        writeLine(Translit(text));
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+}  // namespace plitvane::cli

@@ -1,0 +1,27 @@
+#include "names/compose_new_name.h"
+
+#include "names/name_extension.h"
+#include "names/number_prefix.h"
+#include "names/translit.h"
+
+namespace plitvane {
+
+std::string ComposeNewName(std::string_view listedName, std::int64_t index, int width,
+                           NameOptions options) {
+    std::string name;
+    if (options.numbering) {
+        name = NumberPrefix(index, width);
+        name += ' ';
+    }
+    name += listedName;
+    if (options.transliteration) {
+        // The number text holds no ".", so the numbered name ends in the listed name's extension.
+        const std::string_view extension = NameExtension(listedName);
+        std::string slug = Translit(NameBase(name));
+        slug += extension;
+        return slug;
+    }
+    return name;
+}
+
+}  // namespace plitvane

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs every test: once in a normal build,
+# once under AddressSanitizer and UndefinedBehaviorSanitizer (the tests that need no window).
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+
+scripts/build.sh build
+(cd build && ctest --output-on-failure --parallel "$(nproc)")
+
+scripts/build.sh build-sanitize -DPLITVANE_SANITIZE=ON -DPLITVANE_BENCHMARKS=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-sanitize && ctest --output-on-failure --parallel "$(nproc)" --label-exclude window)
