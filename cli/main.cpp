@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/run_command.h"
 #include "cli/translit_command.h"
 #include "cli/usage.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     }
     if (command == "translit") {
         return runTranslitCommand(rest);
+    }
+    if (command == "run") {
+        return runRunCommand(rest);
     }
     if (command.starts_with("-")) {
         return usageError("unknown option", std::string(command).c_str());

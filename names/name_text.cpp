@@ -4,7 +4,12 @@ namespace plitvane {
 
 std::u16string nameToUtf16(std::string_view name) {
     std::u16string text;
-    text.reserve(name.size());
+    nameToUtf16(name, text);
+    return text;
+}
+
+void nameToUtf16(std::string_view name, std::u16string& text) {
+    text.clear();
     forEachNameCharacter(name, [&text](char32_t c) {
         if (c < 0x10000) {
             text += static_cast<char16_t>(c);
@@ -14,7 +19,6 @@ std::u16string nameToUtf16(std::string_view name) {
             text += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         }
     });
-    return text;
 }
 
 std::string nameToDisplayUtf8(std::string_view name) {

@@ -16,6 +16,9 @@ void forEachNameCharacter(std::string_view name, Visit visit);
 /// The name as UTF-16 text (for collation and for widgets).
 std::u16string nameToUtf16(std::string_view name);
 
+/// The same into `text`, whose storage is reused.
+void nameToUtf16(std::string_view name, std::u16string& text);
+
 /// The name as UTF-8 text for showing; a UTF-8 name comes back unchanged.
 std::string nameToDisplayUtf8(std::string_view name);
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace plitvane {
+
+/// The POSIX calls that the file layer makes, one virtual function each, so that tests can
+/// make any of them fail. Each returns what the system call returns and leaves errno as it
+/// sets it.
+class PosixCalls {
+  public:
+    virtual ~PosixCalls() = default;
+
+    virtual int openAt(int dirFd, const char* name, int flags, mode_t mode);
+    virtual int close(int fd);
+    virtual int renameAt2(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
+    virtual int linkAt(int fromDir, const char* from, int toDir, const char* to);
+    virtual int unlinkAt(int dirFd, const char* name);
+    virtual int statAt(int dirFd, const char* name, struct stat* st, int flags);
+    virtual int fileStat(int fd, struct stat* st);
+    virtual ssize_t copyFileRange(int in, int out, std::size_t length);
+    virtual ssize_t read(int fd, void* buffer, std::size_t length);
+    virtual ssize_t write(int fd, const void* buffer, std::size_t length);
+    virtual int changeMode(int fd, mode_t mode);
+    virtual int setTimes(int fd, const struct timespec times[2]);
+    virtual int sync(int fd);
+};
+
+}  // namespace plitvane

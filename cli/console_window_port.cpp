@@ -1,0 +1,104 @@
+#include "cli/console_window_port.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace plitvane::cli {
+
+namespace {
+
+bool isYes(const std::string& answer) {
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "д" || answer == "Д" ||
+           answer == "да";
+}
+
+}  // namespace
+
+ConsoleWindowPort::ConsoleWindowPort(const RunOptions& options,
+                                     std::vector<std::string> listedNames, Terminal& terminal)
+    : m_options(options), m_names(std::move(listedNames)), m_terminal(terminal) {}
+
+std::int32_t ConsoleWindowPort::GetListCount() {
+    return static_cast<std::int32_t>(m_names.size());
+}
+
+void ConsoleWindowPort::SetStartEnabled(bool enabled) {
+    m_running = !enabled;
+    if (enabled) {
+        m_terminal.endProgress();
+    }
+}
+
+void ConsoleWindowPort::SetStartCaption(const std::string& caption) {
+    if (m_running && m_started) {
+        m_terminal.showProgress(caption, false);
+    }
+}
+
+DialogAnswer ConsoleWindowPort::ShowMessageDialog(const std::string& text, DialogKind,
+                                                  DialogButtons buttons) {
+    if (buttons == kOkCancelButtons) {
+        const DialogAnswer answer = askToStart();
+        m_started = answer == DialogAnswer::OK;
+        return answer;
+    }
+    if (buttons == kOverwriteButtons) {
+        return askToOverwrite(text);
+    }
+    // Messages before the start are the reasons for not starting; the end of a run is told by
+    // the summary that the command prints from the run's report.
+    if (!m_started) {
+        std::fprintf(stderr, "%s\n", consoleText(text).c_str());
+    }
+    return DialogAnswer::OK;
+}
+
+DialogAnswer ConsoleWindowPort::askToStart() {
+    if (m_options.yes) {
+        return DialogAnswer::OK;
+    }
+    if (!m_terminal.canAsk()) {
+        m_refusedWithoutTerminal = true;
+        return DialogAnswer::Cancel;
+    }
+    const std::string question = "Начинаем? " + std::to_string(m_names.size()) + " файл(ов) в " +
+                                 m_options.folder + " [y/N] ";
+    return isYes(m_terminal.ask(question)) ? DialogAnswer::OK : DialogAnswer::Cancel;
+}
+
+DialogAnswer ConsoleWindowPort::askToOverwrite(const std::string& text) {
+    switch (m_options.overwrite) {
+        case OverwritePolicy::Yes:
+            return DialogAnswer::YesToAll;
+        case OverwritePolicy::No:
+            return DialogAnswer::NoToAll;
+        case OverwritePolicy::Ask:
+            break;
+    }
+    if (!m_terminal.canAsk()) {
+        return DialogAnswer::NoToAll;
+    }
+    m_terminal.endProgress();
+    const std::string question =
+        consoleText(text) + " [y] да, [n] нет, [a] да для всех, [s] нет для всех: ";
+    for (;;) {
+        const std::string answer = m_terminal.ask(question);
+        if (answer == "y" || answer == "Y") {
+            return DialogAnswer::Yes;
+        }
+        if (answer == "n" || answer == "N") {
+            return DialogAnswer::No;
+        }
+        if (answer == "a" || answer == "A") {
+            return DialogAnswer::YesToAll;
+        }
+        if (answer == "s" || answer == "S") {
+            return DialogAnswer::NoToAll;
+        }
+        if (std::cin.eof()) {
+            return DialogAnswer::Cancel;  // as if the question were closed: passed over
+        }
+    }
+}
+
+}  // namespace plitvane::cli

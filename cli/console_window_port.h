@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/window_port.h"
+#include "cli/run_options.h"
+#include "cli/terminal.h"
+
+namespace plitvane::cli {
+
+/// The window port of the command line: the choices come from the options, the list from the
+/// folder's listing, questions go to the terminal or are answered by the options, and the
+/// progress is a line on stderr.
+class ConsoleWindowPort final : public WindowPort {
+  public:
+    ConsoleWindowPort(const RunOptions& options, std::vector<std::string> listedNames,
+                      Terminal& terminal);
+
+    /// Whether the start question went unasked for want of a terminal.
+    bool refusedWithoutTerminal() const { return m_refusedWithoutTerminal; }
+
+    ActionMode GetActionMode() override { return m_options.mode; }
+    bool GetTranslitOption() override { return m_options.translit; }
+    bool GetNumbersOption() override { return m_options.numbers; }
+    bool GetWhereOption() override { return m_options.destination.has_value(); }
+    std::string GetSourceDir() override { return m_options.folder; }
+    std::string GetWhereDir() override { return m_options.destination.value_or(std::string()); }
+    std::int32_t GetListCount() override;
+    std::string GetListItem(std::int32_t i) override {
+        return m_names[static_cast<std::size_t>(i)];
+    }
+    void SetStartEnabled(bool enabled) override;
+    void SetStartCaption(const std::string& caption) override;
+    DialogAnswer ShowMessageDialog(const std::string& text, DialogKind kind,
+                                   DialogButtons buttons) override;
+    void RefreshFileList() override {}
+
+  private:
+    DialogAnswer askToStart();
+    DialogAnswer askToOverwrite(const std::string& text);
+
+    const RunOptions& m_options;
+    std::vector<std::string> m_names;
+    Terminal& m_terminal;
+    bool m_started = false;
+    bool m_running = false;
+    bool m_refusedWithoutTerminal = false;
+};
+
+}  // namespace plitvane::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "batch/window_port.h"
+
+namespace plitvane::cli {
+
+/// What --overwrite asks for when a target exists.
+enum class OverwritePolicy { Ask, Yes, No };
+
+/// The options of `plitvane-cli run`.
+struct RunOptions {
+    ActionMode mode = ActionMode::None;
+    bool translit = false;
+    bool numbers = false;
+    std::optional<std::string> destination;  // --to DIR
+    std::string filter = "*.*";
+    bool yes = false;
+    OverwritePolicy overwrite = OverwritePolicy::Ask;
+    bool dryRun = false;
+    bool help = false;
+    std::string folder;
+};
+
+/// Parses the arguments after "run". On bad usage returns nothing and sets `error`.
+std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args,
+                                          std::string& error);
+
+}  // namespace plitvane::cli

@@ -1,0 +1,67 @@
+#include "cli/terminal.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+namespace plitvane::cli {
+
+namespace {
+
+long long nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr long long kProgressIntervalMs = 40;
+
+}  // namespace
+
+Terminal::Terminal() : m_inputIsTerminal(isatty(0) == 1), m_errorIsTerminal(isatty(2) == 1) {}
+
+std::string Terminal::ask(std::string_view question) const {
+    std::fwrite(question.data(), 1, question.size(), stderr);
+    std::fflush(stderr);
+    std::string answer;
+    std::getline(std::cin, answer);
+    return answer;
+}
+
+void Terminal::showProgress(std::string_view text, bool now) {
+    if (!m_errorIsTerminal) {
+        return;
+    }
+    const long long time = nowMs();
+    if (!now && time - m_lastProgressMs < kProgressIntervalMs) {
+        return;
+    }
+    m_lastProgressMs = time;
+    std::fprintf(stderr, "\r%.*s\033[K", static_cast<int>(text.size()), text.data());
+    std::fflush(stderr);
+    m_progressShown = true;
+}
+
+void Terminal::endProgress() {
+    if (m_progressShown) {
+        std::fputc('\n', stderr);
+        m_progressShown = false;
+    }
+}
+
+std::string consoleText(std::string_view dialogText) {
+    std::string text(dialogText);
+    for (char& c : text) {
+        if (c == '\r') {
+            c = '\n';
+        }
+    }
+    const auto first = text.find_first_not_of('\n');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of('\n') - first + 1);
+}
+
+}  // namespace plitvane::cli

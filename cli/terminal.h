@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plitvane::cli {
+
+/// The console that the command line talks to: questions on a terminal, progress on stderr.
+class Terminal {
+  public:
+    Terminal();
+
+    /// Whether standard input is a terminal that questions can be asked on.
+    bool canAsk() const { return m_inputIsTerminal; }
+    /// Whether standard error is a terminal that can show an updating progress line.
+    bool showsProgress() const { return m_errorIsTerminal; }
+
+    /// Prints the question on stderr and reads one line of the answer from stdin; empty at the
+    /// end of input.
+    std::string ask(std::string_view question) const;
+
+    /// Replaces the progress line with `text`, at most every few dozen milliseconds unless
+    /// `now` is set.
+    void showProgress(std::string_view text, bool now);
+    /// Ends the progress line, if one was shown.
+    void endProgress();
+
+  private:
+    bool m_inputIsTerminal;
+    bool m_errorIsTerminal;
+    bool m_progressShown = false;
+    long long m_lastProgressMs = -1000;
+};
+
+/// A dialog text for a console: carriage returns become line ends, blank lines around go.
+std::string consoleText(std::string_view dialogText);
+
+}  // namespace plitvane::cli

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "batch/posix_calls.h"
+
+namespace plitvane::test {
+
+/// System calls that fail on purpose: the k-th call of all, or the n-th call of one kind, with
+/// a chosen errno; and a hook that runs before a kind of call, for races.
+class FaultyCalls : public PosixCalls {
+  public:
+    /// Fails the k-th call counted over all kinds (from 1).
+    void failStep(int k, int error) {
+        m_failStep = k;
+        m_stepError = error;
+    }
+    /// Fails the n-th call of one kind (from 1): "openAt", "renameAt2", "linkAt", ...
+    void failCall(const std::string& kind, int n, int error) { m_failByKind[kind] = {n, error}; }
+    /// Runs `action` once, just before the first call of a kind.
+    void before(const std::string& kind, std::function<void()> action) {
+        m_before[kind] = std::move(action);
+    }
+    int steps() const { return m_steps; }
+    /// The kind of call that failStep made fail, empty while none has.
+    const std::string& failedKind() const { return m_failedKind; }
+
+    int openAt(int dirFd, const char* name, int flags, mode_t mode) override;
+    int close(int fd) override;
+    int renameAt2(int fromDir, const char* from, int toDir, const char* to,
+                  unsigned flags) override;
+    int linkAt(int fromDir, const char* from, int toDir, const char* to) override;
+    int unlinkAt(int dirFd, const char* name) override;
+    int statAt(int dirFd, const char* name, struct stat* st, int flags) override;
+    int fileStat(int fd, struct stat* st) override;
+    ssize_t copyFileRange(int in, int out, std::size_t length) override;
+    ssize_t read(int fd, void* buffer, std::size_t length) override;
+    ssize_t write(int fd, const void* buffer, std::size_t length) override;
+    int changeMode(int fd, mode_t mode) override;
+    int setTimes(int fd, const struct timespec times[2]) override;
+    int sync(int fd) override;
+
+  private:
+    /// Counts the call; true (with errno set) when it is to fail.
+    bool fails(const std::string& kind);
+
+    struct KindFault {
+        int n = 0;
+        int error = 0;
+    };
+    int m_steps = 0;
+    int m_failStep = 0;
+    int m_stepError = 0;
+    std::string m_failedKind;
+    std::map<std::string, int> m_countByKind;
+    std::map<std::string, KindFault> m_failByKind;
+    std::map<std::string, std::function<void()>> m_before;
+};
+
+}  // namespace plitvane::test
