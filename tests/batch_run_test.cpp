@@ -1,0 +1,336 @@
+#include "batch/batch_run.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "batch/batch_texts.h"
+#include "batch/file_functions_posix.h"
+#include "fake_window_port.h"
+#include "faulty_calls.h"
+#include "scenario_name.h"
+#include "scratch_folder.h"
+
+namespace plitvane {
+namespace {
+
+using test::FakeWindowPort;
+using test::PrintTo;
+using test::ScratchFolder;
+using Contents = std::map<std::string, std::string>;
+using Log = std::vector<std::string>;
+
+const std::string kStart = "confirm:" + std::string(kStartQuestionText);
+const std::string kDone = "info:" + std::string(kCompletionText);
+const std::string kIdle = "caption:" + std::string(kIdleCaption);
+
+// A folder whose files hold distinct contents, listed by a port over it.
+struct RunFixture {
+    ScratchFolder folder;
+    FakeWindowPort port;
+    PosixFileFunctions files;
+
+    explicit RunFixture(const Contents& contents) {
+        for (const auto& [name, content] : contents) {
+            folder.write(name, content);
+            port.names.push_back(name);
+        }
+        port.sourceDir = folder.path();
+    }
+
+    BatchReport run() { return BatchRun(port, files); }
+};
+
+// ---- The checks before a run, and its ways out ----
+
+struct CheckCase {
+    const char* scenario;
+    ActionMode mode;
+    bool translit;
+    bool numbers;
+    std::deque<DialogAnswer> answers;
+    RunEnding ending;
+    Log log;
+};
+
+class BatchRunChecks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(BatchRunChecks, CheckInOrderAndGiveTheButtonBackOnEveryWayOut) {
+    const CheckCase& c = GetParam();
+    RunFixture fixture(Contents{{"Щука.txt", "pike"}});
+    fixture.port.mode = c.mode;
+    fixture.port.translit = c.translit;
+    fixture.port.numbers = c.numbers;
+    fixture.port.answers = c.answers;
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(report.ending, c.ending);
+    EXPECT_EQ(fixture.port.log, c.log);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BatchRunChecks,
+    ::testing::Values(
+        CheckCase{"no_method_whatever_else",
+                  ActionMode::None,
+                  false,
+                  false,
+                  {},
+                  RunEnding::NoMethod,
+                  {"enabled:0", "info:" + std::string(kNoMethodText), "enabled:1", kIdle}},
+        CheckCase{"no_method_with_actions",
+                  ActionMode::None,
+                  true,
+                  true,
+                  {},
+                  RunEnding::NoMethod,
+                  {"enabled:0", "info:" + std::string(kNoMethodText), "enabled:1", kIdle}},
+        CheckCase{"method_without_action",
+                  ActionMode::Copy,
+                  false,
+                  false,
+                  {},
+                  RunEnding::NoAction,
+                  {"enabled:0", "info:" + std::string(kNoActionText), "enabled:1", kIdle}},
+        CheckCase{"start_cancelled",
+                  ActionMode::Rename,
+                  true,
+                  false,
+                  {DialogAnswer::Cancel},
+                  RunEnding::NotConfirmed,
+                  {"enabled:0", kStart, "enabled:1", kIdle}}),
+    test::ScenarioName());
+
+TEST(BatchRun, EmptyListAsksThenReportsAndRereadsWithoutFileSteps) {
+    RunFixture fixture(Contents{});
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(report.ending, RunEnding::Completed);
+    EXPECT_EQ(fixture.port.log, (Log{"enabled:0", kStart, kDone, "refresh", "enabled:1", kIdle}));
+}
+
+TEST(BatchRun, CaptionCountsEveryFileAndTheLastStaysThroughTheEnd) {
+    Contents files;
+    for (int i = 1; i <= 12; ++i) {
+        files["Файл " + std::to_string(100 + i) + ".txt"] = "content " + std::to_string(i);
+    }
+    RunFixture fixture(files);
+    fixture.run();
+    Log expected{"enabled:0", kStart};
+    for (int i = 1; i <= 12; ++i) {
+        expected.push_back("caption:" + std::to_string(i) + " из 12");
+    }
+    expected.insert(expected.end(), {kDone, "refresh", "enabled:1", kIdle});
+    EXPECT_EQ(fixture.port.log, expected);
+}
+
+// ---- What happens to the files ----
+
+TEST(BatchRun, RenamesInListOrderWithNumbersAndKeepsEachContent) {
+    RunFixture fixture(Contents{{"Красивая картинка.jpg", "picture"}, {"Семья.jpg", "family"}});
+    fixture.port.names = {"Семья.jpg", "Красивая картинка.jpg"};  // the list's order decides
+    fixture.port.numbers = true;
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(report.done, 2);
+    EXPECT_EQ(fixture.folder.contents(),
+              (Contents{{"1-semya.jpg", "family"}, {"2-krasivaya-kartinka.jpg", "picture"}}));
+}
+
+TEST(BatchRun, CopiesIntoTheDestinationAndDoesNotRereadTheList) {
+    RunFixture fixture(Contents{{"Щука.txt", "pike"}});
+    ScratchFolder destination;
+    fixture.port.mode = ActionMode::Copy;
+    fixture.port.where = true;
+    fixture.port.whereDir = destination.path();
+    fixture.run();
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}}));
+    EXPECT_EQ(destination.contents(), (Contents{{"schuka.txt", "pike"}}));
+    EXPECT_EQ(std::count(fixture.port.log.begin(), fixture.port.log.end(), "refresh"), 0);
+}
+
+struct OverwriteCase {
+    const char* scenario;
+    std::deque<DialogAnswer> answers;
+    int questions;
+    Contents result;
+};
+
+class BatchRunOverwrite : public ::testing::TestWithParam<OverwriteCase> {};
+
+// Three listed files whose targets exist (a, b, d) around one whose target is free (c).
+TEST_P(BatchRunOverwrite, AnswersDecideThisFileAndLaterOnes) {
+    const OverwriteCase& c = GetParam();
+    RunFixture fixture(
+        Contents{{"А.txt", "new a"}, {"Б.txt", "new b"}, {"В.txt", "new c"}, {"Г.txt", "new d"}});
+    for (const char* name : {"a.txt", "b.txt", "g.txt"}) {
+        fixture.folder.write(name, std::string("old ") + name);
+    }
+    fixture.port.answers = {DialogAnswer::OK};
+    fixture.port.answers.insert(fixture.port.answers.end(), c.answers.begin(), c.answers.end());
+    fixture.run();
+    EXPECT_EQ(fixture.port.overwriteQuestions, c.questions);
+    EXPECT_EQ(fixture.folder.contents(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BatchRunOverwrite,
+    ::testing::Values(
+        OverwriteCase{"no_to_all_passes_later_existing_over_but_moves_free_ones",
+                      {DialogAnswer::NoToAll},
+                      1,
+                      {{"А.txt", "new a"},
+                       {"Б.txt", "new b"},
+                       {"v.txt", "new c"},
+                       {"Г.txt", "new d"},
+                       {"a.txt", "old a.txt"},
+                       {"b.txt", "old b.txt"},
+                       {"g.txt", "old g.txt"}}},
+        OverwriteCase{
+            "yes_to_all_replaces_without_asking_again",
+            {DialogAnswer::YesToAll},
+            1,
+            {{"a.txt", "new a"}, {"b.txt", "new b"}, {"v.txt", "new c"}, {"g.txt", "new d"}}},
+        OverwriteCase{"yes_and_no_ask_again_each_time",
+                      {DialogAnswer::Yes, DialogAnswer::No, DialogAnswer::Yes},
+                      3,
+                      {{"a.txt", "new a"},
+                       {"Б.txt", "new b"},
+                       {"b.txt", "old b.txt"},
+                       {"v.txt", "new c"},
+                       {"g.txt", "new d"}}},
+        OverwriteCase{"closed_question_passes_over_and_asks_again",
+                      {DialogAnswer::Cancel, DialogAnswer::Cancel, DialogAnswer::Cancel},
+                      3,
+                      {{"А.txt", "new a"},
+                       {"Б.txt", "new b"},
+                       {"v.txt", "new c"},
+                       {"Г.txt", "new d"},
+                       {"a.txt", "old a.txt"},
+                       {"b.txt", "old b.txt"},
+                       {"g.txt", "old g.txt"}}}),
+    test::ScenarioName());
+
+TEST(BatchRun, OverwriteQuestionNamesTheNewName) {
+    RunFixture fixture(Contents{{"А.txt", "new"}, {"a.txt", "old"}});
+    fixture.port.names = {"А.txt"};
+    fixture.run();
+    EXPECT_NE(std::find(fixture.port.log.begin(), fixture.port.log.end(),
+                        "confirm:Файлов a.txt существует. Перезаписать?\r"),
+              fixture.port.log.end());
+}
+
+TEST(BatchRun, TwoNamesGivingOneNewNameBringTheQuestionForTheSecond) {
+    RunFixture fixture(Contents{{"Ёж.txt", "first"}, {"ёж.txt", "second"}});
+    fixture.port.names = {"Ёж.txt", "ёж.txt"};
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::No};
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(fixture.port.overwriteQuestions, 1);
+    EXPECT_EQ(report.done, 1);
+    EXPECT_EQ(report.passedOver, 1);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"ezh.txt", "first"}, {"ёж.txt", "second"}}));
+}
+
+TEST(BatchRun, TheFileItselfAtItsTargetIsPassedOverWithoutAQuestion) {
+    RunFixture fixture(Contents{{"photo.jpg", "photo"}, {"readme", "text"}});
+    fixture.port.answers = {DialogAnswer::OK};
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(fixture.port.overwriteQuestions, 0);
+    EXPECT_EQ(report.passedOver, 2);
+    EXPECT_EQ(report.failures.size(), 0u);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"photo.jpg", "photo"}, {"readme", "text"}}));
+}
+
+TEST(BatchRun, AnEmptyNewNameIsPassedOver) {
+    RunFixture fixture(Contents{{"---", "hyphens"}, {"ь", "sign"}});
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(report.passedOver, 2);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"---", "hyphens"}, {"ь", "sign"}}));
+}
+
+// Failures are told: a folder at the target, a refused move; the run goes on.
+TEST(BatchRun, FailuresAreRecordedAndTheRunGoesOn) {
+    RunFixture fixture(Contents{{"Дом.txt", "house"}, {"Сад.txt", "garden"}});
+    fixture.folder.makeFolder("dom.txt");
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(fixture.port.overwriteQuestions, 0);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].listedName, "Дом.txt");
+    EXPECT_EQ(report.failures[0].error, EISDIR);
+    EXPECT_EQ(report.done, 1);
+    EXPECT_EQ(fixture.folder.contents(),
+              (Contents{{"Дом.txt", "house"}, {"dom.txt", "<folder>"}, {"sad.txt", "garden"}}));
+    const std::string completion = fixture.port.log[fixture.port.log.size() - 4];
+    EXPECT_EQ(completion.rfind("info:" + std::string(kCompletionText), 0), 0u);
+    EXPECT_NE(completion.find("Не удалось обработать файлов: 1."), std::string::npos);
+    EXPECT_NE(completion.find("Дом.txt: " + systemErrorText(EISDIR)), std::string::npos);
+}
+
+TEST(BatchRun, AVanishedSourceFolderFailsEveryFileWithItsReason) {
+    RunFixture fixture(Contents{{"a.txt", "a"}, {"b.txt", "b"}});
+    fixture.port.sourceDir = fixture.folder.pathOf("gone");
+    const BatchReport report = fixture.run();
+    ASSERT_EQ(report.failures.size(), 2u);
+    EXPECT_EQ(report.failures[1].error, ENOENT);
+}
+
+TEST(BatchRun, CompletionNamesTwentyFailuresAtMost) {
+    std::vector<FileFailure> failures(25, FileFailure{"x.txt", "x.txt", EACCES});
+    const std::string text = completionText(failures);
+    std::size_t named = 0;
+    for (std::size_t at = 0; (at = text.find("x.txt: ", at)) != std::string::npos; ++at) {
+        ++named;
+    }
+    EXPECT_EQ(named, kFailuresNamed);
+    EXPECT_NE(text.find("Не удалось обработать файлов: 25."), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\r…"));
+}
+
+// Another process creates the target between the listing and the move: it is not replaced.
+TEST(BatchRun, ATargetThatAppearsDuringTheRunIsNotReplacedUnasked) {
+    ScratchFolder folder;
+    folder.write("Щука.txt", "pike");
+    test::FaultyCalls calls;
+    calls.before("renameAt2", [&] { folder.write("schuka.txt", "someone else's"); });
+    PosixFileFunctions files(calls);
+    FakeWindowPort port;
+    port.sourceDir = folder.path();
+    port.names = {"Щука.txt"};
+    port.answers = {DialogAnswer::OK, DialogAnswer::No};
+    const BatchReport report = BatchRun(port, files);
+    EXPECT_EQ(port.overwriteQuestions, 1);
+    EXPECT_EQ(report.passedOver, 1);
+    EXPECT_EQ(folder.contents(),
+              (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "someone else's"}}));
+}
+
+// Agreed replacement whose move fails: the old target survives, and the failure is told.
+TEST(BatchRun, AFailedReplaceKeepsTheOldTarget) {
+    ScratchFolder folder;
+    folder.write("Щука.txt", "pike");
+    folder.write("schuka.txt", "old");
+    test::FaultyCalls calls;
+    calls.failCall("renameAt2", 2, EACCES);  // the first is the no-replace try
+    PosixFileFunctions files(calls);
+    FakeWindowPort port;
+    port.sourceDir = folder.path();
+    port.names = {"Щука.txt"};
+    port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
+    const BatchReport report = BatchRun(port, files);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].error, EACCES);
+    EXPECT_EQ(folder.contents(), (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "old"}}));
+}
+
+TEST(BatchRun, LegacyNamesAreRenamedByTheirBytes) {
+    const std::string legacy =
+        "\xCE\xF2\xF7\xB8\xF2 \xB9"
+        "5.doc";  // "Отчёт №5.doc", Windows-1251
+    RunFixture fixture(Contents{{legacy, "report"}});
+    fixture.run();
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"otchet-5.doc", "report"}}));
+}
+
+}  // namespace
+}  // namespace plitvane
