@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace plitvane {
 
@@ -59,11 +62,24 @@ bool linkUnavailable(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
 }
 
+// The process's file mode creation mask, read without changing it (umask() can only set it);
+// nothing when the system does not tell.
+std::optional<mode_t> processUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Umask:")) {
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-PosixFileFunctions::PosixFileFunctions() : m_calls(m_ownCalls) {}
+PosixFileFunctions::PosixFileFunctions() : m_calls(m_ownCalls), m_umask(processUmask()) {}
 
-PosixFileFunctions::PosixFileFunctions(PosixCalls& calls) : m_calls(calls) {}
+PosixFileFunctions::PosixFileFunctions(PosixCalls& calls)
+    : m_calls(calls), m_umask(processUmask()) {}
 
 PosixFileFunctions::~PosixFileFunctions() {
     closeFolders();
@@ -258,12 +274,19 @@ int PosixFileFunctions::copyToNewFile(const std::string& listed, const std::stri
     if (!in.valid()) {
         return errno;
     }
+    struct stat source;
+    if (m_calls.fileStat(in.get(), &source) != 0) {
+        return errno;
+    }
+    const mode_t mode = source.st_mode & 0777;
     Descriptor out(m_calls, m_calls.openAt(m_target, newName.c_str(),
-                                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+                                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!out.valid()) {
         return errno;
     }
-    int error = writeCopy(in.get(), out.get(), flush);
+    // Created with the source's bits; set them again only where the mask took some away.
+    const bool modeKept = m_umask && (mode & ~*m_umask) == mode;
+    int error = writeCopy(in.get(), out.get(), source, !modeKept, flush);
     if (error == 0) {
         error = out.close();
     }
@@ -292,16 +315,14 @@ std::string PosixFileFunctions::nextTemporaryName() {
            ".tmp";
 }
 
-// Content, permission bits and times of `in` into the new file `out`.
-int PosixFileFunctions::writeCopy(int in, int out, bool flush) {
-    struct stat source;
-    if (m_calls.fileStat(in, &source) != 0) {
-        return errno;
-    }
+// Content, permission bits and times of `in`, whose status is `source`, into the new file
+// `out`.
+int PosixFileFunctions::writeCopy(int in, int out, const struct stat& source, bool setMode,
+                                  bool flush) {
     if (const int error = copyContent(in, out)) {
         return error;
     }
-    if (m_calls.changeMode(out, source.st_mode & 0777) != 0) {
+    if (setMode && m_calls.changeMode(out, source.st_mode & 0777) != 0) {
         return errno;
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};

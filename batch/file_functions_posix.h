@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 
 #include "batch/file_functions.h"
@@ -31,13 +34,14 @@ class PosixFileFunctions final : public FileFunctions {
     int replaceByCopy(Transfer how, const std::string& listed, const std::string& newName);
     int copyToNewFile(const std::string& listed, const std::string& newName, bool flush);
     int copyToTemporaryFile(const std::string& listed, std::string& temporaryName);
-    int writeCopy(int in, int out, bool flush);
+    int writeCopy(int in, int out, const struct stat& source, bool setMode, bool flush);
     int copyContent(int in, int out);
     std::string nextTemporaryName();
     void closeFolders();
 
     PosixCalls m_ownCalls;
     PosixCalls& m_calls;
+    std::optional<mode_t> m_umask;
     int m_source = -1;
     int m_target = -1;
     unsigned m_temporaryCount = 0;

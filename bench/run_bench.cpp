@@ -1,0 +1,212 @@
+// plitvane-cli run against plain loops of the system calls it cannot do without, over the
+// same files, in one run:
+//   rename: 100,000 files in one folder, on tmpfs and on the disk, against a loop that lists
+//           and sorts the folder and calls renameat2(RENAME_NOREPLACE) once per file;
+//   copy:   10,000 files of 4 KiB into another folder, against a loop of open(O_EXCL) and
+//           copy_file_range.
+// Prints medians, their ratio and the command's peak memory.
+//
+// Usage: run_bench PLITVANE_CLI [REPETITIONS]
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <linux/fs.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "russian_names.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Measurement {
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+std::string makeTempFolder(const std::string& parent) {
+    std::string pattern = parent + "/plitvane-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed in " + parent);
+    }
+    return pattern;
+}
+
+void removeTree(const std::string& path) {
+    nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) {
+        return ::remove(p);
+    }, 64, FTW_DEPTH | FTW_PHYS);
+}
+
+// Distinct realistic names: the generated Russian names with a serial number in front.
+std::vector<std::string> fileNames(std::size_t count) {
+    std::vector<std::string> names = plitvane::bench::makeRussianFileNames(count, 7);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = std::to_string(i) + " " + names[i];
+    }
+    return names;
+}
+
+void makeFiles(const std::string& folder, const std::vector<std::string>& names,
+               std::size_t size) {
+    const std::string content(size, 'x');
+    for (const std::string& name : names) {
+        const int fd = open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || write(fd, content.data(), size) != static_cast<ssize_t>(size)) {
+            throw std::runtime_error("could not make " + name);
+        }
+        close(fd);
+    }
+    sync();
+}
+
+Measurement runCli(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("plitvane-cli failed");
+    }
+    return {seconds, usage.ru_maxrss};
+}
+
+std::vector<std::string> listSorted(int dirFd) {
+    std::vector<std::string> names;
+    DIR* dir = fdopendir(dup(dirFd));
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Measurement plainRenameLoop(const std::string& folder) {
+    const auto start = Clock::now();
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::vector<std::string> names = listSorted(dir);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string target = "renamed-" + std::to_string(i);
+        if (renameat2(dir, names[i].c_str(), dir, target.c_str(), RENAME_NOREPLACE) != 0) {
+            throw std::runtime_error("rename failed");
+        }
+    }
+    close(dir);
+    return {std::chrono::duration<double>(Clock::now() - start).count(), 0};
+}
+
+Measurement plainCopyLoop(const std::string& folder, const std::string& destination) {
+    const auto start = Clock::now();
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int to = open(destination.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::vector<std::string> names = listSorted(dir);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int in = openat(dir, names[i].c_str(), O_RDONLY);
+        const int out = openat(to, ("copy-" + std::to_string(i)).c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (in < 0 || out < 0) {
+            throw std::runtime_error("open failed");
+        }
+        while (copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0) > 0) {
+        }
+        close(in);
+        close(out);
+    }
+    close(dir);
+    close(to);
+    return {std::chrono::duration<double>(Clock::now() - start).count(), 0};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Alternates the two on fresh copies of the same files, so that drift hits both alike.
+void compare(const char* title, const std::string& parent, std::size_t count, std::size_t size,
+             int repetitions, const std::string& cli, bool copy) {
+    const std::vector<std::string> names = fileNames(count);
+    std::vector<double> ours;
+    std::vector<double> plain;
+    long peakKiB = 0;
+    for (int r = 0; r < repetitions; ++r) {
+        for (const bool ourTurn : {true, false}) {
+            const std::string folder = makeTempFolder(parent);
+            const std::string destination = makeTempFolder(parent);
+            makeFiles(folder, names, size);
+            if (ourTurn) {
+                std::vector<std::string> args{cli, "run", "--translit", "--number", "--yes"};
+                if (copy) {
+                    args.insert(args.end(), {"--copy", "--to", destination});
+                } else {
+                    args.push_back("--rename");
+                }
+                args.push_back(folder);
+                const Measurement m = runCli(args);
+                ours.push_back(m.seconds);
+                peakKiB = std::max(peakKiB, m.peakKiB);
+            } else {
+                plain.push_back(copy ? plainCopyLoop(folder, destination).seconds
+                                     : plainRenameLoop(folder).seconds);
+            }
+            removeTree(folder);
+            removeTree(destination);
+        }
+    }
+    const double ourMedian = median(ours);
+    const double plainMedian = median(plain);
+    std::printf("%-34s plitvane-cli %7.3f s   plain loop %7.3f s   ratio %.2f   peak %.1f MiB\n",
+                title, ourMedian, plainMedian, ourMedian / plainMedian, peakKiB / 1024.0);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: run_bench PLITVANE_CLI [REPETITIONS]\n");
+        return 2;
+    }
+    const std::string cli = argv[1];
+    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 3;
+    setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    std::printf("medians of %d runs each, alternating\n", repetitions);
+    try {
+        compare("rename 100000 files, tmpfs", "/dev/shm", 100000, 0, repetitions, cli, false);
+        compare("rename 100000 files, disk (/tmp)", "/tmp", 100000, 0, repetitions, cli, false);
+        compare("copy 10000 x 4 KiB, tmpfs", "/dev/shm", 10000, 4096, repetitions, cli, true);
+        compare("copy 10000 x 4 KiB, disk (/tmp)", "/tmp", 10000, 4096, repetitions, cli, true);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "run_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "batch/name_collation.h"
+
+#include <unicode/ucol.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "names/name_text.h"
+#include "names/utf8.h"
+
+namespace plitvane {
+namespace {
+
+// ICU's comparison itself, case set aside, then bytes: the order a list must have.
+class ReferenceOrder {
+  public:
+    explicit ReferenceOrder(const char* locale) {
+        UErrorCode status = U_ZERO_ERROR;
+        m_collator = ucol_open(locale, &status);
+        ucol_setStrength(m_collator, UCOL_SECONDARY);
+    }
+    ~ReferenceOrder() { ucol_close(m_collator); }
+
+    bool inOrder(const std::string& a, const std::string& b) const {
+        const std::u16string first = nameToUtf16(a);
+        const std::u16string second = nameToUtf16(b);
+        const UCollationResult result = ucol_strcoll(
+            m_collator, reinterpret_cast<const UChar*>(first.data()),
+            static_cast<int32_t>(first.size()), reinterpret_cast<const UChar*>(second.data()),
+            static_cast<int32_t>(second.size()));
+        return result == UCOL_LESS || (result == UCOL_EQUAL && a <= b);
+    }
+
+  private:
+    UCollator* m_collator = nullptr;
+};
+
+// Names made to tie: families of names built on one sequence of character groups, each name
+// picking its own member of every group. The groups hold letters that differ only in case or
+// in accents (е and ё, и and й), letters that some languages join into one ("ch", "aa",
+// "l·l"), digits and punctuation, a combining mark, and now and then legacy single bytes.
+std::vector<std::string> randomNames(std::mt19937& random, std::size_t families) {
+    static const std::vector<std::u32string> kGroups = {
+        U"аА",  U"еёЕЁ", U"иийИЙ", U"яЯ", U"ьъ",   U"ї",   U"aAåä", U"cC",     U"hH", U"lL·",
+        U"iIı", U"zZ",   U"ßs",    U"01", U" -._", U"«№—", U"eé",   U"\u0306", U"日"};
+    std::uniform_int_distribution<std::size_t> group(0, kGroups.size() - 1);
+    std::uniform_int_distribution<int> length(1, 6);
+    std::uniform_int_distribution<int> members(2, 6);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::vector<std::string> names;
+    for (std::size_t f = 0; f < families; ++f) {
+        std::vector<std::size_t> shape(static_cast<std::size_t>(length(random)));
+        for (std::size_t& g : shape) {
+            g = group(random);
+        }
+        for (int m = members(random); m > 0; --m) {
+            std::string name = percent(random) < 3 ? "\xC0\xE1\xE2\xA8" : "";
+            for (const std::size_t g : shape) {
+                std::uniform_int_distribution<std::size_t> member(0, kGroups[g].size() - 1);
+                appendUtf8(name, kGroups[g][member(random)]);
+            }
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+class NameCollationLocales : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NameCollationLocales, SortsAsIcuComparesWithoutRegardToCase) {
+    const ReferenceOrder reference(GetParam());
+    const NameCollation collation(GetParam());
+    std::mt19937 random(42);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::string> names = randomNames(random, 150);
+        if (round % 2 == 0) {
+            // Half the rounds without the characters that send a list to ICU's own keys in
+            // the root rules: combining marks, the middle dot of "l·l", ß and № (two primary
+            // weights each), CJK, legacy bytes.
+            std::erase_if(names, [](const std::string& name) {
+                for (const char* odd :
+                     {"\xCC", "\xC2\xB7", "\xC3\x9F", "\xE2\x84\x96", "\xE6\x97\xA5", "\xC0\xE1"}) {
+                    if (name.find(odd) != std::string::npos) {
+                        return true;
+                    }
+                }
+                return false;
+            });
+        }
+        collation.sort(names);
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            ASSERT_TRUE(reference.inOrder(names[i - 1], names[i]))
+                << GetParam() << ": \"" << names[i - 1] << "\" before \"" << names[i] << "\"";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NameCollationLocales,
+                         ::testing::Values("ru_RU", "", "en_US", "uk_UA", "de_DE", "cs_CZ", "da_DK",
+                                           "ca_ES", "tr_TR", "sv_SE", "fr_CA"));
+
+}  // namespace
+}  // namespace plitvane
