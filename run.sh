@@ -4,4 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 scripts/build.sh build
-exec build/cli/plitvane-cli --help
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run.sh: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+    echo "run.sh: the command line needs none: build/cli/plitvane-cli --help" >&2
+    exit 1
+fi
+exec build/ui/plitvane

@@ -6,9 +6,10 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 
 scripts/build.sh build
+export QT_QPA_PLATFORM=offscreen
 (cd build && ctest --output-on-failure --parallel "$(nproc)")
 
-scripts/build.sh build-sanitize -DPLITVANE_SANITIZE=ON -DPLITVANE_BENCHMARKS=OFF
+scripts/build.sh build-sanitize -DPLITVANE_SANITIZE=ON -DPLITVANE_BENCHMARKS=OFF -DPLITVANE_WINDOW=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-sanitize && ctest --output-on-failure --parallel "$(nproc)" --label-exclude window)

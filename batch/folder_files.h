@@ -12,4 +12,8 @@ namespace plitvane {
 /// be read.
 int readFolderFiles(const std::string& folder, const std::function<void(std::string_view)>& visit);
 
+/// Calls `visit` with the name of every sub-folder of the folder that a folder tree shows: folders
+/// and links to folders, not hidden. Returns 0, or errno when the folder cannot be read.
+int readSubfolders(const std::string& folder, const std::function<void(std::string_view)>& visit);
+
 }  // namespace plitvane

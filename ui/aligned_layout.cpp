@@ -1,0 +1,161 @@
+#include "ui/aligned_layout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace plitvane::ui {
+
+AlignedLayout::AlignedLayout(QWidget* container, int borderWidth)
+    : QLayout(container), m_borderWidth(borderWidth) {
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(0);
+}
+
+AlignedLayout::~AlignedLayout() {
+    for (const Entry& entry : m_entries) {
+        delete entry.item;
+    }
+}
+
+void AlignedLayout::addControl(QWidget* child, Placement placement, int extent,
+                               QRect fixedGeometry) {
+    addChildWidget(child);
+    m_entries.push_back({new QWidgetItem(child), placement, extent, fixedGeometry});
+    invalidate();
+}
+
+void AlignedLayout::setExtent(QWidget* child, int extent) {
+    if (Entry* entry = find(child)) {
+        entry->extent = extent;
+        invalidate();
+    }
+}
+
+int AlignedLayout::extent(const QWidget* child) const {
+    const Entry* entry = find(child);
+    return entry != nullptr ? entry->extent : 0;
+}
+
+void AlignedLayout::setFixedGeometry(QWidget* child, QRect geometry) {
+    if (Entry* entry = find(child)) {
+        entry->fixedGeometry = geometry;
+        invalidate();
+    }
+}
+
+QRect AlignedLayout::fixedGeometry(const QWidget* child) const {
+    const Entry* entry = find(child);
+    return entry != nullptr ? entry->fixedGeometry : QRect();
+}
+
+int AlignedLayout::edgeChildrenWidth() const {
+    int width = 0;
+    for (const Entry& entry : m_entries) {
+        const bool edge =
+            entry.placement == Placement::Left || entry.placement == Placement::Right;
+        if (edge && !entry.item->isEmpty()) {
+            width += entry.extent;
+        }
+    }
+    return width;
+}
+
+AlignedLayout::Entry* AlignedLayout::find(const QWidget* child) {
+    for (Entry& entry : m_entries) {
+        if (entry.item->widget() == child) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+const AlignedLayout::Entry* AlignedLayout::find(const QWidget* child) const {
+    return const_cast<AlignedLayout*>(this)->find(child);
+}
+
+void AlignedLayout::addItem(QLayoutItem* item) {
+    m_entries.push_back({item, Placement::Fixed, 0, item->geometry()});
+}
+
+QLayoutItem* AlignedLayout::itemAt(int index) const {
+    return index >= 0 && index < count() ? m_entries[static_cast<std::size_t>(index)].item
+                                         : nullptr;
+}
+
+QLayoutItem* AlignedLayout::takeAt(int index) {
+    if (index < 0 || index >= count()) {
+        return nullptr;
+    }
+    QLayoutItem* item = m_entries[static_cast<std::size_t>(index)].item;
+    m_entries.erase(m_entries.begin() + index);
+    return item;
+}
+
+int AlignedLayout::count() const { return static_cast<int>(m_entries.size()); }
+
+// No minimum: a window smaller than its fixed parts lets them overlap.
+QSize AlignedLayout::sizeHint() const { return {0, 0}; }
+
+QSize AlignedLayout::minimumSize() const { return {0, 0}; }
+
+// Exactly the given rectangle (none below zero size): a widget's own minimum and preferred
+// sizes have no say here, as in a panel.
+void AlignedLayout::placeExactly(Entry& entry, QRect place) {
+    place.setWidth(std::max(place.width(), 0));
+    place.setHeight(std::max(place.height(), 0));
+    if (QWidget* widget = entry.item->widget()) {
+        widget->setGeometry(place);
+    } else {
+        entry.item->setGeometry(place);
+    }
+}
+
+void AlignedLayout::placeEdges(Placement placement, QRect& free) {
+    for (Entry& entry : m_entries) {
+        if (entry.placement != placement || entry.item->isEmpty()) {
+            continue;
+        }
+        QRect place = free;
+        switch (placement) {
+            case Placement::Top:
+                place.setHeight(entry.extent);
+                free.setTop(free.top() + entry.extent);
+                break;
+            case Placement::Bottom:
+                place.setTop(free.bottom() + 1 - entry.extent);
+                free.setBottom(free.bottom() - entry.extent);
+                break;
+            case Placement::Left:
+                place.setWidth(entry.extent);
+                free.setLeft(free.left() + entry.extent);
+                break;
+            case Placement::Right:
+                place.setLeft(free.right() + 1 - entry.extent);
+                free.setRight(free.right() - entry.extent);
+                break;
+            case Placement::Fill:
+                place = free;
+                break;
+            case Placement::Fixed:
+                break;
+        }
+        placeExactly(entry, place);
+    }
+}
+
+void AlignedLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    QRect free = rect.adjusted(m_borderWidth, m_borderWidth, -m_borderWidth, -m_borderWidth);
+    for (const Placement placement :
+         {Placement::Top, Placement::Bottom, Placement::Left, Placement::Right, Placement::Fill}) {
+        placeEdges(placement, free);
+    }
+    for (Entry& entry : m_entries) {
+        if (entry.placement == Placement::Fixed && !entry.item->isEmpty()) {
+            placeExactly(entry, entry.fixedGeometry.translated(rect.topLeft()));
+        }
+    }
+}
+
+}  // namespace plitvane::ui

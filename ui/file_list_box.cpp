@@ -1,0 +1,78 @@
+#include "ui/file_list_box.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "batch/folder_listing.h"
+#include "names/name_text.h"
+#include "ui/view_error.h"
+
+namespace plitvane::ui {
+
+void FileNamesModel::setNames(std::vector<std::string> names) {
+    beginResetModel();
+    m_names = std::move(names);
+    endResetModel();
+}
+
+int FileNamesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_names.size());
+}
+
+QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) {
+        return {};
+    }
+    return QString::fromStdString(nameToDisplayUtf8(m_names[static_cast<std::size_t>(index.row())]));
+}
+
+FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)
+    : QListView(parent), m_collation(collation), m_model(this) {
+    setModel(&m_model);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void FileListBox::setFolder(const std::string& folder) {
+    if (folder == m_folder) {
+        return;
+    }
+    const std::string previous = m_folder;
+    m_folder = folder;
+    try {
+        read();
+    } catch (const ViewError&) {
+        m_folder = previous;
+        throw;
+    }
+}
+
+void FileListBox::setMask(const std::string& mask) {
+    if (mask == m_mask) {
+        return;
+    }
+    m_mask = mask;
+    read();
+}
+
+void FileListBox::read() {
+    ++m_readCount;
+    FolderListing listing = ListFolder(m_folder, m_mask, m_collation);
+    if (listing.error != 0) {
+        throw ViewError(folderErrorText(listing.error));
+    }
+    // A long list shows the busy pointer while it fills.
+    const bool busy = listing.names.size() > 100;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    m_model.setNames(std::move(listing.names));
+    clearSelection();
+    if (busy) {
+        QApplication::restoreOverrideCursor();
+    }
+    emit changed();
+}
+
+}  // namespace plitvane::ui

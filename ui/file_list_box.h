@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <string>
+#include <vector>
+
+#include "batch/name_collation.h"
+
+namespace plitvane::ui {
+
+/// The names of a file list, shown readably (a legacy name in its Windows-1251 reading) and
+/// kept as the file system's bytes.
+class FileNamesModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setNames(std::vector<std::string> names);
+    const std::vector<std::string>& names() const { return m_names; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<std::string> m_names;
+};
+
+/// The file list: a folder's files under a mask string, in alphabetical order without regard
+/// to case. It reads the folder again only when its folder or mask changes, or when told to.
+class FileListBox : public QListView {
+    Q_OBJECT
+
+public:
+    FileListBox(QWidget* parent, const NameCollation& collation);
+
+    const std::string& folder() const { return m_folder; }
+    const std::string& mask() const { return m_mask; }
+    const std::vector<std::string>& names() const { return m_model.names(); }
+    /// How many times the list has read a folder: each reading costs a pass over the disk.
+    int readCount() const { return m_readCount; }
+
+    /// Shows the files of `folder`, unless it shows that folder already. Throws ViewError
+    /// when the folder cannot be read; the list then keeps its entries.
+    void setFolder(const std::string& folder);
+    /// Shows the files that `mask` takes, unless that is the mask already.
+    void setMask(const std::string& mask);
+    /// Reads the folder again.
+    void read();
+
+signals:
+    void changed();
+
+private:
+    const NameCollation& m_collation;
+    FileNamesModel m_model;
+    std::string m_folder;
+    std::string m_mask = "*.*";
+    int m_readCount = 0;
+};
+
+}  // namespace plitvane::ui

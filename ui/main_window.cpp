@@ -1,0 +1,433 @@
+#include "ui/main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "batch/batch_run.h"
+#include "batch/file_functions_posix.h"
+#include "ui/aligned_layout.h"
+#include "ui/clickable_label.h"
+#include "ui/directory_list_box.h"
+#include "ui/error_box.h"
+#include "ui/file_filters.h"
+#include "ui/file_list_box.h"
+#include "ui/footer_settings.h"
+#include "ui/message_dialog.h"
+#include "ui/splitter_bar.h"
+#include "ui/url_opener.h"
+#include "ui/view_error.h"
+
+namespace plitvane::ui {
+
+namespace {
+
+constexpr int kWindowFontPixels = 11;
+constexpr int kTitleFontPixels = 24;
+constexpr int kHeadingFontPixels = 19;
+const QColor kGray(128, 128, 128);
+const QColor kLinkBlue(0, 0, 255);
+
+// The fonts of the design where they exist, else the nearest sans-serif fonts with Cyrillic.
+QFont fontOf(const char* designFamily, int pixels) {
+    QFont font;
+    font.setFamilies({designFamily, "Liberation Sans", "DejaVu Sans", "sans-serif"});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The keyboard order of the method group's arrow keys, which is not the order on screen.
+constexpr const char* kMethodArrowOrder[] = {"RenamingRadioButton", "CopyRadioButton",
+                                             "NoactionRadioButton"};
+
+// The Tab order; hidden and disabled controls are passed over.
+constexpr const char* kTabOrder[] = {
+    "DirectoryListBox",    "DriveComboBox",      "FileListBox",     "FilterComboBox",
+    "WhereDriveComboBox",  "NoactionRadioButton", "RenamingRadioButton", "CopyRadioButton",
+    "TranslitCheckBox",    "NumbersCheckBox",    "WhereCheckBox",   "WhereDirectoryListBox",
+    "StartButton",
+};
+
+// The descriptions and mask strings of a filter string "description|mask|...".
+std::vector<std::pair<QString, QString>> filterEntries(const QString& filter) {
+    const QStringList pieces = filter.split(QLatin1Char('|'));
+    std::vector<std::pair<QString, QString>> entries;
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
+        entries.emplace_back(pieces[i], pieces[i + 1]);
+    }
+    return entries;
+}
+
+constexpr int kStartButtonRepaintMs = 15;
+constexpr int kLinkGap = 8;
+
+// The text height that the design's window font has on this screen: 13 pixels at 96 dots per
+// inch, in proportion elsewhere. A stand-in font's own height says nothing about the screen, and
+// scaling by it would shrink the design for a font that is merely drawn a little smaller.
+int designTextHeightOnScreen(const QScreen* screen) {
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    return qRound(kDesignTextHeight * dpi / 96.0);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder)
+    : m_opener(opener), m_collation(NameCollation::environmentLocale()) {
+    setObjectName("MForm");
+    setWindowTitle(kWindowTitle);
+    setFont(fontOf("MS Sans Serif", kWindowFontPixels));
+    m_scale = designTextHeightOnScreen(screen()) / static_cast<double>(kDesignTextHeight);
+
+    createControls();
+    placeMailLink();
+    setUpViews(startFolder);
+    setUpMethodGroup();
+    setUpTabOrder();
+    connectHandlers();
+    resize(scaled(kDesignClientWidth), scaled(kDesignClientHeight));
+    m_sinceStartButtonPaint.start();
+}
+
+MainWindow::~MainWindow() = default;
+
+AlignedLayout* MainWindow::layoutOf(QWidget* container) const {
+    const auto found = std::find_if(m_layouts.begin(), m_layouts.end(),
+                                    [&](const auto& entry) { return entry.first == container; });
+    return found->second;
+}
+
+int MainWindow::scaled(int designPixels) const { return qRound(designPixels * m_scale); }
+
+void MainWindow::createControls() {
+    m_controls[""] = this;
+    m_layouts.emplace_back(this, new AlignedLayout(this, 0));
+    for (const ControlDescription& description : mainFormDescription()) {
+        QWidget* container = m_controls.at(description.container);
+        QWidget* widget = createControl(description, container);
+        widget->setObjectName(description.name);
+        m_controls[description.name] = widget;
+        if (description.kind == ControlKind::Panel) {
+            m_layouts.emplace_back(widget, new AlignedLayout(widget, scaled(description.borderWidth)));
+        }
+        const bool vertical = description.placement == Placement::Top ||
+                              description.placement == Placement::Bottom;
+        QRect fixed(scaled(description.x), scaled(description.y), scaled(description.width),
+                    scaled(description.height));
+        if (description.sizedToText) {
+            fixed.setSize(widget->sizeHint());
+        }
+        layoutOf(container)->addControl(
+            widget, description.placement,
+            vertical ? scaled(description.height) : scaled(description.width), fixed);
+        if (!description.visible) {
+            widget->setVisible(false);
+            widget->setEnabled(false);
+        }
+    }
+}
+
+QWidget* MainWindow::createControl(const ControlDescription& description, QWidget* container) {
+    const QString text = QString::fromUtf8(description.text);
+    QWidget* widget = nullptr;
+    switch (description.kind) {
+        case ControlKind::Panel:
+            widget = new QWidget(container);
+            break;
+        case ControlKind::Label: {
+            auto* label = new ClickableLabel(text, container);
+            label->setWordWrap(description.wordWrap);
+            const bool heading = description.style == TextStyle::Heading;
+            label->setAlignment(heading ? Qt::AlignLeft | Qt::AlignVCenter
+                                        : Qt::AlignLeft | Qt::AlignTop);
+            widget = label;
+            break;
+        }
+        case ControlKind::Splitter: {
+            widget = new SplitterBar(container, m_controls.at("Panel1"), layoutOf(container));
+            break;
+        }
+        case ControlKind::PushButton:
+            widget = new QPushButton(text, container);
+            break;
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(text, container);
+            box->setChecked(description.checked);
+            widget = box;
+            break;
+        }
+        case ControlKind::RadioButton: {
+            auto* button = new QRadioButton(text, container);
+            button->setChecked(description.checked);
+            widget = button;
+            break;
+        }
+        case ControlKind::DriveSelector:
+        case ControlKind::FilterSelector:
+            widget = new QComboBox(container);
+            break;
+        case ControlKind::DirectoryTree:
+            widget = new DirectoryListBox(container, m_collation);
+            break;
+        case ControlKind::FileList:
+            widget = new FileListBox(container, m_collation);
+            break;
+    }
+    applyTextStyle(widget, description.style);
+    if (*description.toolTip != '\0') {
+        widget->setToolTip(QString::fromUtf8(description.toolTip));
+    }
+    return widget;
+}
+
+// The mail link stands 64 design pixels right of the web link, or just right of the web link's
+// text where that is wider, so that the two links never overlap.
+void MainWindow::placeMailLink() {
+    AlignedLayout* links = layoutOf(control("Panel14"));
+    const QRect site = links->fixedGeometry(control("Label8"));
+    QRect mail = links->fixedGeometry(control("Label10"));
+    mail.moveLeft(std::max(mail.left(), site.right() + 1 + scaled(kLinkGap)));
+    links->setFixedGeometry(control("Label10"), mail);
+}
+
+void MainWindow::applyTextStyle(QWidget* widget, TextStyle style) const {
+    QPalette palette = widget->palette();
+    QFont font = this->font();
+    switch (style) {
+        case TextStyle::Window:
+            return;
+        case TextStyle::Title:
+            font = fontOf("Arial", scaled(kTitleFontPixels));
+            break;
+        case TextStyle::Heading:
+            font = fontOf("Arial", scaled(kHeadingFontPixels));
+            palette.setColor(QPalette::WindowText, kGray);
+            palette.setColor(QPalette::ButtonText, kGray);
+            break;
+        case TextStyle::Caption:
+            palette.setColor(QPalette::WindowText, kGray);
+            break;
+        case TextStyle::Link:
+            font.setUnderline(true);
+            palette.setColor(QPalette::WindowText, kLinkBlue);
+            widget->setCursor(Qt::PointingHandCursor);
+            break;
+    }
+    widget->setFont(font);
+    widget->setPalette(palette);
+}
+
+void MainWindow::setUpViews(const std::string& startFolder) {
+    auto* filter = control<QComboBox>("FilterComboBox");
+    for (const auto& [description, mask] : filterEntries(QString::fromUtf8(kFileFilter))) {
+        filter->addItem(description, mask);
+    }
+    for (const char* name : {"DriveComboBox", "WhereDriveComboBox"}) {
+        control<QComboBox>(name)->addItem("/ []", QByteArray("/"));
+    }
+    auto* tree = control<DirectoryListBox>("DirectoryListBox");
+    auto* files = control<FileListBox>("FileListBox");
+    connect(tree, &DirectoryListBox::folderChanged, files, &FileListBox::setFolder);
+    tree->setFolder(startFolder);
+    connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
+        files->setMask(filter->itemData(index).toString().toStdString());
+    });
+}
+
+void MainWindow::setUpMethodGroup() {
+    for (const char* name : kMethodArrowOrder) {
+        auto* button = control<QRadioButton>(name);
+        button->installEventFilter(this);
+        // Only the selected button of the group is a Tab stop.
+        auto updateStop = [button](bool checked) {
+            button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        updateStop(button->isChecked());
+        connect(button, &QRadioButton::toggled, button, updateStop);
+    }
+}
+
+void MainWindow::setUpTabOrder() {
+    for (std::size_t i = 1; i < std::size(kTabOrder); ++i) {
+        setTabOrder(control(kTabOrder[i - 1]), control(kTabOrder[i]));
+    }
+}
+
+void MainWindow::connectHandlers() {
+    connect(control<QPushButton>("StartButton"), &QPushButton::clicked, this,
+            &MainWindow::StartButtonClick);
+    connect(control<QCheckBox>("WhereCheckBox"), &QCheckBox::clicked, this,
+            &MainWindow::WhereCheckBoxClick);
+    connect(control<SplitterBar>("Splitter1"), &SplitterBar::moved, this,
+            &MainWindow::Splitter1Moved);
+    connect(control<ClickableLabel>("Label8"), &ClickableLabel::clicked, this,
+            &MainWindow::Label8Click);
+    connect(control<ClickableLabel>("Label10"), &ClickableLabel::clicked, this,
+            &MainWindow::Label10Click);
+    connect(control<ClickableLabel>("Label12"), &ClickableLabel::clicked, this,
+            &MainWindow::Label12Click);
+}
+
+// ---- Handlers ----
+
+void MainWindow::StartButtonClick() {
+    PosixFileFunctions files;
+    BatchRun(*this, files);
+}
+
+void MainWindow::WhereCheckBoxClick() {
+    const bool on = control<QCheckBox>("WhereCheckBox")->isChecked();
+    auto* tree = control<DirectoryListBox>("WhereDirectoryListBox");
+    if (on && tree->currentFolder().empty()) {
+        // The destination views are built when first shown, at the start folder.
+        tree->setFolder(control<DirectoryListBox>("DirectoryListBox")->currentFolder());
+    }
+    for (const char* name : {"WhereDirectoryListBox", "WhereDriveComboBox"}) {
+        control(name)->setVisible(on);
+        control(name)->setEnabled(on);
+    }
+    layOutAll();
+}
+
+void MainWindow::FormResize() {
+    layOutAll();
+    auto* filter = control("FilterComboBox");
+    QRect geometry = filter->geometry();
+    geometry.setWidth(control("FileListBox")->width());
+    layoutOf(control("Panel6"))->setFixedGeometry(filter, geometry);
+    filter->setGeometry(geometry);
+}
+
+void MainWindow::Splitter1Moved() { FormResize(); }
+
+void MainWindow::Label8Click() { m_opener.open(kSiteAddress); }
+
+void MainWindow::Label10Click() { m_opener.open(kMailAddress); }
+
+void MainWindow::Label12Click() { m_opener.open(kServiceAddress); }
+
+// Every container lays out its children now, parents first, also those not shown yet.
+void MainWindow::layOutAll() {
+    for (const auto& [container, layout] : m_layouts) {
+        layout->setGeometry(container->rect());
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !m_activatedOnce) {
+        m_activatedOnce = true;
+        control(kTabOrder[0])->setFocus(Qt::OtherFocusReason);
+    }
+    return QWidget::event(event);
+}
+
+// The method group's arrow keys walk its buttons in their keyboard order, selecting as they go.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+    const bool backward = key == Qt::Key_Left || key == Qt::Key_Up;
+    if (!forward && !backward) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto count = static_cast<int>(std::size(kMethodArrowOrder));
+    int at = 0;
+    while (at < count && control(kMethodArrowOrder[at]) != watched) {
+        ++at;
+    }
+    auto* next = control<QRadioButton>(kMethodArrowOrder[(at + (forward ? 1 : count - 1)) % count]);
+    next->setChecked(true);
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+// ---- The window port ----
+
+ActionMode MainWindow::GetActionMode() {
+    if (control<QRadioButton>("RenamingRadioButton")->isChecked()) {
+        return ActionMode::Rename;
+    }
+    if (control<QRadioButton>("CopyRadioButton")->isChecked()) {
+        return ActionMode::Copy;
+    }
+    return ActionMode::None;
+}
+
+bool MainWindow::GetTranslitOption() { return control<QCheckBox>("TranslitCheckBox")->isChecked(); }
+
+bool MainWindow::GetNumbersOption() { return control<QCheckBox>("NumbersCheckBox")->isChecked(); }
+
+bool MainWindow::GetWhereOption() { return control<QCheckBox>("WhereCheckBox")->isChecked(); }
+
+std::string MainWindow::GetSourceDir() {
+    return control<DirectoryListBox>("DirectoryListBox")->currentFolder();
+}
+
+std::string MainWindow::GetWhereDir() {
+    const std::string& where = control<DirectoryListBox>("WhereDirectoryListBox")->currentFolder();
+    return where.empty() ? GetSourceDir() : where;
+}
+
+std::int32_t MainWindow::GetListCount() {
+    return static_cast<std::int32_t>(control<FileListBox>("FileListBox")->names().size());
+}
+
+std::string MainWindow::GetListItem(std::int32_t i) {
+    return control<FileListBox>("FileListBox")->names().at(static_cast<std::size_t>(i));
+}
+
+void MainWindow::SetStartEnabled(bool enabled) {
+    control("StartButton")->setEnabled(enabled);
+    repaintStartButton();
+}
+
+// The caption changes at once; painting it is what costs, so over a long run the button is
+// painted at most every few milliseconds, and always before a dialog and at the end.
+void MainWindow::SetStartCaption(const std::string& caption) {
+    auto* button = control<QPushButton>("StartButton");
+    button->setText(QString::fromStdString(caption));
+    if (m_sinceStartButtonPaint.elapsed() >= kStartButtonRepaintMs) {
+        repaintStartButton();
+    }
+}
+
+void MainWindow::repaintStartButton() {
+    control("StartButton")->repaint();
+    m_sinceStartButtonPaint.restart();
+}
+
+DialogAnswer MainWindow::ShowMessageDialog(const std::string& text, DialogKind kind,
+                                           DialogButtons buttons) {
+    repaintStartButton();
+    if (m_showDialog) {
+        return m_showDialog(text, kind, buttons);
+    }
+    MessageDialog dialog(this, text, kind, buttons);
+    return dialog.ask();
+}
+
+// A folder that cannot be read again is told in the error box here, so that the run still
+// ends as every run does.
+void MainWindow::RefreshFileList() {
+    try {
+        control<DirectoryListBox>("DirectoryListBox")->rebuild();
+        control<FileListBox>("FileListBox")->read();
+    } catch (const ViewError& error) {
+        showErrorBox(this, QString::fromUtf8(error.what()));
+    }
+}
+
+}  // namespace plitvane::ui

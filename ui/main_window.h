@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "batch/name_collation.h"
+#include "batch/window_port.h"
+#include "ui/form_description.h"
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QCheckBox;
+
+namespace plitvane::ui {
+
+class AlignedLayout;
+class DirectoryListBox;
+class FileListBox;
+class UrlOpener;
+
+/// The main window: builds itself from its stored layout, answers the batch run through the
+/// window port, and carries the handlers of its controls.
+class MainWindow : public QWidget, public WindowPort {
+    Q_OBJECT
+
+public:
+    /// Shows a message and returns the answer; the window's own shows the modal dialog.
+    using DialogShower =
+        std::function<DialogAnswer(const std::string& text, DialogKind kind, DialogButtons)>;
+
+    /// `opener` opens the footer's addresses and must outlive the window. The views start at
+    /// `startFolder`.
+    MainWindow(UrlOpener& opener, const std::string& startFolder);
+    ~MainWindow() override;
+
+    /// The control of that name in the stored layout.
+    template <typename Control = QWidget>
+    Control* control(const char* name) const {
+        return qobject_cast<Control*>(m_controls.at(name));
+    }
+
+    /// Replaces the modal dialog, for tests and benchmarks that answer by themselves.
+    void setDialogShower(DialogShower shower) { m_showDialog = std::move(shower); }
+
+    // The window port.
+    ActionMode GetActionMode() override;
+    bool GetTranslitOption() override;
+    bool GetNumbersOption() override;
+    bool GetWhereOption() override;
+    std::string GetSourceDir() override;
+    std::string GetWhereDir() override;
+    std::int32_t GetListCount() override;
+    std::string GetListItem(std::int32_t i) override;
+    void SetStartEnabled(bool enabled) override;
+    void SetStartCaption(const std::string& caption) override;
+    DialogAnswer ShowMessageDialog(const std::string& text, DialogKind kind,
+                                   DialogButtons buttons) override;
+    void RefreshFileList() override;
+
+    // The handlers of the stored layout.
+    void StartButtonClick();
+    void WhereCheckBoxClick();
+    void FormResize();
+    void Splitter1Moved();
+    void Label8Click();
+    void Label10Click();
+    void Label12Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    QWidget* createControl(const ControlDescription& description, QWidget* container);
+    void applyTextStyle(QWidget* widget, TextStyle style) const;
+    void placeMailLink();
+    AlignedLayout* layoutOf(QWidget* container) const;
+    void setUpViews(const std::string& startFolder);
+    void setUpTabOrder();
+    void setUpMethodGroup();
+    void connectHandlers();
+    void layOutAll();
+    void repaintStartButton();
+    int scaled(int designPixels) const;
+
+    UrlOpener& m_opener;
+    NameCollation m_collation;
+    DialogShower m_showDialog;
+    double m_scale = 1.0;
+    std::map<std::string, QWidget*> m_controls;
+    std::vector<std::pair<QWidget*, AlignedLayout*>> m_layouts;  // containers, parents first
+    QElapsedTimer m_sinceStartButtonPaint;
+    bool m_activatedOnce = false;
+};
+
+}  // namespace plitvane::ui

@@ -1,0 +1,124 @@
+#include "ui/message_dialog.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace plitvane::ui {
+
+namespace {
+
+struct ButtonRow {
+    DialogButton button;
+    const char* caption;  // "&" marks the access key
+    DialogAnswer answer;
+};
+
+// The order in which the buttons stand, with their captions.
+constexpr ButtonRow kButtonRows[] = {
+    {DialogButton::Yes, "&Yes", DialogAnswer::Yes},
+    {DialogButton::No, "&No", DialogAnswer::No},
+    {DialogButton::OK, "OK", DialogAnswer::OK},
+    {DialogButton::Cancel, "Cancel", DialogAnswer::Cancel},
+    {DialogButton::NoToAll, "N&o to All", DialogAnswer::NoToAll},
+    {DialogButton::YesToAll, "Yes to &All", DialogAnswer::YesToAll},
+};
+
+DialogAnswer escapeAnswer(DialogButtons buttons) {
+    if (buttons.contains(DialogButton::Cancel)) {
+        return DialogAnswer::Cancel;
+    }
+    return buttons.contains(DialogButton::No) ? DialogAnswer::No : DialogAnswer::OK;
+}
+
+DialogButton defaultButton(DialogButtons buttons) {
+    return buttons.contains(DialogButton::OK) ? DialogButton::OK : DialogButton::Yes;
+}
+
+}  // namespace
+
+QString dialogText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+MessageDialog::MessageDialog(QWidget* parent, const std::string& text, DialogKind kind,
+                             DialogButtons buttons)
+    : QDialog(parent), m_escapeAnswer(escapeAnswer(buttons)) {
+    const bool information = kind == DialogKind::Information;
+    setWindowTitle(information ? "Information" : "Confirm");
+    setModal(true);
+
+    auto* icon = new QLabel(this);
+    const QStyle::StandardPixmap pixmap =
+        information ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxQuestion;
+    icon->setPixmap(style()->standardIcon(pixmap).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+
+    auto* message = new QLabel(dialogText(text), this);
+    message->setObjectName("MessageText");
+    message->setWordWrap(true);
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    message->setMaximumWidth(screen->geometry().width() / 2);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    for (const ButtonRow& row : kButtonRows) {
+        if (!buttons.contains(row.button)) {
+            continue;
+        }
+        auto* button = new QPushButton(row.caption, this);
+        button->setAutoDefault(true);
+        button->setDefault(row.button == defaultButton(buttons));
+        connect(button, &QPushButton::clicked, this,
+                [this, answer = row.answer] { finishWith(answer); });
+        m_buttons.push_back(button);
+        buttonRow->addWidget(button);
+    }
+    buttonRow->addStretch();
+
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(icon);
+    textRow->addWidget(message, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(textRow);
+    layout->addLayout(buttonRow);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+DialogAnswer MessageDialog::ask() {
+    adjustSize();
+    const QRect screen = (parentWidget() != nullptr ? parentWidget()->screen()
+                                                    : QGuiApplication::primaryScreen())
+                             ->geometry();
+    move(screen.center() - rect().center());
+    exec();
+    return m_answer;
+}
+
+void MessageDialog::finishWith(DialogAnswer answer) {
+    m_answer = answer;
+    done(0);
+}
+
+void MessageDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        finishWith(m_escapeAnswer);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MessageDialog::closeEvent(QCloseEvent* event) {
+    m_answer = DialogAnswer::Cancel;
+    QDialog::closeEvent(event);
+}
+
+}  // namespace plitvane::ui
