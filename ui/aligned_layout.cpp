@@ -52,8 +52,7 @@ QRect AlignedLayout::fixedGeometry(const QWidget* child) const {
 int AlignedLayout::edgeChildrenWidth() const {
     int width = 0;
     for (const Entry& entry : m_entries) {
-        const bool edge =
-            entry.placement == Placement::Left || entry.placement == Placement::Right;
+        const bool edge = entry.placement == Placement::Left || entry.placement == Placement::Right;
         if (edge && !entry.item->isEmpty()) {
             width += entry.extent;
         }
@@ -92,12 +91,18 @@ QLayoutItem* AlignedLayout::takeAt(int index) {
     return item;
 }
 
-int AlignedLayout::count() const { return static_cast<int>(m_entries.size()); }
+int AlignedLayout::count() const {
+    return static_cast<int>(m_entries.size());
+}
 
 // No minimum: a window smaller than its fixed parts lets them overlap.
-QSize AlignedLayout::sizeHint() const { return {0, 0}; }
+QSize AlignedLayout::sizeHint() const {
+    return {0, 0};
+}
 
-QSize AlignedLayout::minimumSize() const { return {0, 0}; }
+QSize AlignedLayout::minimumSize() const {
+    return {0, 0};
+}
 
 // Exactly the given rectangle (none below zero size): a widget's own minimum and preferred
 // sizes have no say here, as in a panel.

@@ -14,7 +14,7 @@ namespace plitvane::ui {
 /// from its right, and the fill child takes what is left. Fixed children keep their own place
 /// and size, relative to the container's top left corner. Hidden children keep no space.
 class AlignedLayout : public QLayout {
-public:
+  public:
     explicit AlignedLayout(QWidget* container, int borderWidth = 0);
     ~AlignedLayout() override;
 
@@ -39,7 +39,7 @@ public:
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
 
-private:
+  private:
     struct Entry {
         QLayoutItem* item;
         Placement placement;

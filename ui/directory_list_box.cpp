@@ -91,7 +91,8 @@ void DirectoryListBox::fill(const std::string& folder, const std::vector<std::st
                 QString::fromStdString(nameToDisplayUtf8(lastComponent(path[i]))),
             this);
         item->setData(kPathRole, QByteArray::fromStdString(path[i]));
-        item->setData(kKindRole, static_cast<int>(current ? Role::CurrentFolder : Role::PathFolder));
+        item->setData(kKindRole,
+                      static_cast<int>(current ? Role::CurrentFolder : Role::PathFolder));
     }
     const QString indent(static_cast<int>(path.size()), QLatin1Char(' '));
     for (const std::string& name : subfolders) {

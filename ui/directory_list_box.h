@@ -13,7 +13,7 @@ namespace plitvane::ui {
 class DirectoryListBox : public QListWidget {
     Q_OBJECT
 
-public:
+  public:
     enum class Role { PathFolder, CurrentFolder, Subfolder };
 
     DirectoryListBox(QWidget* parent, const NameCollation& collation);
@@ -29,14 +29,14 @@ public:
     /// The folder that opening the entry at `row` goes to.
     std::string pathAt(int row) const;
 
-signals:
+  signals:
     /// The current folder changed.
     void folderChanged(const std::string& folder);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void openRow(int row);
     void fill(const std::string& folder, const std::vector<std::string>& subfolders);
 

@@ -16,7 +16,7 @@ void showErrorBox(QWidget* parent, const QString& message);
 /// The application object: an error that escapes an event handler is shown in the error box,
 /// and the event loop goes on.
 class Application : public QApplication {
-public:
+  public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -23,7 +23,8 @@ QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) {
         return {};
     }
-    return QString::fromStdString(nameToDisplayUtf8(m_names[static_cast<std::size_t>(index.row())]));
+    return QString::fromStdString(
+        nameToDisplayUtf8(m_names[static_cast<std::size_t>(index.row())]));
 }
 
 FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)

@@ -12,7 +12,7 @@ namespace plitvane::ui {
 /// The names of a file list, shown readably (a legacy name in its Windows-1251 reading) and
 /// kept as the file system's bytes.
 class FileNamesModel : public QAbstractListModel {
-public:
+  public:
     using QAbstractListModel::QAbstractListModel;
 
     void setNames(std::vector<std::string> names);
@@ -21,7 +21,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-private:
+  private:
     std::vector<std::string> m_names;
 };
 
@@ -30,7 +30,7 @@ private:
 class FileListBox : public QListView {
     Q_OBJECT
 
-public:
+  public:
     FileListBox(QWidget* parent, const NameCollation& collation);
 
     const std::string& folder() const { return m_folder; }
@@ -47,10 +47,10 @@ public:
     /// Reads the folder again.
     void read();
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     const NameCollation& m_collation;
     FileNamesModel m_model;
     std::string m_folder;

@@ -97,6 +97,8 @@ constexpr ControlDescription kMainForm[] = {
 
 }  // namespace
 
-std::span<const ControlDescription> mainFormDescription() { return kMainForm; }
+std::span<const ControlDescription> mainFormDescription() {
+    return kMainForm;
+}
 
 }  // namespace plitvane::ui

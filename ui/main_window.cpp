@@ -49,9 +49,9 @@ constexpr const char* kMethodArrowOrder[] = {"RenamingRadioButton", "CopyRadioBu
 
 // The Tab order; hidden and disabled controls are passed over.
 constexpr const char* kTabOrder[] = {
-    "DirectoryListBox",    "DriveComboBox",      "FileListBox",     "FilterComboBox",
-    "WhereDriveComboBox",  "NoactionRadioButton", "RenamingRadioButton", "CopyRadioButton",
-    "TranslitCheckBox",    "NumbersCheckBox",    "WhereCheckBox",   "WhereDirectoryListBox",
+    "DirectoryListBox",   "DriveComboBox",       "FileListBox",         "FilterComboBox",
+    "WhereDriveComboBox", "NoactionRadioButton", "RenamingRadioButton", "CopyRadioButton",
+    "TranslitCheckBox",   "NumbersCheckBox",     "WhereCheckBox",       "WhereDirectoryListBox",
     "StartButton",
 };
 
@@ -103,7 +103,9 @@ AlignedLayout* MainWindow::layoutOf(QWidget* container) const {
     return found->second;
 }
 
-int MainWindow::scaled(int designPixels) const { return qRound(designPixels * m_scale); }
+int MainWindow::scaled(int designPixels) const {
+    return qRound(designPixels * m_scale);
+}
 
 void MainWindow::createControls() {
     m_controls[""] = this;
@@ -114,10 +116,11 @@ void MainWindow::createControls() {
         widget->setObjectName(description.name);
         m_controls[description.name] = widget;
         if (description.kind == ControlKind::Panel) {
-            m_layouts.emplace_back(widget, new AlignedLayout(widget, scaled(description.borderWidth)));
+            m_layouts.emplace_back(widget,
+                                   new AlignedLayout(widget, scaled(description.borderWidth)));
         }
-        const bool vertical = description.placement == Placement::Top ||
-                              description.placement == Placement::Bottom;
+        const bool vertical =
+            description.placement == Placement::Top || description.placement == Placement::Bottom;
         QRect fixed(scaled(description.x), scaled(description.y), scaled(description.width),
                     scaled(description.height));
         if (description.sizedToText) {
@@ -304,13 +307,21 @@ void MainWindow::FormResize() {
     filter->setGeometry(geometry);
 }
 
-void MainWindow::Splitter1Moved() { FormResize(); }
+void MainWindow::Splitter1Moved() {
+    FormResize();
+}
 
-void MainWindow::Label8Click() { m_opener.open(kSiteAddress); }
+void MainWindow::Label8Click() {
+    m_opener.open(kSiteAddress);
+}
 
-void MainWindow::Label10Click() { m_opener.open(kMailAddress); }
+void MainWindow::Label10Click() {
+    m_opener.open(kMailAddress);
+}
 
-void MainWindow::Label12Click() { m_opener.open(kServiceAddress); }
+void MainWindow::Label12Click() {
+    m_opener.open(kServiceAddress);
+}
 
 // Every container lays out its children now, parents first, also those not shown yet.
 void MainWindow::layOutAll() {
@@ -366,11 +377,17 @@ ActionMode MainWindow::GetActionMode() {
     return ActionMode::None;
 }
 
-bool MainWindow::GetTranslitOption() { return control<QCheckBox>("TranslitCheckBox")->isChecked(); }
+bool MainWindow::GetTranslitOption() {
+    return control<QCheckBox>("TranslitCheckBox")->isChecked();
+}
 
-bool MainWindow::GetNumbersOption() { return control<QCheckBox>("NumbersCheckBox")->isChecked(); }
+bool MainWindow::GetNumbersOption() {
+    return control<QCheckBox>("NumbersCheckBox")->isChecked();
+}
 
-bool MainWindow::GetWhereOption() { return control<QCheckBox>("WhereCheckBox")->isChecked(); }
+bool MainWindow::GetWhereOption() {
+    return control<QCheckBox>("WhereCheckBox")->isChecked();
+}
 
 std::string MainWindow::GetSourceDir() {
     return control<DirectoryListBox>("DirectoryListBox")->currentFolder();

@@ -28,7 +28,7 @@ class UrlOpener;
 class MainWindow : public QWidget, public WindowPort {
     Q_OBJECT
 
-public:
+  public:
     /// Shows a message and returns the answer; the window's own shows the modal dialog.
     using DialogShower =
         std::function<DialogAnswer(const std::string& text, DialogKind kind, DialogButtons)>;
@@ -71,12 +71,12 @@ public:
     void Label10Click();
     void Label12Click();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void createControls();
     QWidget* createControl(const ControlDescription& description, QWidget* container);
     void applyTextStyle(QWidget* widget, TextStyle style) const;

@@ -95,9 +95,9 @@ MessageDialog::MessageDialog(QWidget* parent, const std::string& text, DialogKin
 
 DialogAnswer MessageDialog::ask() {
     adjustSize();
-    const QRect screen = (parentWidget() != nullptr ? parentWidget()->screen()
-                                                    : QGuiApplication::primaryScreen())
-                             ->geometry();
+    const QRect screen =
+        (parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+            ->geometry();
     move(screen.center() - rect().center());
     exec();
     return m_answer;

@@ -18,9 +18,8 @@ namespace plitvane::ui {
 class MessageDialog : public QDialog {
     Q_OBJECT
 
-public:
-    MessageDialog(QWidget* parent, const std::string& text, DialogKind kind,
-                  DialogButtons buttons);
+  public:
+    MessageDialog(QWidget* parent, const std::string& text, DialogKind kind, DialogButtons buttons);
 
     DialogAnswer answer() const { return m_answer; }
     /// The buttons in the order shown.
@@ -28,11 +27,11 @@ public:
     /// Shows the dialog modally and returns how it was closed.
     DialogAnswer ask();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void finishWith(DialogAnswer answer);
 
     std::vector<QPushButton*> m_buttons;

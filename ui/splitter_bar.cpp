@@ -15,13 +15,13 @@ namespace {
 // The moving bar of a drag: inverts every other pixel under it, so that it shows on any
 // background and drawing it away leaves the window as it was.
 class CheckeredMarker : public QWidget {
-public:
+  public:
     explicit CheckeredMarker(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Difference);
@@ -45,8 +45,8 @@ void SplitterBar::mousePressEvent(QMouseEvent* event) {
     m_pressX = qRound(event->globalPosition().x());
     m_startWidth = m_layout->extent(m_resized);
     // Fixed for the whole drag: the file column keeps at least kSnapWidth pixels.
-    m_largestWidth = parentWidget()->width() - kSnapWidth - m_layout->edgeChildrenWidth() +
-                     m_startWidth;
+    m_largestWidth =
+        parentWidget()->width() - kSnapWidth - m_layout->edgeChildrenWidth() + m_startWidth;
     m_newWidth = m_startWidth;
     grabKeyboard();
     showMarker(m_newWidth);

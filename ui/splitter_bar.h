@@ -14,21 +14,21 @@ class AlignedLayout;
 class SplitterBar : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kSnapWidth = 30;
 
     SplitterBar(QWidget* parent, QWidget* resized, AlignedLayout* layout);
 
-signals:
+  signals:
     void moved();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     int widthAt(int globalX) const;
     void showMarker(int width);
     void endDrag();

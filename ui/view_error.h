@@ -8,7 +8,7 @@ namespace plitvane::ui {
 /// An error of the folder and file views, carried out of the handler that met it to the
 /// application's error box.
 class ViewError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -1,0 +1,268 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "scratch_folder.h"
+#include "ui/directory_list_box.h"
+#include "ui/file_list_box.h"
+#include "ui/footer_settings.h"
+#include "window_test_support.h"
+
+using namespace plitvane;
+using plitvane::test::inWindow;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<test::ScratchFolder> m_folder;
+    test::FakeUrlOpener m_opener;
+    std::unique_ptr<ui::MainWindow> m_window;
+
+    void openWindow() {
+        m_window = std::make_unique<ui::MainWindow>(m_opener, m_folder->path());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+  private slots:
+    void init() {
+        m_folder = std::make_unique<test::ScratchFolder>();
+        m_folder->write("Красивая картинка.jpg", "picture");
+        m_folder->write("Семья.jpg", "family");
+        m_folder->write("readme", "text");
+        m_folder->makeFolder("Фото");
+        m_opener.opened.clear();
+        openWindow();
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_folder.reset();
+    }
+
+    void opensAtTheDesignClientSizeWithTheTitles() {
+        QCOMPARE(m_window->size(), QSize(971, 529));
+        QCOMPARE(m_window->windowTitle(), QString("Ombrisk Plitvane"));
+    }
+
+    void geometry_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("header band") << "Panel9" << QRect(0, 0, 971, 65);
+        QTest::newRow("footer band") << "Panel8" << QRect(0, 479, 971, 50);
+        QTest::newRow("work area") << "Panel7" << QRect(0, 65, 971, 414);
+        QTest::newRow("title") << "Label7" << QRect(8, 20, -1, -1);
+        QTest::newRow("source column") << "Panel1" << QRect(0, 65, 300, 414);
+        QTest::newRow("splitter") << "Splitter1" << QRect(300, 65, 3, 414);
+        QTest::newRow("file column") << "Panel2" << QRect(303, 65, 398, 414);
+        QTest::newRow("options column") << "Panel10" << QRect(701, 65, 270, 414);
+        QTest::newRow("directory tree") << "DirectoryListBox" << QRect(5, 110, 290, 334);
+        QTest::newRow("drive selector") << "DriveComboBox" << QRect(5, 450, 145, 19);
+        QTest::newRow("file list") << "FileListBox" << QRect(308, 110, 388, 334);
+        QTest::newRow("filter selector") << "FilterComboBox" << QRect(308, 448, 388, 21);
+        QTest::newRow("start button") << "StartButton" << QRect(706, 433, 257, 41);
+        QTest::newRow("method group") << "Panel13" << QRect(706, 110, 129, 73);
+        QTest::newRow("translit box") << "TranslitCheckBox" << QRect(842, 126, 105, 17);
+        QTest::newRow("where box") << "WhereCheckBox" << QRect(762, 195, 25, 17);
+        QTest::newRow("footer caption") << "Label11" << QRect(8, 487, 153, 34);
+        QTest::newRow("advertisement") << "Label12" << QRect(161, 487, 551, 34);
+        QTest::newRow("footer links") << "Panel14" << QRect(712, 487, 251, 34);
+    }
+
+    void geometry() {
+        QFETCH(QString, name);
+        QFETCH(QRect, expected);
+        const QRect actual = inWindow(m_window->control(name.toUtf8().constData()));
+        if (expected.width() < 0) {
+            QCOMPARE(actual.topLeft(), expected.topLeft());  // sized to its text
+        } else {
+            QCOMPARE(actual, expected);
+        }
+    }
+
+    void resizingChangesOnlyTheFileColumnAndTheWorkArea_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wider and taller") << QSize(1200, 700);
+        QTest::newRow("narrower and lower") << QSize(800, 400);
+    }
+
+    void resizingChangesOnlyTheFileColumnAndTheWorkArea() {
+        QFETCH(QSize, size);
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        const int extraWidth = size.width() - 971;
+        const int extraHeight = size.height() - 529;
+        QCOMPARE(inWindow(m_window->control("Panel9")).height(), 65);
+        QCOMPARE(inWindow(m_window->control("Panel8")).height(), 50);
+        QCOMPARE(inWindow(m_window->control("Panel1")).width(), 300);
+        QCOMPARE(inWindow(m_window->control("Panel10")).width(), 270);
+        QCOMPARE(inWindow(m_window->control("Panel2")).width(), 398 + extraWidth);
+        QCOMPARE(inWindow(m_window->control("FileListBox")),
+                 QRect(308, 110, 388 + extraWidth, 334 + extraHeight));
+        QCOMPARE(inWindow(m_window->control("DirectoryListBox")).height(), 334 + extraHeight);
+        QCOMPARE(inWindow(m_window->control("StartButton")).size(), QSize(257, 41));
+        QCOMPARE(m_window->control("FilterComboBox")->width(),
+                 m_window->control("FileListBox")->width());
+    }
+
+    void startState() {
+        QVERIFY(m_window->control<QRadioButton>("NoactionRadioButton")->isChecked());
+        QVERIFY(!m_window->control<QRadioButton>("RenamingRadioButton")->isChecked());
+        QVERIFY(!m_window->control<QRadioButton>("CopyRadioButton")->isChecked());
+        for (const char* box : {"TranslitCheckBox", "NumbersCheckBox", "WhereCheckBox"}) {
+            QVERIFY2(!m_window->control<QCheckBox>(box)->isChecked(), box);
+        }
+        for (const char* view : {"WhereDirectoryListBox", "WhereDriveComboBox"}) {
+            QVERIFY2(!m_window->control(view)->isVisible(), view);
+            QVERIFY2(!m_window->control(view)->isEnabled(), view);
+        }
+        auto* start = m_window->control<QPushButton>("StartButton");
+        QVERIFY(start->isEnabled());
+        QCOMPARE(start->text(), QString("Поехали!"));
+        QCOMPARE(m_window->control("TranslitCheckBox")->toolTip(),
+                 QString("Красивая картинка.jpg > krasivaya-kartinka.jpg"));
+        QCOMPARE(m_window->control<QComboBox>("FilterComboBox")->currentText(),
+                 QString("Все файлы (*.*)"));
+        QCOMPARE(m_window->GetListCount(), 3);
+        QCOMPARE(m_window->GetSourceDir(), m_folder->path());
+    }
+
+    void tabOrder_data() {
+        QTest::addColumn<bool>("destination");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("destination off")
+            << false << QStringList{"DirectoryListBox", "DriveComboBox",       "FileListBox",
+                                    "FilterComboBox",   "NoactionRadioButton", "TranslitCheckBox",
+                                    "NumbersCheckBox",  "WhereCheckBox",       "StartButton",
+                                    "DirectoryListBox"};
+        QTest::newRow("destination on")
+            << true
+            << QStringList{"DirectoryListBox",      "DriveComboBox",      "FileListBox",
+                           "FilterComboBox",        "WhereDriveComboBox", "NoactionRadioButton",
+                           "TranslitCheckBox",      "NumbersCheckBox",    "WhereCheckBox",
+                           "WhereDirectoryListBox", "StartButton",        "DirectoryListBox"};
+    }
+
+    void tabOrder() {
+        QFETCH(bool, destination);
+        QFETCH(QStringList, order);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        if (destination) {
+            m_window->control<QCheckBox>("WhereCheckBox")->click();
+        }
+        m_window->control("DirectoryListBox")->setFocus();
+        QStringList walked{QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, order);
+    }
+
+    void focusStartsOnTheSourceTree() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), m_window->control("DirectoryListBox"));
+    }
+
+    void methodGroupArrowsWalkRenameCopyNothing() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto* nothing = m_window->control<QRadioButton>("NoactionRadioButton");
+        nothing->setFocus();
+        QStringList selected;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            selected << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(selected,
+                 (QStringList{"RenamingRadioButton", "CopyRadioButton", "NoactionRadioButton"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(m_window->control<QRadioButton>("CopyRadioButton")->isChecked());
+        QCOMPARE(m_window->GetActionMode(), ActionMode::Copy);
+    }
+
+    void destinationSwitchShowsAndHidesTheDestinationViews() {
+        auto* where = m_window->control<QCheckBox>("WhereCheckBox");
+        where->click();
+        QVERIFY(m_window->control("WhereDirectoryListBox")->isVisible());
+        QVERIFY(m_window->control("WhereDriveComboBox")->isEnabled());
+        QCOMPARE(inWindow(m_window->control("WhereDirectoryListBox")), QRect(706, 226, 260, 199));
+        QCOMPARE(m_window->GetWhereDir(), m_folder->path());
+        where->click();
+        QVERIFY(!m_window->control("WhereDirectoryListBox")->isVisible());
+        QVERIFY(!m_window->control("WhereDriveComboBox")->isEnabled());
+    }
+
+    void footerClicksOpenTheirAddressOnce_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QPoint>("at");  // relative to the label; (-1, -1) for its centre
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("web link") << "Label8" << QPoint(-1, -1) << QStringList{ui::kSiteAddress};
+        QTest::newRow("mail link") << "Label10" << QPoint(-1, -1) << QStringList{ui::kMailAddress};
+        QTest::newRow("advertisement, blank part")
+            << "Label12" << QPoint(540, 30) << QStringList{ui::kServiceAddress};
+        QTest::newRow("caption") << "Label11" << QPoint(-1, -1) << QStringList{};
+        QTest::newRow("credit") << "Label9" << QPoint(-1, -1) << QStringList{};
+    }
+
+    void footerClicksOpenTheirAddressOnce() {
+        QFETCH(QString, label);
+        QFETCH(QPoint, at);
+        QFETCH(QStringList, opened);
+        QWidget* widget = m_window->control(label.toUtf8().constData());
+        const QPoint where = at.x() < 0 ? widget->rect().center() : at;
+        QTest::mouseClick(widget, Qt::LeftButton, {}, where);
+        QStringList actual;
+        for (const std::string& address : m_opener.opened) {
+            actual << QString::fromStdString(address);
+        }
+        QCOMPARE(actual, opened);
+        QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+    }
+
+    void linksLookLikeLinksAndDoNotOverlap() {
+        auto* site = m_window->control<QLabel>("Label8");
+        auto* mail = m_window->control<QLabel>("Label10");
+        QVERIFY(site->font().underline());
+        QCOMPARE(site->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(site->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(m_window->control("Label12")->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(mail->x() >= 64);
+        QVERIFY(mail->x() > site->geometry().right());
+    }
+
+    // The whole road: options picked, start pressed, the real dialogs answered, files renamed
+    // and the list read again.
+    void wholeRunThroughTheWindow() {
+        m_folder->write("krasivaya-kartinka.jpg", "old");
+        m_window->RefreshFileList();
+        m_window->control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        m_window->control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        test::DialogAnswerer answerer({"OK", "N&o to All", "OK"});
+        QTest::mouseClick(m_window->control("StartButton"), Qt::LeftButton);
+        QCOMPARE(answerer.texts.size(), 3u);
+        QCOMPARE(answerer.texts[0], QString("\n\n\nНачинаем? :)\n\n\n"));
+        QCOMPARE(answerer.texts[1],
+                 QString("Файлов krasivaya-kartinka.jpg существует. Перезаписать?\n"));
+        QCOMPARE(answerer.texts[2], QString("\nОбработка файлов закончена :)\n"));
+        QCOMPARE(m_folder->contents(),
+                 (std::map<std::string, std::string>{{"Красивая картинка.jpg", "picture"},
+                                                     {"krasivaya-kartinka.jpg", "old"},
+                                                     {"semya.jpg", "family"},
+                                                     {"readme", "text"},
+                                                     {"Фото", "<folder>"}}));
+        auto* files = m_window->control<ui::FileListBox>("FileListBox");
+        QCOMPARE(files->names(), (std::vector<std::string>{"krasivaya-kartinka.jpg", "readme",
+                                                           "semya.jpg", "Красивая картинка.jpg"}));
+        QCOMPARE(m_window->control<QPushButton>("StartButton")->text(), QString("Поехали!"));
+        QVERIFY(m_window->control("StartButton")->isEnabled());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,143 @@
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "ui/error_box.h"
+#include "ui/message_dialog.h"
+
+using namespace plitvane;
+using ui::MessageDialog;
+
+Q_DECLARE_METATYPE(DialogButtons)
+Q_DECLARE_METATYPE(DialogAnswer)
+
+class MessageDialogTest : public QObject {
+    Q_OBJECT
+
+  private:
+    static QStringList captions(const MessageDialog& dialog) {
+        QStringList texts;
+        for (const QPushButton* button : dialog.buttons()) {
+            texts << button->text();
+        }
+        return texts;
+    }
+
+  private slots:
+    void buttonsStandInOrder_data() {
+        QTest::addColumn<DialogButtons>("buttons");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::addColumn<DialogAnswer>("escape");
+        QTest::newRow("information") << kOkButtons << QStringList{"OK"} << "OK" << DialogAnswer::OK;
+        QTest::newRow("start question")
+            << kOkCancelButtons << QStringList{"OK", "Cancel"} << "OK" << DialogAnswer::Cancel;
+        QTest::newRow("overwrite question")
+            << kOverwriteButtons << QStringList{"&Yes", "&No", "N&o to All", "Yes to &All"}
+            << "&Yes" << DialogAnswer::No;
+    }
+
+    void buttonsStandInOrder() {
+        QFETCH(DialogButtons, buttons);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, defaultButton);
+        QFETCH(DialogAnswer, escape);
+        MessageDialog dialog(nullptr, "text", DialogKind::Confirmation, buttons);
+        QCOMPARE(this->captions(dialog), captions);
+        for (QPushButton* button : dialog.buttons()) {
+            QCOMPARE(button->isDefault(), button->text() == defaultButton);
+        }
+
+        QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        QCOMPARE(dialog.ask(), escape);
+
+        MessageDialog entered(nullptr, "text", DialogKind::Confirmation, buttons);
+        QTimer::singleShot(0, &entered, [&entered] { QTest::keyClick(&entered, Qt::Key_Return); });
+        const DialogAnswer enterAnswer = entered.ask();
+        QCOMPARE(enterAnswer, defaultButton == "OK" ? DialogAnswer::OK : DialogAnswer::Yes);
+
+        MessageDialog closed(nullptr, "text", DialogKind::Confirmation, buttons);
+        QTimer::singleShot(0, &closed, [&closed] { closed.close(); });
+        QCOMPARE(closed.ask(), DialogAnswer::Cancel);
+    }
+
+    void eachButtonAnswersWithItsName() {
+        const std::pair<int, DialogAnswer> expected[] = {{0, DialogAnswer::Yes},
+                                                         {1, DialogAnswer::No},
+                                                         {2, DialogAnswer::NoToAll},
+                                                         {3, DialogAnswer::YesToAll}};
+        for (const auto& [index, answer] : expected) {
+            MessageDialog dialog(nullptr, "x", DialogKind::Confirmation, kOverwriteButtons);
+            QTimer::singleShot(0, &dialog, [&dialog, index = index] {
+                dialog.buttons()[static_cast<std::size_t>(index)]->click();
+            });
+            QCOMPARE(dialog.ask(), answer);
+        }
+    }
+
+    void titleAndTextFollowTheKind() {
+        MessageDialog information(nullptr, "\rОбработка файлов закончена :)\r",
+                                  DialogKind::Information, kOkButtons);
+        QCOMPARE(information.windowTitle(), QString("Information"));
+        auto* text = information.findChild<QLabel*>("MessageText");
+        QCOMPARE(text->text(), QString("\nОбработка файлов закончена :)\n"));
+        QVERIFY(text->wordWrap());
+        QCOMPARE(text->maximumWidth(), QGuiApplication::primaryScreen()->geometry().width() / 2);
+        MessageDialog confirmation(nullptr, "?", DialogKind::Confirmation, kOkCancelButtons);
+        QCOMPARE(confirmation.windowTitle(), QString("Confirm"));
+    }
+
+    void errorBoxTextEndsInAFullStopAfterLettersDigitsAndQuestions_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "File not found"
+                                << "File not found.";
+        QTest::newRow("digit") << "I/O error 21"
+                               << "I/O error 21.";
+        QTest::newRow("question mark") << "Why?"
+                                       << "Why?.";
+        QTest::newRow("cyrillic letter") << "Нет доступа"
+                                         << "Нет доступа.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("exclamation") << "Stop!"
+                                     << "Stop!";
+        QTest::newRow("parenthesis") << "(gone)"
+                                     << "(gone)";
+        QTest::newRow("blank") << "gone "
+                               << "gone ";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void errorBoxTextEndsInAFullStopAfterLettersDigitsAndQuestions() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::errorBoxText(message), shown);
+    }
+
+    // An error that escapes a handler is shown, and the loop goes on.
+    void anEscapingErrorGoesToTheErrorBox() {
+        QObject thrower;
+        QString shownText;
+        QString shownTitle;
+        QTimer::singleShot(0, &thrower, [] { throw std::runtime_error("File access denied"); });
+        QTimer::singleShot(50, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shownText = box->text();
+                shownTitle = box->windowTitle();
+                box->accept();
+            }
+        });
+        QTRY_COMPARE(shownText, QString("File access denied."));
+        QCOMPARE(shownTitle, QString("Plitvane"));
+    }
+};
+
+int main(int argc, char** argv) {
+    ui::Application application(argc, argv);
+    MessageDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "message_dialog_test.moc"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/main_window.h"
+#include "ui/message_dialog.h"
+#include "ui/url_opener.h"
+
+namespace plitvane::test {
+
+/// Records the addresses it is asked to open.
+class FakeUrlOpener : public ui::UrlOpener {
+  public:
+    void open(const std::string& address) override { opened.push_back(address); }
+    std::vector<std::string> opened;
+};
+
+/// The geometry of a control in the coordinates of its window's client area.
+inline QRect inWindow(const QWidget* widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+/// Answers the real modal dialogs as they come: each one gets the next caption of `script`
+/// clicked (OK where the script has run out). Keeps the texts it saw.
+class DialogAnswerer : public QObject {
+  public:
+    explicit DialogAnswerer(std::vector<QString> script) : m_script(std::move(script)) {
+        connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::answerOpenDialog);
+        m_timer.start(5);
+    }
+
+    std::vector<QString> texts;
+
+  private:
+    void answerOpenDialog() {
+        auto* dialog = qobject_cast<ui::MessageDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        texts.push_back(dialog->findChild<QLabel*>("MessageText")->text());
+        const QString caption = m_next < m_script.size() ? m_script[m_next++] : "OK";
+        for (QPushButton* button : dialog->buttons()) {
+            if (button->text() == caption) {
+                button->click();
+                return;
+            }
+        }
+        dialog->close();
+    }
+
+    std::vector<QString> m_script;
+    std::size_t m_next = 0;
+    QTimer m_timer;
+};
+
+}  // namespace plitvane::test
