@@ -1,19 +1,20 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace plitvane {
 
-/// Calls `visit` with the name (the file system's bytes) of every entry of the folder that a
-/// file list shows: regular files and links to them, not hidden. Folders, links to folders,
-/// dangling links and special files are left out. Returns 0, or errno when the folder cannot
-/// be read.
-int readFolderFiles(const std::string& folder, const std::function<void(std::string_view)>& visit);
+/// What a folder holds that the views show, none of it hidden, in the order the system gives:
+/// its files (regular files and links to them) and its sub-folders (folders and links to them).
+/// Dangling links and special files are left out. Names are the file system's bytes.
+struct FolderContents {
+    std::vector<std::string> files;
+    std::vector<std::string> subfolders;
+};
 
-/// Calls `visit` with the name of every sub-folder of the folder that a folder tree shows: folders
-/// and links to folders, not hidden. Returns 0, or errno when the folder cannot be read.
-int readSubfolders(const std::string& folder, const std::function<void(std::string_view)>& visit);
+/// Reads the folder in one pass. Returns 0, or errno when it cannot be read (and then leaves
+/// `contents` empty).
+int readFolderContents(const std::string& folder, FolderContents& contents);
 
 }  // namespace plitvane

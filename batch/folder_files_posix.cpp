@@ -12,23 +12,26 @@ namespace plitvane {
 namespace {
 
 // On POSIX systems a hidden entry is one whose name begins with "." ("." and ".." too).
-bool isHidden(const char* name) { return name[0] == '.'; }
-
-// Whether an entry is of the kind, a link counting as what it points to.
-bool isOfKind(int folderFd, const dirent& entry, unsigned char type, mode_t format) {
-    if (entry.d_type == type) {
-        return true;
-    }
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
-        return false;
-    }
-    struct stat st;
-    return fstatat(folderFd, entry.d_name, &st, 0) == 0 && (st.st_mode & S_IFMT) == format;
+bool isHidden(const char* name) {
+    return name[0] == '.';
 }
 
-// Visits the entries of the folder that are not hidden and are of the kind.
-int readEntries(const std::string& folder, unsigned char type, mode_t format,
-                const std::function<void(std::string_view)>& visit) {
+// The entry's type, a link taking the type of what it points to (DT_UNKNOWN when dangling).
+unsigned char typeOf(int folderFd, const dirent& entry) {
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
+        return entry.d_type;
+    }
+    struct stat st;
+    if (fstatat(folderFd, entry.d_name, &st, 0) != 0) {
+        return DT_UNKNOWN;
+    }
+    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+}
+
+}  // namespace
+
+int readFolderContents(const std::string& folder, FolderContents& contents) {
+    contents = {};
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
@@ -47,24 +50,25 @@ int readEntries(const std::string& folder, unsigned char type, mode_t format,
             error = errno;
             break;
         }
-        if (!isHidden(entry->d_name) && isOfKind(fd, *entry, type, format)) {
-            visit(entry->d_name);
+        if (isHidden(entry->d_name)) {
+            continue;
+        }
+        switch (typeOf(fd, *entry)) {
+            case DT_REG:
+                contents.files.emplace_back(entry->d_name);
+                break;
+            case DT_DIR:
+                contents.subfolders.emplace_back(entry->d_name);
+                break;
+            default:
+                break;
         }
     }
     closedir(dir);
+    if (error != 0) {
+        contents = {};
+    }
     return error;
-}
-
-}  // namespace
-
-int readFolderFiles(const std::string& folder,
-                    const std::function<void(std::string_view)>& visit) {
-    return readEntries(folder, DT_REG, S_IFREG, visit);
-}
-
-int readSubfolders(const std::string& folder,
-                   const std::function<void(std::string_view)>& visit) {
-    return readEntries(folder, DT_DIR, S_IFDIR, visit);
 }
 
 }  // namespace plitvane

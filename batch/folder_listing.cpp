@@ -7,19 +7,21 @@ namespace plitvane {
 
 FolderListing ListFolder(const std::string& folder, std::string_view maskString,
                          const NameCollation& collation) {
+    FolderContents contents;
     FolderListing listing;
-    const MaskSet masks(maskString);
-    listing.error = readFolderFiles(folder, [&](std::string_view name) {
-        if (masks.matches(name)) {
-            listing.names.emplace_back(name);
-        }
-    });
-    if (listing.error != 0) {
-        listing.names.clear();
-        return listing;
+    listing.error = readFolderContents(folder, contents);
+    if (listing.error == 0) {
+        listing.names = ListFiles(std::move(contents.files), maskString, collation);
     }
-    collation.sort(listing.names);
     return listing;
+}
+
+std::vector<std::string> ListFiles(std::vector<std::string> files, std::string_view maskString,
+                                   const NameCollation& collation) {
+    const MaskSet masks(maskString);
+    std::erase_if(files, [&masks](const std::string& name) { return !masks.matches(name); });
+    collation.sort(files);
+    return files;
 }
 
 }  // namespace plitvane

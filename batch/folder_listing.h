@@ -18,4 +18,8 @@ struct FolderListing {
 FolderListing ListFolder(const std::string& folder, std::string_view maskString,
                          const NameCollation& collation);
 
+/// The same for a folder's files read already (FolderContents::files).
+std::vector<std::string> ListFiles(std::vector<std::string> files, std::string_view maskString,
+                                   const NameCollation& collation);
+
 }  // namespace plitvane

@@ -116,6 +116,7 @@ void forEachTableCharacter(Visit visit) {
 // weights do not depend on its neighbours, which the table checks when it is built.
 struct NameCollation::Collator {
     UCollator* collator = nullptr;
+    bool tableTried = false;              // the table is built for the first long list, not before
     std::vector<CharacterWeights> table;  // indexed by code point below kTableSize
     std::vector<std::pair<char32_t, CharacterWeights>> extra;  // the rest of Windows-1251
 
@@ -328,7 +329,6 @@ NameCollation::NameCollation(const std::string& localeName) : m_collator(new Col
     }
     if (m_collator->collator != nullptr) {
         ucol_setStrength(m_collator->collator, UCOL_SECONDARY);
-        m_collator->buildTable();
     }
 }
 
@@ -356,6 +356,13 @@ void NameCollation::sort(std::vector<std::string>& names) const {
     std::size_t nameBytes = 0;
     for (const std::string& name : names) {
         nameBytes += name.size();
+    }
+    // Building the table takes a few milliseconds, which pays from a few thousand names on;
+    // shorter lists take ICU's keys, and a program that lists no long folder never builds it.
+    constexpr std::size_t kNamesWorthATable = 2000;
+    if (!m_collator->tableTried && names.size() >= kNamesWorthATable) {
+        m_collator->tableTried = true;
+        m_collator->buildTable();
     }
     // Keys of one kind only: the table's for every name, else ICU's for every name.
     SortKeys keys(names.size(), nameBytes * kMostPrimaryBytesPerByte);

@@ -25,76 +25,16 @@
 #include <string>
 #include <vector>
 
-#include "russian_names.h"
+#include "bench_files.h"
 
 namespace {
 
+using namespace plitvane::bench;
 using Clock = std::chrono::steady_clock;
 
 struct Measurement {
     double seconds = 0;
-    long peakKiB = 0;
 };
-
-std::string makeTempFolder(const std::string& parent) {
-    std::string pattern = parent + "/plitvane-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed in " + parent);
-    }
-    return pattern;
-}
-
-void removeTree(const std::string& path) {
-    nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) {
-        return ::remove(p);
-    }, 64, FTW_DEPTH | FTW_PHYS);
-}
-
-// Distinct realistic names: the generated Russian names with a serial number in front.
-std::vector<std::string> fileNames(std::size_t count) {
-    std::vector<std::string> names = plitvane::bench::makeRussianFileNames(count, 7);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        names[i] = std::to_string(i) + " " + names[i];
-    }
-    return names;
-}
-
-void makeFiles(const std::string& folder, const std::vector<std::string>& names,
-               std::size_t size) {
-    const std::string content(size, 'x');
-    for (const std::string& name : names) {
-        const int fd = open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0 || write(fd, content.data(), size) != static_cast<ssize_t>(size)) {
-            throw std::runtime_error("could not make " + name);
-        }
-        close(fd);
-    }
-    sync();
-}
-
-Measurement runCli(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("plitvane-cli failed");
-    }
-    return {seconds, usage.ru_maxrss};
-}
 
 std::vector<std::string> listSorted(int dirFd) {
     std::vector<std::string> names;
@@ -120,7 +60,7 @@ Measurement plainRenameLoop(const std::string& folder) {
         }
     }
     close(dir);
-    return {std::chrono::duration<double>(Clock::now() - start).count(), 0};
+    return {std::chrono::duration<double>(Clock::now() - start).count()};
 }
 
 Measurement plainCopyLoop(const std::string& folder, const std::string& destination) {
@@ -130,8 +70,8 @@ Measurement plainCopyLoop(const std::string& folder, const std::string& destinat
     const std::vector<std::string> names = listSorted(dir);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int in = openat(dir, names[i].c_str(), O_RDONLY);
-        const int out = openat(to, ("copy-" + std::to_string(i)).c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int out =
+            openat(to, ("copy-" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (in < 0 || out < 0) {
             throw std::runtime_error("open failed");
         }
@@ -142,18 +82,13 @@ Measurement plainCopyLoop(const std::string& folder, const std::string& destinat
     }
     close(dir);
     close(to);
-    return {std::chrono::duration<double>(Clock::now() - start).count(), 0};
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return {std::chrono::duration<double>(Clock::now() - start).count()};
 }
 
 // Alternates the two on fresh copies of the same files, so that drift hits both alike.
 void compare(const char* title, const std::string& parent, std::size_t count, std::size_t size,
              int repetitions, const std::string& cli, bool copy) {
-    const std::vector<std::string> names = fileNames(count);
+    const std::vector<std::string> names = distinctFileNames(count);
     std::vector<double> ours;
     std::vector<double> plain;
     long peakKiB = 0;
@@ -170,7 +105,7 @@ void compare(const char* title, const std::string& parent, std::size_t count, st
                     args.push_back("--rename");
                 }
                 args.push_back(folder);
-                const Measurement m = runCli(args);
+                const ProcessRun m = runProcess(args);
                 ours.push_back(m.seconds);
                 peakKiB = std::max(peakKiB, m.peakKiB);
             } else {
@@ -184,7 +119,8 @@ void compare(const char* title, const std::string& parent, std::size_t count, st
     const double ourMedian = median(ours);
     const double plainMedian = median(plain);
     std::printf("%-34s plitvane-cli %7.3f s   plain loop %7.3f s   ratio %.2f   peak %.1f MiB\n",
-                title, ourMedian, plainMedian, ourMedian / plainMedian, peakKiB / 1024.0);
+                title, ourMedian, plainMedian, ourMedian / plainMedian,
+                static_cast<double>(peakKiB) / 1024.0);
     std::fflush(stdout);
 }
 

@@ -72,8 +72,9 @@ TEST_P(NameCollationLocales, SortsAsIcuComparesWithoutRegardToCase) {
     const ReferenceOrder reference(GetParam());
     const NameCollation collation(GetParam());
     std::mt19937 random(42);
-    for (int round = 0; round < 20; ++round) {
-        std::vector<std::string> names = randomNames(random, 150);
+    // Long lists: a list takes the weight table only from a few thousand names on.
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::string> names = randomNames(random, 1500);
         if (round % 2 == 0) {
             // Half the rounds without the characters that send a list to ICU's own keys in
             // the root rules: combining marks, the middle dot of "l·l", ß and № (two primary

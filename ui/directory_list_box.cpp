@@ -58,28 +58,26 @@ void DirectoryListBox::setFolder(const std::string& folder) {
     if (normal == m_current) {
         return;
     }
-    std::vector<std::string> subfolders;
-    const int error =
-        readSubfolders(normal, [&](std::string_view name) { subfolders.emplace_back(name); });
-    if (error != 0) {
-        throw ViewError(folderErrorText(error));
-    }
-    fill(normal, subfolders);
-    emit folderChanged(m_current);
+    std::vector<std::string> files = readAndFill(normal);
+    emit folderChanged(m_current, files);
 }
 
-void DirectoryListBox::rebuild() {
-    std::vector<std::string> subfolders;
-    const int error =
-        readSubfolders(m_current, [&](std::string_view name) { subfolders.emplace_back(name); });
-    if (error != 0) {
-        throw ViewError(folderErrorText(error));
-    }
-    fill(m_current, subfolders);
+std::vector<std::string> DirectoryListBox::rebuild() {
+    return readAndFill(m_current);
 }
 
-void DirectoryListBox::fill(const std::string& folder, const std::vector<std::string>& found) {
-    std::vector<std::string> subfolders = found;
+// One reading of the folder serves the tree (its sub-folders) and the file list (its files).
+std::vector<std::string> DirectoryListBox::readAndFill(const std::string& folder) {
+    ++m_readCount;
+    FolderContents contents;
+    if (const int error = readFolderContents(folder, contents)) {
+        throw ViewError(folderErrorText(error));
+    }
+    fill(folder, std::move(contents.subfolders));
+    return std::move(contents.files);
+}
+
+void DirectoryListBox::fill(const std::string& folder, std::vector<std::string> subfolders) {
     m_collation.sort(subfolders);
     m_current = folder;
     clear();

@@ -24,24 +24,30 @@ class DirectoryListBox : public QListWidget {
     /// Makes `folder` the current folder, unless it is already; throws ViewError when it cannot
     /// be read, and then keeps its folder and entries.
     void setFolder(const std::string& folder);
-    /// Reads the current folder's sub-folders again.
-    void rebuild();
+    /// Reads the current folder's sub-folders again; returns the files that the same reading
+    /// found, for a file list of this folder.
+    std::vector<std::string> rebuild();
+    /// How many times the tree has read a folder.
+    int readCount() const { return m_readCount; }
     /// The folder that opening the entry at `row` goes to.
     std::string pathAt(int row) const;
 
   signals:
-    /// The current folder changed.
-    void folderChanged(const std::string& folder);
+    /// The current folder changed. `files` are the files that the tree's reading found there:
+    /// a file list of this folder may take them instead of reading the folder again.
+    void folderChanged(const std::string& folder, std::vector<std::string>& files);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void openRow(int row);
-    void fill(const std::string& folder, const std::vector<std::string>& subfolders);
+    std::vector<std::string> readAndFill(const std::string& folder);
+    void fill(const std::string& folder, std::vector<std::string> subfolders);
 
     const NameCollation& m_collation;
     std::string m_current;
+    int m_readCount = 0;
 };
 
 /// The folder path in the form a tree keeps: absolute, no closing "/", the root "/".

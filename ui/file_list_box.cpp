@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "batch/folder_files.h"
 #include "batch/folder_listing.h"
 #include "names/name_text.h"
 #include "ui/view_error.h"
@@ -35,14 +36,14 @@ FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void FileListBox::setFolder(const std::string& folder) {
+void FileListBox::setFolder(const std::string& folder, std::vector<std::string>* freshFiles) {
     if (folder == m_folder) {
         return;
     }
     const std::string previous = m_folder;
     m_folder = folder;
     try {
-        read();
+        read(freshFiles);
     } catch (const ViewError&) {
         m_folder = previous;
         throw;
@@ -57,18 +58,23 @@ void FileListBox::setMask(const std::string& mask) {
     read();
 }
 
-void FileListBox::read() {
-    ++m_readCount;
-    FolderListing listing = ListFolder(m_folder, m_mask, m_collation);
-    if (listing.error != 0) {
-        throw ViewError(folderErrorText(listing.error));
+void FileListBox::read(std::vector<std::string>* freshFiles) {
+    FolderContents contents;
+    if (freshFiles != nullptr) {
+        contents.files = std::move(*freshFiles);
+    } else {
+        ++m_readCount;
+        if (const int error = readFolderContents(m_folder, contents)) {
+            throw ViewError(folderErrorText(error));
+        }
     }
+    std::vector<std::string> names = ListFiles(std::move(contents.files), m_mask, m_collation);
     // A long list shows the busy pointer while it fills.
-    const bool busy = listing.names.size() > 100;
+    const bool busy = names.size() > 100;
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    m_model.setNames(std::move(listing.names));
+    m_model.setNames(std::move(names));
     clearSelection();
     if (busy) {
         QApplication::restoreOverrideCursor();

@@ -39,13 +39,15 @@ class FileListBox : public QListView {
     /// How many times the list has read a folder: each reading costs a pass over the disk.
     int readCount() const { return m_readCount; }
 
-    /// Shows the files of `folder`, unless it shows that folder already. Throws ViewError
-    /// when the folder cannot be read; the list then keeps its entries.
-    void setFolder(const std::string& folder);
+    /// Shows the files of `folder`, unless it shows that folder already. `freshFiles`, where
+    /// given, are the folder's files as a reading just found them, taken instead of reading the
+    /// folder again. Throws ViewError when the folder cannot be read; the list then keeps its
+    /// folder and entries.
+    void setFolder(const std::string& folder, std::vector<std::string>* freshFiles = nullptr);
     /// Shows the files that `mask` takes, unless that is the mask already.
     void setMask(const std::string& mask);
-    /// Reads the folder again.
-    void read();
+    /// Reads the folder again, or takes `freshFiles` as its files.
+    void read(std::vector<std::string>* freshFiles = nullptr);
 
   signals:
     void changed();

@@ -86,6 +86,8 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder)
     m_scale = designTextHeightOnScreen(screen()) / static_cast<double>(kDesignTextHeight);
 
     createControls();
+    m_startButton = control<QPushButton>("StartButton");
+    m_fileList = control<FileListBox>("FileListBox");
     placeMailLink();
     setUpViews(startFolder);
     setUpMethodGroup();
@@ -236,7 +238,10 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     }
     auto* tree = control<DirectoryListBox>("DirectoryListBox");
     auto* files = control<FileListBox>("FileListBox");
-    connect(tree, &DirectoryListBox::folderChanged, files, &FileListBox::setFolder);
+    connect(tree, &DirectoryListBox::folderChanged, files,
+            [files](const std::string& folder, std::vector<std::string>& fresh) {
+                files->setFolder(folder, &fresh);
+            });
     tree->setFolder(startFolder);
     connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
         files->setMask(filter->itemData(index).toString().toStdString());
@@ -399,30 +404,35 @@ std::string MainWindow::GetWhereDir() {
 }
 
 std::int32_t MainWindow::GetListCount() {
-    return static_cast<std::int32_t>(control<FileListBox>("FileListBox")->names().size());
+    return static_cast<std::int32_t>(m_fileList->names().size());
 }
 
 std::string MainWindow::GetListItem(std::int32_t i) {
-    return control<FileListBox>("FileListBox")->names().at(static_cast<std::size_t>(i));
+    return m_fileList->names().at(static_cast<std::size_t>(i));
 }
 
 void MainWindow::SetStartEnabled(bool enabled) {
-    control("StartButton")->setEnabled(enabled);
+    m_startButton->setEnabled(enabled);
     repaintStartButton();
 }
 
-// The caption changes at once; painting it is what costs, so over a long run the button is
-// painted at most every few milliseconds, and always before a dialog and at the end.
+// What a person sees of the caption changes at once, but over a long run the button takes a
+// new caption and paints it at most every few milliseconds, and always before a dialog and
+// when the run is over (the button enabled again): setting and painting a caption for each of
+// a hundred thousand files would cost more than some of the files.
 void MainWindow::SetStartCaption(const std::string& caption) {
-    auto* button = control<QPushButton>("StartButton");
-    button->setText(QString::fromStdString(caption));
-    if (m_sinceStartButtonPaint.elapsed() >= kStartButtonRepaintMs) {
+    m_pendingCaption = QString::fromStdString(caption);
+    if (m_startButton->isEnabled() || m_sinceStartButtonPaint.elapsed() >= kStartButtonRepaintMs) {
         repaintStartButton();
     }
 }
 
 void MainWindow::repaintStartButton() {
-    control("StartButton")->repaint();
+    if (!m_pendingCaption.isNull()) {
+        m_startButton->setText(m_pendingCaption);
+        m_pendingCaption = QString();
+    }
+    m_startButton->repaint();
     m_sinceStartButtonPaint.restart();
 }
 
@@ -440,8 +450,8 @@ DialogAnswer MainWindow::ShowMessageDialog(const std::string& text, DialogKind k
 // ends as every run does.
 void MainWindow::RefreshFileList() {
     try {
-        control<DirectoryListBox>("DirectoryListBox")->rebuild();
-        control<FileListBox>("FileListBox")->read();
+        std::vector<std::string> files = control<DirectoryListBox>("DirectoryListBox")->rebuild();
+        control<FileListBox>("FileListBox")->read(&files);
     } catch (const ViewError& error) {
         showErrorBox(this, QString::fromUtf8(error.what()));
     }

@@ -91,12 +91,16 @@ class MainWindow : public QWidget, public WindowPort {
     int scaled(int designPixels) const;
 
     UrlOpener& m_opener;
+    // The controls that a run touches for every file, found once.
+    QPushButton* m_startButton = nullptr;
+    FileListBox* m_fileList = nullptr;
     NameCollation m_collation;
     DialogShower m_showDialog;
     double m_scale = 1.0;
     std::map<std::string, QWidget*> m_controls;
     std::vector<std::pair<QWidget*, AlignedLayout*>> m_layouts;  // containers, parents first
     QElapsedTimer m_sinceStartButtonPaint;
+    QString m_pendingCaption;  // a caption not painted yet; null when there is none
     bool m_activatedOnce = false;
 };
 

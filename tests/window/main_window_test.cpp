@@ -243,13 +243,19 @@ class MainWindowTest : public QObject {
         m_window->RefreshFileList();
         m_window->control<QRadioButton>("RenamingRadioButton")->setChecked(true);
         m_window->control<QCheckBox>("TranslitCheckBox")->setChecked(true);
-        test::DialogAnswerer answerer({"OK", "N&o to All", "OK"});
+        auto* start = m_window->control<QPushButton>("StartButton");
+        QStringList captions;  // the start button as each dialog shows
+        test::DialogAnswerer answerer({"OK", "N&o to All", "OK"}, [&] {
+            captions << start->text() + (start->isEnabled() ? "" : " (disabled)");
+        });
         QTest::mouseClick(m_window->control("StartButton"), Qt::LeftButton);
         QCOMPARE(answerer.texts.size(), 3u);
         QCOMPARE(answerer.texts[0], QString("\n\n\nНачинаем? :)\n\n\n"));
         QCOMPARE(answerer.texts[1],
                  QString("Файлов krasivaya-kartinka.jpg существует. Перезаписать?\n"));
         QCOMPARE(answerer.texts[2], QString("\nОбработка файлов закончена :)\n"));
+        QCOMPARE(captions,
+                 (QStringList{"Поехали! (disabled)", "3 из 4 (disabled)", "4 из 4 (disabled)"}));
         QCOMPARE(m_folder->contents(),
                  (std::map<std::string, std::string>{{"Красивая картинка.jpg", "picture"},
                                                      {"krasivaya-kartinka.jpg", "old"},

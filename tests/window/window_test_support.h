@@ -30,7 +30,9 @@ inline QRect inWindow(const QWidget* widget) {
 /// clicked (OK where the script has run out). Keeps the texts it saw.
 class DialogAnswerer : public QObject {
   public:
-    explicit DialogAnswerer(std::vector<QString> script) : m_script(std::move(script)) {
+    /// `observe` runs as each dialog is found, before it is answered.
+    explicit DialogAnswerer(std::vector<QString> script, std::function<void()> observe = {})
+        : m_script(std::move(script)), m_observe(std::move(observe)) {
         connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::answerOpenDialog);
         m_timer.start(5);
     }
@@ -44,6 +46,9 @@ class DialogAnswerer : public QObject {
             return;
         }
         texts.push_back(dialog->findChild<QLabel*>("MessageText")->text());
+        if (m_observe) {
+            m_observe();
+        }
         const QString caption = m_next < m_script.size() ? m_script[m_next++] : "OK";
         for (QPushButton* button : dialog->buttons()) {
             if (button->text() == caption) {
@@ -55,6 +60,7 @@ class DialogAnswerer : public QObject {
     }
 
     std::vector<QString> m_script;
+    std::function<void()> m_observe;
     std::size_t m_next = 0;
     QTimer m_timer;
 };

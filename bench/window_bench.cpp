@@ -1,0 +1,191 @@
+// The window against the command line, in one run, on the offscreen platform:
+//   run:         100,000 files renamed with transliteration and numbering from the window (its
+//                listing, the run, the re-read; dialogs answered at once) against plitvane-cli
+//                run over the same files;
+//   first paint: from starting the program to the window's first paint, against an empty Qt
+//                window of the same size measured the same way.
+// Prints medians and their ratios.
+//
+// Usage: window_bench PLITVANE_CLI [REPETITIONS]
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_files.h"
+#include "ui/main_window.h"
+#include "ui/url_opener.h"
+
+namespace {
+
+using namespace plitvane;
+using namespace plitvane::bench;
+using Clock = std::chrono::steady_clock;
+
+class NoOpener : public ui::UrlOpener {
+  public:
+    void open(const std::string&) override {}
+};
+
+double windowRun(const std::string& folder) {
+    const auto start = Clock::now();
+    NoOpener opener;
+    ui::MainWindow window(opener, folder);
+    window.show();
+    window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+    window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+    window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
+    window.setDialogShower([](const std::string&, DialogKind, DialogButtons buttons) {
+        return buttons == kOverwriteButtons ? DialogAnswer::NoToAll : DialogAnswer::OK;
+    });
+    window.StartButtonClick();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void compareRuns(const char* title, const std::string& parent, const std::string& cli,
+                 int repetitions) {
+    const std::vector<std::string> names = distinctFileNames(100000);
+    std::vector<double> window;
+    std::vector<double> command;
+    for (int r = 0; r < repetitions; ++r) {
+        for (const bool windowTurn : {true, false}) {
+            const std::string folder = makeTempFolder(parent);
+            makeFiles(folder, names, 0);
+            if (windowTurn) {
+                window.push_back(windowRun(folder));
+            } else {
+                command.push_back(
+                    runProcess({cli, "run", "--rename", "--translit", "--number", "--yes", folder})
+                        .seconds);
+            }
+            removeTree(folder);
+        }
+    }
+    std::printf("%-32s window %7.3f s   plitvane-cli %7.3f s   ratio %.2f\n", title, median(window),
+                median(command), median(window) / median(command));
+    std::fflush(stdout);
+}
+
+// The child's side of a first-paint measurement: builds the window, and at its first paint
+// writes a byte to `fd` and leaves at once.
+class FirstPaintReporter : public QObject {
+  public:
+    explicit FirstPaintReporter(int fd) : m_fd(fd) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const char byte = 'p';
+            if (write(m_fd, &byte, 1) != 1) {
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        }
+        return false;
+    }
+
+  private:
+    int m_fd;
+};
+
+int paintChild(int argc, char** argv) {
+    const std::string kind = argv[2];
+    const std::string folder = argv[3];
+    const int fd = std::atoi(argv[4]);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    FirstPaintReporter reporter(fd);
+    NoOpener opener;
+    std::unique_ptr<QWidget> window;
+    if (kind == "window") {
+        window = std::make_unique<ui::MainWindow>(opener, folder);
+    } else {
+        window = std::make_unique<QWidget>();
+        window->resize(971, 529);
+    }
+    window->installEventFilter(&reporter);
+    window->show();
+    (void)argc;
+    return QApplication::exec();
+}
+
+double timeToFirstPaint(const std::string& self, const std::string& kind,
+                        const std::string& folder) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        const std::string fd = std::to_string(pipeFds[1]);
+        execl(self.c_str(), self.c_str(), "--first-paint", kind.c_str(), folder.c_str(), fd.c_str(),
+              nullptr);
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char byte = 0;
+    const bool painted = read(pipeFds[0], &byte, 1) == 1;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!painted) {
+        throw std::runtime_error("the " + kind + " did not paint");
+    }
+    return seconds;
+}
+
+void compareFirstPaints(const std::string& self, int repetitions) {
+    const std::string folder = makeTempFolder("/tmp");
+    makeFiles(folder, distinctFileNames(50), 0);
+    std::vector<double> window;
+    std::vector<double> empty;
+    for (int r = 0; r < repetitions * 3; ++r) {
+        window.push_back(timeToFirstPaint(self, "window", folder));
+        empty.push_back(timeToFirstPaint(self, "empty", folder));
+    }
+    removeTree(folder);
+    std::printf("%-32s window %7.1f ms  empty Qt window %7.1f ms   ratio %.2f\n",
+                "start to first paint", median(window) * 1000, median(empty) * 1000,
+                median(window) / median(empty));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (argc == 5 && std::string(argv[1]) == "--first-paint") {
+        return paintChild(argc, argv);
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: window_bench PLITVANE_CLI [REPETITIONS]\n");
+        return 2;
+    }
+    const std::string cli = argv[1];
+    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 3;
+    setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    std::printf("medians of %d runs each, alternating\n", repetitions);
+    try {
+        compareFirstPaints("/proc/self/exe", repetitions);
+        int qtArgc = 1;
+        QApplication application(qtArgc, argv);
+        compareRuns("rename 100000 files, tmpfs", "/dev/shm", cli, repetitions);
+        compareRuns("rename 100000 files, disk (/tmp)", "/tmp", cli, repetitions);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "window_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
