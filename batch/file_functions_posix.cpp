@@ -319,7 +319,7 @@ std::string PosixFileFunctions::nextTemporaryName() {
 // `out`.
 int PosixFileFunctions::writeCopy(int in, int out, const struct stat& source, bool setMode,
                                   bool flush) {
-    if (const int error = copyContent(in, out)) {
+    if (const int error = copyContent(in, out, source.st_size)) {
         return error;
     }
     if (setMode && m_calls.changeMode(out, source.st_mode & 0777) != 0) {
@@ -337,22 +337,35 @@ int PosixFileFunctions::writeCopy(int in, int out, const struct stat& source, bo
 
 // copy_file_range first (the kernel copies, or shares the blocks where the file system can);
 // read and write where it cannot serve these two files.
-int PosixFileFunctions::copyContent(int in, int out) {
+//
+// A copy that has reached the size that the source had when opened ends there, without one
+// more call to find the end: what a writer appends meanwhile would be missed by that call's
+// moment just as well. A size of 0 proves nothing (files of pseudo file systems say 0 and
+// hold text), so such files are read to their end.
+int PosixFileFunctions::copyContent(int in, int out, off_t size) {
     constexpr std::size_t kChunk = std::size_t{1} << 30;
-    for (;;) {
+    for (off_t total = 0;;) {
         const ssize_t copied = m_calls.copyFileRange(in, out, kChunk);
         if (copied == 0) {
+            if (total == 0) {
+                break;  // some kernels copy nothing from pseudo files: read them instead
+            }
             return 0;
         }
-        if (copied < 0) {
-            if (errno == EINTR) {
-                continue;
+        if (copied > 0) {
+            total += copied;
+            if (size > 0 && total >= size) {
+                return 0;
             }
-            if (copyRangeUnavailable(errno)) {
-                break;
-            }
-            return errno;
+            continue;
         }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (copyRangeUnavailable(errno)) {
+            break;
+        }
+        return errno;
     }
     constexpr std::size_t kBuffer = 128 * 1024;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);

@@ -35,7 +35,7 @@ class PosixFileFunctions final : public FileFunctions {
     int copyToNewFile(const std::string& listed, const std::string& newName, bool flush);
     int copyToTemporaryFile(const std::string& listed, std::string& temporaryName);
     int writeCopy(int in, int out, const struct stat& source, bool setMode, bool flush);
-    int copyContent(int in, int out);
+    int copyContent(int in, int out, off_t size);
     std::string nextTemporaryName();
     void closeFolders();
 

@@ -217,3 +217,25 @@ TEST(FileFunctions, NamesThatAreNotUtf8KeepTheirBytes) {
 
 }  // namespace
 }  // namespace plitvane
+
+namespace plitvane {
+namespace {
+
+// Pseudo files say they are empty and are not: their text is copied all the same; an empty
+// file stays empty.
+TEST(FileFunctions, CopiesReadFilesThatClaimNoSizeToTheirEnd) {
+    test::ScratchFolder target;
+    PosixFileFunctions files;
+    ASSERT_EQ(files.openFolders("/proc/self", target.path()), 0);
+    ASSERT_EQ(files.transfer(Transfer::Copy, "status", "status.txt"), 0);
+    EXPECT_EQ(test::readFile(target.pathOf("status.txt")).rfind("Name:", 0), 0u);
+
+    test::ScratchFolder source;
+    source.write("empty", "");
+    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
+    ASSERT_EQ(files.transfer(Transfer::Copy, "empty", "empty"), 0);
+    EXPECT_EQ(test::readFile(target.pathOf("empty")), "");
+}
+
+}  // namespace
+}  // namespace plitvane
