@@ -1,11 +1,14 @@
 #include "ui/directory_list_box.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 #include "batch/folder_files.h"
 #include "names/name_text.h"
+#include "ui/glyphs.h"
 #include "ui/view_error.h"
 
 namespace plitvane::ui {
@@ -14,6 +17,39 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
+constexpr int kGlyphLeftRole = Qt::UserRole + 2;  // where the glyph stands in the row
+
+constexpr int kItemHeight = 16;
+constexpr int kGlyphWidth = 16;
+constexpr int kTextGap = 4;
+
+// Draws a row as its glyph at the row's indent, then its text 4 pixels after the glyph.
+class FolderRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto kind = static_cast<DirectoryListBox::Role>(index.data(kKindRole).toInt());
+        const FolderGlyph glyph = kind == DirectoryListBox::Role::Subfolder ? FolderGlyph::Closed
+                                  : kind == DirectoryListBox::Role::CurrentFolder
+                                      ? FolderGlyph::Current
+                                      : FolderGlyph::Open;
+        const QPixmap pixmap = folderGlyph(glyph);
+        const int left = option.rect.left() + index.data(kGlyphLeftRole).toInt();
+        painter->drawPixmap(left, option.rect.top() + (option.rect.height() - pixmap.height()) / 2,
+                            pixmap);
+        QStyleOptionViewItem text = option;
+        initStyleOption(&text, index);
+        text.rect.setLeft(left + kGlyphWidth + kTextGap);
+        text.decorationSize = QSize();
+        QStyledItemDelegate::paint(painter, text, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    }
+};
 
 // The folders from the root down to `folder`: "/", "/a", "/a/b".
 std::vector<std::string> pathFolders(const std::string& folder) {
@@ -49,6 +85,7 @@ std::string normalFolderPath(const std::string& path) {
 DirectoryListBox::DirectoryListBox(QWidget* parent, const NameCollation& collation)
     : QListWidget(parent), m_collation(collation) {
     setUniformItemSizes(true);
+    setItemDelegate(new FolderRowDelegate(this));
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { openRow(row(item)); });
 }
@@ -81,25 +118,37 @@ void DirectoryListBox::fill(const std::string& folder, std::vector<std::string> 
     m_collation.sort(subfolders);
     m_current = folder;
     clear();
+    // Path entries step right by 4 pixels each; sub-folders stand one step right of the
+    // current folder, by the number of separators in its path.
     const std::vector<std::string> path = pathFolders(folder);
     for (std::size_t i = 0; i < path.size(); ++i) {
         const bool current = i + 1 == path.size();
-        auto* item = new QListWidgetItem(
-            QString(static_cast<int>(i), QLatin1Char(' ')) +
-                QString::fromStdString(nameToDisplayUtf8(lastComponent(path[i]))),
-            this);
-        item->setData(kPathRole, QByteArray::fromStdString(path[i]));
-        item->setData(kKindRole,
-                      static_cast<int>(current ? Role::CurrentFolder : Role::PathFolder));
+        addRow(lastComponent(path[i]), path[i], current ? Role::CurrentFolder : Role::PathFolder,
+               2 + 4 * static_cast<int>(i));
     }
-    const QString indent(static_cast<int>(path.size()), QLatin1Char(' '));
+    const auto separators = static_cast<int>(std::count(folder.begin(), folder.end(), '/'));
     for (const std::string& name : subfolders) {
-        auto* item =
-            new QListWidgetItem(indent + QString::fromStdString(nameToDisplayUtf8(name)), this);
-        item->setData(kPathRole, QByteArray::fromStdString(childPath(folder, name)));
-        item->setData(kKindRole, static_cast<int>(Role::Subfolder));
+        addRow(name, childPath(folder, name), Role::Subfolder, 6 + 4 * separators);
     }
     setCurrentRow(static_cast<int>(path.size()) - 1);
+}
+
+void DirectoryListBox::addRow(const std::string& name, const std::string& path, Role role,
+                              int glyphLeft) {
+    auto* item = new QListWidgetItem(QString::fromStdString(nameToDisplayUtf8(name)), this);
+    item->setData(kPathRole, QByteArray::fromStdString(path));
+    item->setData(kKindRole, static_cast<int>(role));
+    item->setData(kGlyphLeftRole, glyphLeft);
+}
+
+DirectoryListBox::Role DirectoryListBox::roleAt(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return static_cast<Role>(entry != nullptr ? entry->data(kKindRole).toInt() : 0);
+}
+
+int DirectoryListBox::glyphLeftAt(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return entry != nullptr ? entry->data(kGlyphLeftRole).toInt() : 0;
 }
 
 std::string DirectoryListBox::pathAt(int row) const {

@@ -31,6 +31,9 @@ class DirectoryListBox : public QListWidget {
     int readCount() const { return m_readCount; }
     /// The folder that opening the entry at `row` goes to.
     std::string pathAt(int row) const;
+    Role roleAt(int row) const;
+    /// How far from the row's left edge the entry's glyph stands.
+    int glyphLeftAt(int row) const;
 
   signals:
     /// The current folder changed. `files` are the files that the tree's reading found there:
@@ -44,6 +47,7 @@ class DirectoryListBox : public QListWidget {
     void openRow(int row);
     std::vector<std::string> readAndFill(const std::string& folder);
     void fill(const std::string& folder, std::vector<std::string> subfolders);
+    void addRow(const std::string& name, const std::string& path, Role role, int glyphLeft);
 
     const NameCollation& m_collation;
     std::string m_current;

@@ -16,6 +16,7 @@
 #include "ui/aligned_layout.h"
 #include "ui/clickable_label.h"
 #include "ui/directory_list_box.h"
+#include "ui/drive_combo_box.h"
 #include "ui/error_box.h"
 #include "ui/file_filters.h"
 #include "ui/file_list_box.h"
@@ -79,7 +80,9 @@ int designTextHeightOnScreen(const QScreen* screen) {
 }  // namespace
 
 MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder)
-    : m_opener(opener), m_collation(NameCollation::environmentLocale()) {
+    : m_opener(opener),
+      m_collation(NameCollation::environmentLocale()),
+      m_startFolder(startFolder) {
     setObjectName("MForm");
     setWindowTitle(kWindowTitle);
     setFont(fontOf("MS Sans Serif", kWindowFontPixels));
@@ -174,6 +177,8 @@ QWidget* MainWindow::createControl(const ControlDescription& description, QWidge
             break;
         }
         case ControlKind::DriveSelector:
+            widget = new DriveComboBox(container);
+            break;
         case ControlKind::FilterSelector:
             widget = new QComboBox(container);
             break;
@@ -233,19 +238,49 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     for (const auto& [description, mask] : filterEntries(QString::fromUtf8(kFileFilter))) {
         filter->addItem(description, mask);
     }
-    for (const char* name : {"DriveComboBox", "WhereDriveComboBox"}) {
-        control<QComboBox>(name)->addItem("/ []", QByteArray("/"));
-    }
-    auto* tree = control<DirectoryListBox>("DirectoryListBox");
     auto* files = control<FileListBox>("FileListBox");
+    connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
+        files->setMask(filter->itemData(index).toString().toStdString());
+    });
+    m_volumes = mountedVolumes();
+    linkDriveAndTree("DriveComboBox", "DirectoryListBox");
+    linkDriveAndTree("WhereDriveComboBox", "WhereDirectoryListBox");
+    auto* tree = control<DirectoryListBox>("DirectoryListBox");
     connect(tree, &DirectoryListBox::folderChanged, files,
             [files](const std::string& folder, std::vector<std::string>& fresh) {
                 files->setFolder(folder, &fresh);
             });
-    tree->setFolder(startFolder);
-    connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
-        files->setMask(filter->itemData(index).toString().toStdString());
-    });
+    control<DriveComboBox>("DriveComboBox")->setVolumes(m_volumes);
+    try {
+        tree->setFolder(startFolder);
+    } catch (const ViewError&) {
+        tree->setFolder("/");  // a start folder that cannot be read: start at the root
+    }
+}
+
+// A drive selector and its tree follow each other: picking a volume takes the tree to the
+// folder last visited there (the root when none was), and the selector shows the volume of
+// the tree's folder.
+void MainWindow::linkDriveAndTree(const char* selectorName, const char* treeName) {
+    auto* selector = control<DriveComboBox>(selectorName);
+    auto* tree = control<DirectoryListBox>(treeName);
+    connect(tree, &DirectoryListBox::folderChanged, selector,
+            [this, selector](const std::string& folder, std::vector<std::string>&) {
+                if (const Volume* volume = volumeOf(m_volumes, folder)) {
+                    m_lastVisited[volume->mountPath] = folder;
+                }
+                selector->showVolumeOf(folder);
+            });
+    connect(selector, &DriveComboBox::volumePicked, tree,
+            [this, selector, tree](const std::string& mountPath) {
+                const auto visited = m_lastVisited.find(mountPath);
+                try {
+                    tree->setFolder(visited != m_lastVisited.end() ? visited->second : mountPath);
+                } catch (const ViewError&) {
+                    selector->showVolumeOf(tree->currentFolder());
+                    throw;
+                }
+            });
 }
 
 void MainWindow::setUpMethodGroup() {
@@ -294,7 +329,8 @@ void MainWindow::WhereCheckBoxClick() {
     auto* tree = control<DirectoryListBox>("WhereDirectoryListBox");
     if (on && tree->currentFolder().empty()) {
         // The destination views are built when first shown, at the start folder.
-        tree->setFolder(control<DirectoryListBox>("DirectoryListBox")->currentFolder());
+        control<DriveComboBox>("WhereDriveComboBox")->setVolumes(m_volumes);
+        tree->setFolder(m_startFolder);
     }
     for (const char* name : {"WhereDirectoryListBox", "WhereDriveComboBox"}) {
         control(name)->setVisible(on);

@@ -10,6 +10,7 @@
 #include "batch/name_collation.h"
 #include "batch/window_port.h"
 #include "ui/form_description.h"
+#include "ui/volume_list.h"
 
 class QComboBox;
 class QPushButton;
@@ -83,6 +84,7 @@ class MainWindow : public QWidget, public WindowPort {
     void placeMailLink();
     AlignedLayout* layoutOf(QWidget* container) const;
     void setUpViews(const std::string& startFolder);
+    void linkDriveAndTree(const char* selectorName, const char* treeName);
     void setUpTabOrder();
     void setUpMethodGroup();
     void connectHandlers();
@@ -95,6 +97,9 @@ class MainWindow : public QWidget, public WindowPort {
     QPushButton* m_startButton = nullptr;
     FileListBox* m_fileList = nullptr;
     NameCollation m_collation;
+    std::string m_startFolder;
+    std::vector<Volume> m_volumes;                     // read once, at start
+    std::map<std::string, std::string> m_lastVisited;  // by mount path, in this run
     DialogShower m_showDialog;
     double m_scale = 1.0;
     std::map<std::string, QWidget*> m_controls;
