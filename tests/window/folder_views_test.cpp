@@ -1,0 +1,267 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "scratch_folder.h"
+#include "ui/directory_list_box.h"
+#include "ui/drive_combo_box.h"
+#include "ui/error_box.h"
+#include "ui/file_list_box.h"
+#include "window_test_support.h"
+
+using namespace plitvane;
+using Names = std::vector<std::string>;
+
+// The folder and file views over a scratch tree, through the real window.
+class FolderViewsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<test::ScratchFolder> m_root;
+    test::FakeUrlOpener m_opener;
+    std::unique_ptr<ui::MainWindow> m_window;
+
+    ui::DirectoryListBox* tree() const {
+        return m_window->control<ui::DirectoryListBox>("DirectoryListBox");
+    }
+    ui::FileListBox* files() const { return m_window->control<ui::FileListBox>("FileListBox"); }
+    QComboBox* filter() const { return m_window->control<QComboBox>("FilterComboBox"); }
+
+    int rowOf(ui::DirectoryListBox* view, const QString& text) const {
+        for (int row = 0; row < view->count(); ++row) {
+            if (view->item(row)->text() == text) {
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    // Opens a tree entry as a person does: selects it and presses Enter.
+    void openEntry(ui::DirectoryListBox* view, const QString& text) {
+        const int row = rowOf(view, text);
+        QVERIFY2(row >= 0, qPrintable(text));
+        view->setCurrentRow(row);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+
+    // Runs `action`, answering the error box that it opens with OK; keeps the box's text.
+    void answerErrorBoxOf(const std::function<void()>& action, QString& text) {
+        QTimer::singleShot(20, [&text] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            }
+        });
+        action();
+        QTRY_VERIFY(!text.isEmpty());
+    }
+
+  private slots:
+    void init() {
+        m_root = std::make_unique<test::ScratchFolder>();
+        for (const char* name : {"a.JPG", "b.jpeg", "c.PNG", "d.gif", "e.TIFF", "f.psd", "song.MP3",
+                                 "voice.wma", "clip.AVI", "film.mpeg", "README"}) {
+            m_root->write(name, name);
+        }
+        m_root->write(".hidden.jpg", "hidden");
+        m_root->makeFolder("Альбом");
+        m_root->makeFolder(".config");
+        m_root->makeFolder("пустая");
+        m_root->write("Альбом/Фото 1.jpg", "one");
+        m_root->write("Альбом/Фото 2.jpg", "two");
+        m_root->makeFolder("Альбом/Вложенная");
+        m_window = std::make_unique<ui::MainWindow>(m_opener, m_root->path());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_root.reset();
+    }
+
+    void hiddenFoldersAndFilesAreLeftOut() {
+        QCOMPARE(rowOf(tree(), ".config"), -1);
+        QVERIFY(rowOf(tree(), "Альбом") >= 0);
+        const Names& names = files()->names();
+        QVERIFY(std::find(names.begin(), names.end(), ".hidden.jpg") == names.end());
+        QCOMPARE(names.size(), 11u);
+    }
+
+    void theFourFilters_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<Names>("names");
+        QTest::newRow("all files, a name without a dot too")
+            << 0 << "Все файлы (*.*)"
+            << Names{"a.JPG", "b.jpeg",    "c.PNG",  "clip.AVI", "d.gif",    "e.TIFF",
+                     "f.psd", "film.mpeg", "README", "song.MP3", "voice.wma"};
+        QTest::newRow("images, upper-case extensions too")
+            << 1 << "Изображения (*.jpg; *.jpeg; *.png; *.gif; *.tiff; *.psd)"
+            << Names{"a.JPG", "b.jpeg", "c.PNG", "d.gif", "e.TIFF", "f.psd"};
+        QTest::newRow("audio") << 2 << "Аудио-записи (*.mp3; *.wma)"
+                               << Names{"song.MP3", "voice.wma"};
+        QTest::newRow("video") << 3 << "Видео-записи (*.avi; *.mpg; *.mpeg; *.wmv; *.flv)"
+                               << Names{"clip.AVI", "film.mpeg"};
+    }
+
+    void theFourFilters() {
+        QFETCH(int, entry);
+        QFETCH(QString, description);
+        QFETCH(Names, names);
+        QCOMPARE(filter()->count(), 4);
+        filter()->setCurrentIndex(entry);
+        QCOMPARE(filter()->currentText(), description);
+        QCOMPARE(files()->names(), names);
+    }
+
+    void openingASubfolderReachesTheListAndTheDriveSelector() {
+        openEntry(tree(), "Альбом");
+        const std::string album = m_root->path() + "/Альбом";
+        QCOMPARE(tree()->currentFolder(), album);
+        QCOMPARE(files()->folder(), album);
+        QCOMPARE(files()->names(), (Names{"Фото 1.jpg", "Фото 2.jpg"}));
+        QCOMPARE(m_window->GetSourceDir(), album);
+        // The path entries, the current folder, then its sub-folder, at their indents.
+        const int current = rowOf(tree(), "Альбом");
+        QCOMPARE(tree()->roleAt(current), ui::DirectoryListBox::Role::CurrentFolder);
+        QCOMPARE(tree()->glyphLeftAt(0), 2);
+        QCOMPARE(tree()->glyphLeftAt(current), 2 + 4 * current);
+        const int sub = rowOf(tree(), "Вложенная");
+        QCOMPARE(tree()->roleAt(sub), ui::DirectoryListBox::Role::Subfolder);
+        const auto separators = static_cast<int>(std::count(album.begin(), album.end(), '/'));
+        QCOMPARE(tree()->glyphLeftAt(sub), 6 + 4 * separators);
+        QCOMPARE(tree()->currentRow(), current);
+        // Up again by the path entry of the parent.
+        openEntry(tree(),
+                  QString::fromStdString(m_root->path().substr(m_root->path().rfind('/') + 1)));
+        QCOMPARE(tree()->currentFolder(), m_root->path());
+    }
+
+    void changesThatChangeNothingReadNothing() {
+        const int treeReads = tree()->readCount();
+        const int listReads = files()->readCount();
+        openEntry(tree(),
+                  QString::fromStdString(m_root->path().substr(m_root->path().rfind('/') + 1)));
+        filter()->setCurrentIndex(0);  // the entry that is selected already
+        QCOMPARE(tree()->readCount(), treeReads);
+        QCOMPARE(files()->readCount(), listReads);
+        // Opening a folder reads it once, for the tree and the list together.
+        openEntry(tree(), "Альбом");
+        QCOMPARE(tree()->readCount(), treeReads + 1);
+        QCOMPARE(files()->readCount(), listReads);
+        // A new filter reads the list again; the refresh reads the folder once.
+        filter()->setCurrentIndex(1);
+        QCOMPARE(files()->readCount(), listReads + 1);
+        m_window->RefreshFileList();
+        QCOMPARE(tree()->readCount(), treeReads + 2);
+        QCOMPARE(files()->readCount(), listReads + 1);
+    }
+
+    void aFolderThatCannotBeEnteredShowsTheErrorAndKeepsTheViews_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("vanished") << "remove"
+                                  << "File not found.";
+        QTest::newRow("no longer a folder") << "replace by a file"
+                                            << "Invalid filename.";
+    }
+
+    void aFolderThatCannotBeEnteredShowsTheErrorAndKeepsTheViews() {
+        QFETCH(QString, damage);
+        QFETCH(QString, text);
+        const std::string empty = m_root->pathOf("пустая");
+        QCOMPARE(rmdir(empty.c_str()), 0);
+        if (damage != "remove") {
+            m_root->write("пустая", "a file now");
+        }
+        const Names before = files()->names();
+        const int rows = tree()->count();
+        QString shown;
+        answerErrorBoxOf([&] { openEntry(tree(), "пустая"); }, shown);
+        QCOMPARE(shown, text);
+        QCOMPARE(tree()->currentFolder(), m_root->path());
+        QCOMPARE(tree()->count(), rows);
+        QCOMPARE(files()->folder(), m_root->path());
+        QCOMPARE(files()->names(), before);
+    }
+
+    void theDestinationKeepsItsFolderWhileHidden() {
+        auto* where = m_window->control<QCheckBox>("WhereCheckBox");
+        auto* destination = m_window->control<ui::DirectoryListBox>("WhereDirectoryListBox");
+        where->click();
+        QCOMPARE(destination->currentFolder(), m_root->path());
+        openEntry(destination, "Альбом");
+        QCOMPARE(files()->folder(), m_root->path());  // the destination reaches no list
+        where->click();
+        where->click();
+        QCOMPARE(destination->currentFolder(), m_root->path() + "/Альбом");
+        QCOMPARE(m_window->GetWhereDir(), m_root->path() + "/Альбом");
+        auto* drives = m_window->control<ui::DriveComboBox>("WhereDriveComboBox");
+        QVERIFY(drives->hasVolumes());
+        QVERIFY(drives->currentIndex() >= 0);
+    }
+
+    void pickingAVolumeGoesToTheFolderLastVisitedThere() {
+        struct stat shm;
+        struct stat root;
+        if (stat("/dev/shm", &shm) != 0 || stat("/", &root) != 0 || shm.st_dev == root.st_dev) {
+            QSKIP("needs /dev/shm mounted apart from /");
+        }
+        test::ScratchFolder ram("/dev/shm");
+        ram.makeFolder("Альбом");
+        m_window = std::make_unique<ui::MainWindow>(m_opener, ram.path());
+        auto* drives = m_window->control<ui::DriveComboBox>("DriveComboBox");
+        QCOMPARE(drives->currentText(), QString("/dev/shm []"));
+        openEntry(tree(), "Альбом");
+        openEntry(tree(), "/");
+        QCOMPARE(drives->currentText(), QString("/ []"));
+        const int shmEntry = drives->findText("/dev/shm []");
+        drives->setCurrentIndex(shmEntry);
+        emit drives->activated(shmEntry);
+        QCOMPARE(tree()->currentFolder(), ram.path() + "/Альбом");
+        QCOMPARE(files()->folder(), ram.path() + "/Альбом");
+        QCOMPARE(drives->currentText(), QString("/dev/shm []"));
+        m_window.reset();
+    }
+
+    // From the keyboard alone: into a sub-folder, the method and an action picked, started,
+    // and the renamed files listed.
+    void aKeyboardRun() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree()));
+        tree()->setCurrentRow(rowOf(tree(), "Альбом"));
+        QTest::keyClick(tree(), Qt::Key_Return);
+        QCOMPARE(files()->names(), (Names{"Фото 1.jpg", "Фото 2.jpg"}));
+        for (int i = 0; i < 4; ++i) {  // drive, list, filter, method group
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("NoactionRadioButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // to "переименовать"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("TranslitCheckBox"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        for (int i = 0; i < 3; ++i) {  // numbers, where, start
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("StartButton"));
+        test::DialogAnswerer answerer({"OK", "OK"});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(answerer.texts.size(), 2u);
+        QCOMPARE(files()->names(), (Names{"foto-1.jpg", "foto-2.jpg"}));
+        QCOMPARE(test::readFile(m_root->pathOf("Альбом/foto-2.jpg")), std::string("two"));
+    }
+};
+
+int main(int argc, char** argv) {
+    ui::Application application(argc, argv);
+    FolderViewsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "folder_views_test.moc"
