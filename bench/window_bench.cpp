@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
         compareFirstPaints("/proc/self/exe", repetitions);
         int qtArgc = 1;
         QApplication application(qtArgc, argv);
+        std::setlocale(LC_NUMERIC, "C");  // Qt took the Russian locale's decimal comma
         compareRuns("rename 100000 files, tmpfs", "/dev/shm", cli, repetitions);
         compareRuns("rename 100000 files, disk (/tmp)", "/tmp", cli, repetitions);
     } catch (const std::exception& error) {

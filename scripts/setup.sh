@@ -8,6 +8,7 @@ packages=(
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev
     fonts-liberation fonts-dejavu-core
+    locales
 )
 
 missing=()
@@ -17,16 +18,31 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if ((${#missing[@]} == 0)); then
+# The benchmarks compare the file list with `ls` sorting in the Russian locale.
+locale_missing=
+if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+    locale_missing=ru_RU.UTF-8
+fi
+
+if ((${#missing[@]} == 0)) && [ -z "$locale_missing" ]; then
     exit 0
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "setup: these packages are missing; run as root to install them: ${missing[*]}" >&2
+    echo "setup: missing, and only root can add: ${missing[*]} $locale_missing" >&2
     exit 1
 fi
 
-echo "setup: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} > 0)); then
+    echo "setup: installing ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ -n "$locale_missing" ]; then
+    echo "setup: generating the locale $locale_missing" >&2
+    sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' >> /etc/locale.gen
+    locale-gen >/dev/null
+fi
