@@ -12,6 +12,7 @@
 #include "ui/drive_combo_box.h"
 #include "ui/error_box.h"
 #include "ui/file_list_box.h"
+#include "ui/view_error.h"
 #include "window_test_support.h"
 
 using namespace plitvane;
@@ -91,6 +92,18 @@ class FolderViewsTest : public QObject {
         const Names& names = files()->names();
         QVERIFY(std::find(names.begin(), names.end(), ".hidden.jpg") == names.end());
         QCOMPARE(names.size(), 11u);
+    }
+
+    void aLegacyNameIsShownReadablyAndKeepsItsBytes() {
+        const std::string legacy = "\xCE\xF2\xF7\xB8\xF2.txt";  // "Отчёт.txt" in Windows-1251
+        m_root->write(legacy, "report");
+        m_window->RefreshFileList();
+        const Names& names = files()->names();
+        const auto at = std::find(names.begin(), names.end(), legacy);
+        QVERIFY(at != names.end());
+        const QModelIndex index = files()->model()->index(static_cast<int>(at - names.begin()), 0);
+        QCOMPARE(index.data().toString(), QString("Отчёт.txt"));
+        QCOMPARE(m_window->GetListItem(static_cast<std::int32_t>(at - names.begin())), legacy);
     }
 
     void theFourFilters_data() {
@@ -189,6 +202,23 @@ class FolderViewsTest : public QObject {
         QCOMPARE(tree()->count(), rows);
         QCOMPARE(files()->folder(), m_root->path());
         QCOMPARE(files()->names(), before);
+    }
+
+    // Root passes every permission check, so the words for the other errors are checked here.
+    void systemErrorsInTheErrorBoxWords_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no such file or folder") << ENOENT << "File not found";
+        QTest::newRow("not a folder") << ENOTDIR << "Invalid filename";
+        QTest::newRow("too many open files") << EMFILE << "Too many open files";
+        QTest::newRow("permission") << EACCES << "File access denied";
+        QTest::newRow("any other") << EIO << "I/O error 5";
+    }
+
+    void systemErrorsInTheErrorBoxWords() {
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(ui::folderErrorText(error)), text);
     }
 
     void theDestinationKeepsItsFolderWhileHidden() {
