@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string cli = argv[1];
-    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     std::printf("medians of %d runs each, alternating\n", repetitions);
     try {
