@@ -31,6 +31,7 @@ void ConsoleWindowPort::SetStartEnabled(bool enabled) {
 
 void ConsoleWindowPort::SetStartCaption(const std::string& caption) {
     if (m_running && m_started) {
+        m_caption = caption;
         m_terminal.showProgress(caption, false);
     }
 }
@@ -78,6 +79,8 @@ DialogAnswer ConsoleWindowPort::askToOverwrite(const std::string& text) {
     if (!m_terminal.canAsk()) {
         return DialogAnswer::NoToAll;
     }
+    // The file that the question is about is the one the progress line names.
+    m_terminal.showProgress(m_caption, true);
     m_terminal.endProgress();
     const std::string question =
         consoleText(text) + " [y] да, [n] нет, [a] да для всех, [s] нет для всех: ";

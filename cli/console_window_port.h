@@ -46,6 +46,7 @@ class ConsoleWindowPort final : public WindowPort {
     bool m_started = false;
     bool m_running = false;
     bool m_refusedWithoutTerminal = false;
+    std::string m_caption;  // the progress caption last set
 };
 
 }  // namespace plitvane::cli
