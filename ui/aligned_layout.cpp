@@ -60,6 +60,15 @@ int AlignedLayout::edgeChildrenWidth() const {
     return width;
 }
 
+QWidget* AlignedLayout::lastChild(Placement placement) const {
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+        if (entry->placement == placement) {
+            return entry->item->widget();
+        }
+    }
+    return nullptr;
+}
+
 AlignedLayout::Entry* AlignedLayout::find(const QWidget* child) {
     for (Entry& entry : m_entries) {
         if (entry.item->widget() == child) {

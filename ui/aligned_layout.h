@@ -30,6 +30,8 @@ class AlignedLayout : public QLayout {
     QRect fixedGeometry(const QWidget* child) const;
     /// The width that the visible left and right children take together.
     int edgeChildrenWidth() const;
+    /// The child added last with this placement; nullptr when there is none.
+    QWidget* lastChild(Placement placement) const;
 
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;

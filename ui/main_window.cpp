@@ -158,7 +158,9 @@ QWidget* MainWindow::createControl(const ControlDescription& description, QWidge
             break;
         }
         case ControlKind::Splitter: {
-            widget = new SplitterBar(container, m_controls.at("Panel1"), layoutOf(container));
+            // It resizes the control that touches it on its left.
+            AlignedLayout* layout = layoutOf(container);
+            widget = new SplitterBar(container, layout->lastChild(Placement::Left), layout);
             break;
         }
         case ControlKind::PushButton:
