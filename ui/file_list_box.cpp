@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include "batch/folder_files.h"
 #include "batch/folder_listing.h"
@@ -9,6 +11,36 @@
 #include "ui/view_error.h"
 
 namespace plitvane::ui {
+
+namespace {
+
+// Rows 16 pixels high, each name 2 pixels from the row's left edge.
+class FileRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (option.state & QStyle::State_Selected) {
+            painter->fillRect(option.rect, option.palette.highlight());
+        }
+        painter->setPen(option.palette.color(
+            option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(kTextLeft, 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    }
+
+  private:
+    static constexpr int kItemHeight = 16;
+    static constexpr int kTextLeft = 2;
+};
+
+}  // namespace
 
 void FileNamesModel::setNames(std::vector<std::string> names) {
     beginResetModel();
@@ -32,6 +64,7 @@ FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)
     : QListView(parent), m_collation(collation), m_model(this) {
     setModel(&m_model);
     setUniformItemSizes(true);
+    setItemDelegate(new FileRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
