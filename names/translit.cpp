@@ -61,20 +61,26 @@ char* translitCommonUtf8(std::string_view text, char* out) {
     auto p = reinterpret_cast<const unsigned char*>(text.data());
     const auto end = p + text.size();
     if (end - p >= 4) {
-        unsigned first = p[0];
-        unsigned second = p[1];
+        // The two bytes at p, lead byte in the low half: little-endian byte order is not
+        // assumed, the bytes are put together by hand.
+        auto pairAt = [](const unsigned char* at) {
+            return unsigned{at[0]} | unsigned{at[1]} << 8;
+        };
+        unsigned pair = pairAt(p);
         for (; p + 3 < end;) {
-            const unsigned ahead1 = p[1];
-            const unsigned ahead2 = p[2];
-            const unsigned ahead3 = p[3];
+            const unsigned afterOne = pairAt(p + 1);
+            const unsigned afterTwo = pairAt(p + 2);
+            const unsigned first = pair & 0xFFu;
             const unsigned twoBytes = first >> 7;
-            if (twoBytes & ~unsigned{isCyrillicPair(first, second)}) [[unlikely]] {
+            // Lead byte 0xD0 or 0xD1 in the low half, a continuation byte in the high half.
+            const unsigned cyrillic = (pair & 0xC0FEu) == 0x80D0u;
+            if (twoBytes & ~cyrillic) [[unlikely]] {
                 return nullptr;
             }
-            writer.put(kCommonPieces[select(twoBytes, cyrillicIndex(first, second), first)]);
+            const unsigned letterIndex = 128u | (pair & 1u) << 6 | (pair >> 8 & 0x3Fu);
+            writer.put(kCommonPieces[select(twoBytes, letterIndex, first)]);
             p += 1 + twoBytes;
-            first = select(twoBytes, ahead2, ahead1);
-            second = select(twoBytes, ahead3, ahead2);
+            pair = select(twoBytes, afterTwo, afterOne);
         }
     }
     // The last few bytes, one character at a time.
