@@ -23,6 +23,7 @@
 #include "ui/footer_settings.h"
 #include "ui/message_dialog.h"
 #include "ui/splitter_bar.h"
+#include "ui/tool_tip_timing.h"
 #include "ui/url_opener.h"
 #include "ui/view_error.h"
 
@@ -68,6 +69,8 @@ std::vector<std::pair<QString, QString>> filterEntries(const QString& filter) {
 
 constexpr int kStartButtonRepaintMs = 15;
 constexpr int kLinkGap = 8;
+constexpr int kToolTipDelayMs = 500;
+constexpr int kToolTipShowMs = 2500;
 
 // The text height that the design's window font has on this screen: 13 pixels at 96 dots per
 // inch, in proportion elsewhere. A stand-in font's own height says nothing about the screen, and
@@ -194,6 +197,7 @@ QWidget* MainWindow::createControl(const ControlDescription& description, QWidge
     applyTextStyle(widget, description.style);
     if (*description.toolTip != '\0') {
         widget->setToolTip(QString::fromUtf8(description.toolTip));
+        new ToolTipTiming(widget, kToolTipDelayMs, kToolTipShowMs);
     }
     return widget;
 }

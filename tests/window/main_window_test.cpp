@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include "scratch_folder.h"
@@ -223,6 +224,19 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(actual, opened);
         QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+    }
+
+    void theHintShowsAfterHalfASecondOfRest() {
+        auto* box = m_window->control("TranslitCheckBox");
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(box, &enter);
+        QTest::qWait(300);
+        QVERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 1000);
+        QCOMPARE(QToolTip::text(), QString("Красивая картинка.jpg > krasivaya-kartinka.jpg"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(box, &leave);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void linksLookLikeLinksAndDoNotOverlap() {
