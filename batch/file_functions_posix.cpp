@@ -367,7 +367,7 @@ int PosixFileFunctions::copyContent(int in, int out, off_t size) {
         }
         return errno;
     }
-    constexpr std::size_t kBuffer = 128 * 1024;
+    constexpr std::size_t kBuffer = std::size_t{128} * 1024;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
     for (;;) {
         const ssize_t got = m_calls.read(in, buffer.get(), kBuffer);

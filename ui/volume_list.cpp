@@ -107,6 +107,7 @@ std::vector<Volume> volumesFromMountTable(std::string_view table, const DevicePr
         byPath[path] = volume;
     }
     std::vector<Volume> volumes;
+    volumes.reserve(byPath.size());
     for (auto& [path, volume] : byPath) {
         volumes.push_back(std::move(volume));
     }
