@@ -74,6 +74,105 @@ ProcessRun runProcess(const std::vector<std::string>& args) {
     return {seconds, usage.ru_maxrss};
 }
 
+namespace {
+
+void writeAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n <= 0) {
+            throw std::runtime_error("pipe write failed");
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+bool readAll(int fd, void* data, std::size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = read(fd, bytes, size);
+        if (n <= 0) {
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The helper's loop: an argument count, then each argument as length and bytes; answers with
+// seconds, peak KiB and success.
+[[noreturn]] void serve(int in, int out) {
+    for (;;) {
+        std::size_t count = 0;
+        if (!readAll(in, &count, sizeof count)) {
+            _exit(0);
+        }
+        std::vector<std::string> args(count);
+        for (std::string& arg : args) {
+            std::size_t length = 0;
+            readAll(in, &length, sizeof length);
+            arg.resize(length);
+            readAll(in, arg.data(), length);
+        }
+        ProcessRun result;
+        bool ok = true;
+        try {
+            result = runProcess(args);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        writeAll(out, &result.seconds, sizeof result.seconds);
+        writeAll(out, &result.peakKiB, sizeof result.peakKiB);
+        writeAll(out, &ok, sizeof ok);
+    }
+}
+
+}  // namespace
+
+Spawner::Spawner() {
+    int toHelper[2];
+    int fromHelper[2];
+    if (pipe(toHelper) != 0 || pipe(fromHelper) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    m_helper = fork();
+    if (m_helper == 0) {
+        close(toHelper[1]);
+        close(fromHelper[0]);
+        serve(toHelper[0], fromHelper[1]);
+    }
+    close(toHelper[0]);
+    close(fromHelper[1]);
+    m_toHelper = toHelper[1];
+    m_fromHelper = fromHelper[0];
+}
+
+Spawner::~Spawner() {
+    close(m_toHelper);
+    close(m_fromHelper);
+    waitpid(m_helper, nullptr, 0);
+}
+
+ProcessRun Spawner::run(const std::vector<std::string>& args) {
+    const std::size_t count = args.size();
+    writeAll(m_toHelper, &count, sizeof count);
+    for (const std::string& arg : args) {
+        const std::size_t length = arg.size();
+        writeAll(m_toHelper, &length, sizeof length);
+        writeAll(m_toHelper, arg.data(), length);
+    }
+    ProcessRun result;
+    bool ok = false;
+    if (!readAll(m_fromHelper, &result.seconds, sizeof result.seconds) ||
+        !readAll(m_fromHelper, &result.peakKiB, sizeof result.peakKiB) ||
+        !readAll(m_fromHelper, &ok, sizeof ok) || !ok) {
+        throw std::runtime_error(args.front() + " failed");
+    }
+    return result;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];

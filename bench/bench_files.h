@@ -22,8 +22,30 @@ struct ProcessRun {
     long peakKiB = 0;
 };
 
-/// Runs a program to its end, its standard output thrown away; throws when it fails.
+/// Runs a program to its end, its standard output thrown away; throws when it fails. The peak
+/// memory is that of the program only if this process was small when it forked: a forked
+/// child's peak includes the pages it shared with its parent before exec. Spawner avoids that.
 ProcessRun runProcess(const std::vector<std::string>& args);
+
+/// Starts programs from a helper process forked while the caller is still small, so that their
+/// peak memory is their own.
+class Spawner {
+  public:
+    /// Forks the helper now: make it before the process grows, and after setting the
+    /// environment that the programs are to have.
+    Spawner();
+    ~Spawner();
+    Spawner(const Spawner&) = delete;
+    Spawner& operator=(const Spawner&) = delete;
+
+    /// As runProcess, from the helper.
+    ProcessRun run(const std::vector<std::string>& args);
+
+  private:
+    int m_toHelper = -1;
+    int m_fromHelper = -1;
+    int m_helper = -1;
+};
 
 /// The median of the values.
 double median(std::vector<double> values);

@@ -34,6 +34,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kFiles = 100000;
 
+std::string realPathOfSelf() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+}
+
 class NoOpener : public ui::UrlOpener {
   public:
     void open(const std::string&) override {}
@@ -64,21 +70,6 @@ int showChild(const std::string& folder, char** argv) {
     return 0;
 }
 
-long peakKiBShowing(const std::string& self, const std::string& folder) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl(self.c_str(), self.c_str(), "--show", folder.c_str(), nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("the window did not show");
-    }
-    return usage.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +80,8 @@ int main(int argc, char** argv) {
     }
     const int repetitions = argc > 1 ? std::atoi(argv[1]) : 5;
     try {
+        Spawner spawner;  // while this process is small
+        const std::string self = realPathOfSelf();
         const std::string empty = makeTempFolder("/dev/shm");
         const std::string full = makeTempFolder("/dev/shm");
         makeFiles(full, distinctFileNames(kFiles), 0);
@@ -104,7 +97,7 @@ int main(int argc, char** argv) {
                 shown.show();
                 QApplication::processEvents();
                 window.push_back(windowListing(shown, full));
-                ls.push_back(runProcess({"/usr/bin/ls", "-1", full}).seconds);
+                ls.push_back(spawner.run({"/usr/bin/ls", "-1", full}).seconds);
             }
         }
         std::setlocale(LC_NUMERIC, "C");  // Qt took the Russian locale's decimal comma
@@ -114,9 +107,8 @@ int main(int argc, char** argv) {
             "listing       window %7.1f ms   LC_ALL=ru_RU.UTF-8 ls -1 %7.1f ms   ratio %.2f\n",
             median(window) * 1000, median(ls) * 1000, median(window) / median(ls));
 
-        const std::string self = "/proc/self/exe";
-        const long emptyKiB = peakKiBShowing(self, empty);
-        const long fullKiB = peakKiBShowing(self, full);
+        const long emptyKiB = spawner.run({self, "--show", empty}).peakKiB;
+        const long fullKiB = spawner.run({self, "--show", full}).peakKiB;
         std::printf(
             "memory        empty folder %.1f MiB   %zu files %.1f MiB   %.0f bytes a file\n",
             static_cast<double>(emptyKiB) / 1024, kFiles, static_cast<double>(fullKiB) / 1024,

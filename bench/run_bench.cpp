@@ -86,8 +86,8 @@ Measurement plainCopyLoop(const std::string& folder, const std::string& destinat
 }
 
 // Alternates the two on fresh copies of the same files, so that drift hits both alike.
-void compare(const char* title, const std::string& parent, std::size_t count, std::size_t size,
-             int repetitions, const std::string& cli, bool copy) {
+void compare(Spawner& spawner, const char* title, const std::string& parent, std::size_t count,
+             std::size_t size, int repetitions, const std::string& cli, bool copy) {
     const std::vector<std::string> names = distinctFileNames(count);
     std::vector<double> ours;
     std::vector<double> plain;
@@ -105,7 +105,7 @@ void compare(const char* title, const std::string& parent, std::size_t count, st
                     args.push_back("--rename");
                 }
                 args.push_back(folder);
-                const ProcessRun m = runProcess(args);
+                const ProcessRun m = spawner.run(args);
                 ours.push_back(m.seconds);
                 peakKiB = std::max(peakKiB, m.peakKiB);
             } else {
@@ -136,10 +136,15 @@ int main(int argc, char** argv) {
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     std::printf("medians of %d runs each, alternating\n", repetitions);
     try {
-        compare("rename 100000 files, tmpfs", "/dev/shm", 100000, 0, repetitions, cli, false);
-        compare("rename 100000 files, disk (/tmp)", "/tmp", 100000, 0, repetitions, cli, false);
-        compare("copy 10000 x 4 KiB, tmpfs", "/dev/shm", 10000, 4096, repetitions, cli, true);
-        compare("copy 10000 x 4 KiB, disk (/tmp)", "/tmp", 10000, 4096, repetitions, cli, true);
+        Spawner spawner;
+        compare(spawner, "rename 100000 files, tmpfs", "/dev/shm", 100000, 0, repetitions, cli,
+                false);
+        compare(spawner, "rename 100000 files, disk (/tmp)", "/tmp", 100000, 0, repetitions, cli,
+                false);
+        compare(spawner, "copy 10000 x 4 KiB, tmpfs", "/dev/shm", 10000, 4096, repetitions, cli,
+                true);
+        compare(spawner, "copy 10000 x 4 KiB, disk (/tmp)", "/tmp", 10000, 4096, repetitions, cli,
+                true);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "run_bench: %s\n", error.what());
         return 1;
