@@ -4,7 +4,8 @@
 //           and sorts the folder and calls renameat2(RENAME_NOREPLACE) once per file;
 //   copy:   10,000 files of 4 KiB into another folder, against a loop of open(O_EXCL) and
 //           copy_file_range.
-// Prints medians, their ratio and the command's peak memory.
+// The plain loops give the files the same new names as plitvane-cli, made before their clocks
+// start. Prints medians, their ratio and the command's peak memory.
 //
 // Usage: run_bench PLITVANE_CLI [REPETITIONS]
 
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "names/compose_new_name.h"
+#include "names/number_prefix.h"
 
 namespace {
 
@@ -49,12 +52,26 @@ std::vector<std::string> listSorted(int dirFd) {
     return names;
 }
 
-Measurement plainRenameLoop(const std::string& folder) {
+// The new names that plitvane-cli would give, made before the clock starts, so that the plain
+// loops create entries of the same lengths and spend no time on names.
+std::vector<std::string> newNamesFor(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    const int width = plitvane::NumberWidth(static_cast<std::int64_t>(names.size()));
+    std::vector<std::string> newNames;
+    newNames.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        newNames.push_back(plitvane::ComposeNewName(names[i], static_cast<std::int64_t>(i), width,
+                                                    {.numbering = true, .transliteration = true}));
+    }
+    return newNames;
+}
+
+Measurement plainRenameLoop(const std::string& folder, const std::vector<std::string>& targets) {
     const auto start = Clock::now();
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     const std::vector<std::string> names = listSorted(dir);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string target = "renamed-" + std::to_string(i);
+        const std::string& target = targets[i];
         if (renameat2(dir, names[i].c_str(), dir, target.c_str(), RENAME_NOREPLACE) != 0) {
             throw std::runtime_error("rename failed");
         }
@@ -63,15 +80,15 @@ Measurement plainRenameLoop(const std::string& folder) {
     return {std::chrono::duration<double>(Clock::now() - start).count()};
 }
 
-Measurement plainCopyLoop(const std::string& folder, const std::string& destination) {
+Measurement plainCopyLoop(const std::string& folder, const std::string& destination,
+                          const std::vector<std::string>& targets) {
     const auto start = Clock::now();
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     const int to = open(destination.c_str(), O_RDONLY | O_DIRECTORY);
     const std::vector<std::string> names = listSorted(dir);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int in = openat(dir, names[i].c_str(), O_RDONLY);
-        const int out =
-            openat(to, ("copy-" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int out = openat(to, targets[i].c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (in < 0 || out < 0) {
             throw std::runtime_error("open failed");
         }
@@ -89,6 +106,7 @@ Measurement plainCopyLoop(const std::string& folder, const std::string& destinat
 void compare(Spawner& spawner, const char* title, const std::string& parent, std::size_t count,
              std::size_t size, int repetitions, const std::string& cli, bool copy) {
     const std::vector<std::string> names = distinctFileNames(count);
+    const std::vector<std::string> targets = newNamesFor(names);
     std::vector<double> ours;
     std::vector<double> plain;
     long peakKiB = 0;
@@ -109,8 +127,8 @@ void compare(Spawner& spawner, const char* title, const std::string& parent, std
                 ours.push_back(m.seconds);
                 peakKiB = std::max(peakKiB, m.peakKiB);
             } else {
-                plain.push_back(copy ? plainCopyLoop(folder, destination).seconds
-                                     : plainRenameLoop(folder).seconds);
+                plain.push_back(copy ? plainCopyLoop(folder, destination, targets).seconds
+                                     : plainRenameLoop(folder, targets).seconds);
             }
             removeTree(folder);
             removeTree(destination);
