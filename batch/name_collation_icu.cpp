@@ -271,21 +271,54 @@ bool NameCollation::Collator::appendTableKey(std::string_view name, SortKeys& ke
         return false;
     }
     unsigned char* const start = keys.room(name.size() * kMostPrimaryBytesPerByte);
-    unsigned char* out = start;
-    bool known = start != nullptr;
-    forEachNameCharacter(name, [&](char32_t c) {
-        const CharacterWeights* weights = known ? weightsOf(c) : nullptr;
-        if (weights == nullptr) {
-            known = false;
-            return;
-        }
-        std::memcpy(out, weights->primary.data(), weights->primary.size());
-        out += weights->primaryLength;
-    });
-    if (known) {
-        keys.endKey(static_cast<std::size_t>(out - start));
+    if (start == nullptr) {
+        return false;
     }
-    return known;
+    unsigned char* out = start;
+    auto append = [&out](const CharacterWeights& weights) {
+        std::memcpy(out, weights.primary.data(), weights.primary.size());
+        out += weights.primaryLength;
+    };
+    // One pass for the names of the table's two most common kinds of character, ASCII and
+    // two-byte UTF-8 below U+0800; others are read as the name's reading says.
+    auto p = reinterpret_cast<const unsigned char*>(name.data());
+    const auto end = p + name.size();
+    bool simple = true;
+    while (p < end && simple) {
+        char32_t c = *p;
+        if (c >= 0x80) {
+            if (c >= 0xC2 && c <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
+                c = (c & 0x1F) << 6 | (p[1] & 0x3F);
+                ++p;
+            } else {
+                simple = false;
+                break;
+            }
+        }
+        ++p;
+        const CharacterWeights* weights = inTable(c) && table[c].known ? &table[c] : nullptr;
+        if (weights == nullptr) {
+            return false;
+        }
+        append(*weights);
+    }
+    if (!simple) {
+        out = start;
+        bool known = true;
+        forEachNameCharacter(name, [&](char32_t c) {
+            const CharacterWeights* weights = known ? weightsOf(c) : nullptr;
+            if (weights == nullptr) {
+                known = false;
+                return;
+            }
+            append(*weights);
+        });
+        if (!known) {
+            return false;
+        }
+    }
+    keys.endKey(static_cast<std::size_t>(out - start));
+    return true;
 }
 
 // Names whose primary weights are all equal: their secondary weights decide.
