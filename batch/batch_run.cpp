@@ -41,10 +41,6 @@ class Run {
     BatchReport m_report;
 };
 
-Transfer transferFor(ActionMode mode) {
-    return mode == ActionMode::Copy ? Transfer::Copy : Transfer::Move;
-}
-
 FileResult resultOf(int error) {
     return error == 0 ? FileResult{FileOutcome::Done, 0} : FileResult{FileOutcome::Failed, error};
 }
@@ -58,12 +54,9 @@ BatchReport Run::perform() {
     const ActionMode mode = m_port.GetActionMode();
     m_options = {.numbering = m_port.GetNumbersOption(),
                  .transliteration = m_port.GetTranslitOption()};
-    if (mode == ActionMode::None) {
-        m_port.ShowMessageDialog(std::string(kNoMethodText), DialogKind::Information, kOkButtons);
-        m_report.ending = RunEnding::NoMethod;
-    } else if (!m_options.numbering && !m_options.transliteration) {
-        m_port.ShowMessageDialog(std::string(kNoActionText), DialogKind::Information, kOkButtons);
-        m_report.ending = RunEnding::NoAction;
+    if (const auto missing = missingChoice(mode, m_options)) {
+        m_port.ShowMessageDialog(std::string(missing->text), DialogKind::Information, kOkButtons);
+        m_report.ending = missing->ending;
     } else if (!confirmed()) {
         m_report.ending = RunEnding::NotConfirmed;
     } else {
@@ -124,9 +117,7 @@ FileResult Run::settleTakenTarget(const std::string& listed, const std::string& 
         case TargetKind::Folder:
             return {FileOutcome::Failed, EISDIR};
         case TargetKind::ListedFile:
-            // The file itself. A rename that only changes letter case (on a file system that
-            // ignores case) is carried out; anything else leaves the file as it is.
-            if (m_transfer == Transfer::Move && differOnlyInCase(listed, newName)) {
+            if (renamesListedFileItself(m_transfer, listed, newName)) {
                 return resultOf(m_files.replace(Transfer::Move, listed, newName));
             }
             return {FileOutcome::PassedOver, 0};
@@ -167,6 +158,24 @@ void Run::record(const std::string& listed, const std::string& newName, FileResu
 
 BatchReport BatchRun(WindowPort& port, FileFunctions& files) {
     return Run(port, files).perform();
+}
+
+std::optional<MissingChoice> missingChoice(ActionMode mode, NameOptions options) {
+    if (mode == ActionMode::None) {
+        return MissingChoice{RunEnding::NoMethod, kNoMethodText};
+    }
+    if (!options.numbering && !options.transliteration) {
+        return MissingChoice{RunEnding::NoAction, kNoActionText};
+    }
+    return std::nullopt;
+}
+
+Transfer transferFor(ActionMode mode) {
+    return mode == ActionMode::Copy ? Transfer::Copy : Transfer::Move;
+}
+
+bool renamesListedFileItself(Transfer how, std::string_view listed, std::string_view newName) {
+    return how == Transfer::Move && differOnlyInCase(listed, newName);
 }
 
 }  // namespace plitvane

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "batch/batch_run.h"
 #include "names/compose_new_name.h"
-#include "names/name_case.h"
 #include "names/number_prefix.h"
 
 namespace plitvane::cli {
@@ -56,8 +56,8 @@ void printDryRun(const RunOptions& options, const std::vector<std::string>& name
                  FileFunctions& files) {
     const std::string target = options.destination.value_or(options.folder);
     files.openFolders(options.folder, target);
-    const bool moves = options.mode == ActionMode::Rename;
-    const bool movesWithinFolder = moves && sameFolder(options.folder, target);
+    const Transfer how = transferFor(options.mode);
+    const bool movesWithinFolder = how == Transfer::Move && sameFolder(options.folder, target);
     const int width = NumberWidth(static_cast<std::int64_t>(names.size()));
     const NameOptions nameOptions{.numbering = options.numbers,
                                   .transliteration = options.translit};
@@ -74,7 +74,7 @@ void printDryRun(const RunOptions& options, const std::vector<std::string>& name
         if (!exists && !planned.vacated(newName)) {
             const TargetState state = files.examineTarget(listed, newName);
             if (state.kind == TargetKind::ListedFile &&
-                !(moves && differOnlyInCase(listed, newName))) {
+                !renamesListedFileItself(how, listed, newName)) {
                 printLine(listed, {}, false);
                 continue;
             }

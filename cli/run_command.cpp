@@ -29,15 +29,12 @@ void printSummary(const BatchReport& report) {
 
 // The checks that come before anything else, as a run makes them.
 bool choicesComplete(const RunOptions& options) {
-    if (options.mode == ActionMode::None) {
-        std::fprintf(stderr, "%s\n", std::string(kNoMethodText).c_str());
-        return false;
+    const auto missing = missingChoice(
+        options.mode, {.numbering = options.numbers, .transliteration = options.translit});
+    if (missing) {
+        std::fprintf(stderr, "%s\n", std::string(missing->text).c_str());
     }
-    if (!options.translit && !options.numbers) {
-        std::fprintf(stderr, "%s\n", std::string(kNoActionText).c_str());
-        return false;
-    }
-    return true;
+    return !missing;
 }
 
 int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
