@@ -8,23 +8,39 @@ namespace plitvane {
 
 /// What came of one listed file.
 enum class FileOutcome {
-    Done,        // moved or copied under its new name
-    PassedOver,  // left as it was: an empty new name, the file itself, or a "no" to replacing
-    Failed,      // the system refused; the file is as it was
+    Done,          // moved or copied under its new name
+    Unchanged,     // passed over: the new name is its name
+    EmptyName,     // passed over: the new name is empty
+    HiddenName,    // passed over: the new name begins with "." and would hide the file
+    Declined,      // passed over: the answer was not to replace the file at the new name
+    Collision,     // failed: another file of this run takes the new name (`otherName`)
+    Folder,        // failed: a folder stands at the new name
+    TooLong,       // failed: the new name is longer than the target's file system allows
+    SameFile,      // failed: the new name is another name of this same file
+    Failed,        // failed: the system refused (`error`); the file is as it was
+    NotAttempted,  // failed: not tried after an error that dooms the rest of the run (`error`)
 };
+
+/// Whether an outcome counts as a failure (exit status 1 for the command line).
+bool isFailure(FileOutcome outcome);
 
 /// How a run ended.
 enum class RunEnding {
-    NoMethod,      // no method was chosen; nothing was asked or done
-    NoAction,      // no action was chosen; nothing was asked or done
-    NotConfirmed,  // the start question was not answered OK; nothing was done
-    Completed,     // every listed file was taken
+    NoMethod,           // no method was chosen; nothing was asked or done
+    NoAction,           // no action was chosen; nothing was asked or done
+    FolderUnavailable,  // the source or target folder could not be opened; nothing was done
+    NotConfirmed,       // the start question was not answered OK; nothing was done
+    Completed,          // every listed file was taken
 };
 
-struct FileFailure {
+/// A listed file that was not done, and why.
+struct FileNote {
     std::string listedName;
     std::string newName;
-    int error = 0;  // errno
+    FileOutcome outcome = FileOutcome::Failed;
+    int error = 0;          // errno, for Failed and NotAttempted
+    std::string otherName;  // Collision: the listed name of the file that takes the new name;
+                            // Failed: a temporary name under which the file was left, if so
 };
 
 /// A run's result, for a front end to tell.
@@ -32,7 +48,10 @@ struct BatchReport {
     RunEnding ending = RunEnding::NotConfirmed;
     std::int64_t done = 0;
     std::int64_t passedOver = 0;
-    std::vector<FileFailure> failures;
+    std::int64_t failed = 0;
+    std::vector<FileNote> notDone;  // in the order the files were taken
+    std::string unavailableFolder;  // FolderUnavailable: which folder, and `folderError` why
+    int folderError = 0;
 };
 
 }  // namespace plitvane

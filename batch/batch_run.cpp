@@ -3,9 +3,7 @@
 #include <cerrno>
 
 #include "batch/batch_texts.h"
-#include "names/compose_new_name.h"
 #include "names/name_case.h"
-#include "names/number_prefix.h"
 
 namespace plitvane {
 
@@ -14,41 +12,86 @@ namespace {
 struct FileResult {
     FileOutcome outcome = FileOutcome::Done;
     int error = 0;
-};
-
-// The values of one run, from the click to its end.
-class Run {
-  public:
-    Run(WindowPort& port, FileFunctions& files) : m_port(port), m_files(files) {}
-
-    BatchReport perform();
-
-  private:
-    bool confirmed();
-    void takeFiles();
-    void takeFile(std::int32_t index);
-    FileResult settleTakenTarget(const std::string& listed, const std::string& newName);
-    FileResult replaceIfAgreed(const std::string& listed, const std::string& newName);
-    void record(const std::string& listed, const std::string& newName, FileResult result);
-
-    WindowPort& m_port;
-    FileFunctions& m_files;
-    std::string m_targetFolder;
-    int m_numberWidth = 1;
-    DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
-    Transfer m_transfer = Transfer::Move;
-    NameOptions m_options;
-    BatchReport m_report;
+    std::int32_t other = kNoFile;  // Collision: the file that took the name
 };
 
 FileResult resultOf(int error) {
     return error == 0 ? FileResult{FileOutcome::Done, 0} : FileResult{FileOutcome::Failed, error};
 }
 
+// Errors after which no later file can fare better: the rest of the run is not tried.
+bool doomsTheRun(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO;
+}
+
+// A state that the plan settled for good, as the outcome that it gives.
+FileOutcome plannedOutcome(PlanState state) {
+    switch (state) {
+        case PlanState::Unchanged:
+            return FileOutcome::Unchanged;
+        case PlanState::Empty:
+            return FileOutcome::EmptyName;
+        case PlanState::Hidden:
+            return FileOutcome::HiddenName;
+        case PlanState::Collision:
+            return FileOutcome::Collision;
+        case PlanState::Folder:
+            return FileOutcome::Folder;
+        case PlanState::TooLong:
+            return FileOutcome::TooLong;
+        case PlanState::Ok:
+        case PlanState::Exists:
+            break;
+    }
+    return FileOutcome::Done;
+}
+
+// Only a rename that changes letter case alone (on a file system that ignores case) may give
+// the listed file a name that already leads to it.
+bool renamesListedFileItself(Transfer how, std::string_view from, std::string_view newName) {
+    return how == Transfer::Move && differOnlyInCase(from, newName);
+}
+
+// The values of one run, from the click to its end.
+class Run {
+  public:
+    Run(WindowPort& port, FileFunctions& files, CollisionRule collisions)
+        : m_port(port), m_files(files), m_collisions(collisions) {}
+
+    BatchReport perform();
+
+  private:
+    bool planned(ActionMode mode);
+    bool confirmed();
+    void carryOutPlan();
+    void takeFile(std::int32_t file);
+    void parkFile(std::int32_t file);
+    void unparkFile(std::int32_t file);
+    FileResult moveToNewName(std::int32_t file, const std::string& from);
+    FileResult settleTakenTarget(std::int32_t file, const std::string& from);
+    FileResult replaceIfAgreed(const std::string& from, const std::string& newName);
+    void record(std::int32_t file, FileResult result, std::string leftAs = {});
+
+    WindowPort& m_port;
+    FileFunctions& m_files;
+    CollisionRule m_collisions;
+    std::string m_sourceFolder;
+    std::string m_targetFolder;
+    std::vector<std::string> m_listed;
+    NameOptions m_options;
+    Transfer m_transfer = Transfer::Move;
+    RunPlan m_plan;
+    std::vector<std::int32_t> m_placedBy;  // by claimant: the file this run put at that name
+    std::vector<std::string> m_parkedAs;   // by file: the temporary name of a parked file
+    DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
+    int m_doomingError = 0;
+    BatchReport m_report;
+};
+
 BatchReport Run::perform() {
     m_port.SetStartEnabled(false);
-    m_targetFolder = m_port.GetWhereOption() ? m_port.GetWhereDir() : m_port.GetSourceDir();
-    m_numberWidth = NumberWidth(m_port.GetListCount());
+    m_sourceFolder = m_port.GetSourceDir();
+    m_targetFolder = m_port.GetWhereOption() ? m_port.GetWhereDir() : m_sourceFolder;
     m_overwriteAnswer = DialogAnswer::NoAnswer;
 
     const ActionMode mode = m_port.GetActionMode();
@@ -57,14 +100,17 @@ BatchReport Run::perform() {
     if (const auto missing = missingChoice(mode, m_options)) {
         m_port.ShowMessageDialog(std::string(missing->text), DialogKind::Information, kOkButtons);
         m_report.ending = missing->ending;
+    } else if (!planned(mode)) {
+        m_port.ShowMessageDialog(
+            folderUnavailableText(m_report.unavailableFolder, m_report.folderError),
+            DialogKind::Information, kOkButtons);
+        m_report.ending = RunEnding::FolderUnavailable;
     } else if (!confirmed()) {
         m_report.ending = RunEnding::NotConfirmed;
     } else {
-        m_transfer = transferFor(mode);
-        takeFiles();
+        carryOutPlan();
         m_report.ending = RunEnding::Completed;
-        m_port.ShowMessageDialog(completionText(m_report.failures), DialogKind::Information,
-                                 kOkButtons);
+        m_port.ShowMessageDialog(completionText(m_report), DialogKind::Information, kOkButtons);
         if (!m_port.GetWhereOption()) {
             m_port.RefreshFileList();
         }
@@ -74,90 +120,194 @@ BatchReport Run::perform() {
     return std::move(m_report);
 }
 
+bool Run::planned(ActionMode mode) {
+    const std::int32_t count = m_port.GetListCount();
+    m_listed.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        m_listed.push_back(m_port.GetListItem(i));
+    }
+    m_transfer = transferFor(mode);
+    FolderPlan result = PlanFromFolders(m_files, m_sourceFolder, m_targetFolder,
+                                        {.listed = m_listed,
+                                         .options = m_options,
+                                         .transfer = m_transfer,
+                                         .collisions = m_collisions});
+    if (result.error != 0) {
+        m_report.unavailableFolder = std::move(result.unavailableFolder);
+        m_report.folderError = result.error;
+        return false;
+    }
+    m_plan = std::move(result.plan);
+    return true;
+}
+
 bool Run::confirmed() {
     return m_port.ShowMessageDialog(std::string(kStartQuestionText), DialogKind::Confirmation,
                                     kOkCancelButtons) == DialogAnswer::OK;
 }
 
-void Run::takeFiles() {
-    const std::int32_t count = m_port.GetListCount();
-    if (count == 0) {
+void Run::carryOutPlan() {
+    m_placedBy.assign(m_listed.size(), kNoFile);
+    m_parkedAs.resize(m_listed.size());
+    const auto count = static_cast<std::int64_t>(m_listed.size());
+    std::int64_t taken = 0;
+    for (const PlanStep& step : m_plan.steps) {
+        if (step.kind != StepKind::Unpark) {
+            m_port.SetStartCaption(progressCaption(++taken, count));
+        }
+        switch (step.kind) {
+            case StepKind::Take:
+                takeFile(step.file);
+                break;
+            case StepKind::Park:
+                parkFile(step.file);
+                break;
+            case StepKind::Unpark:
+                unparkFile(step.file);
+                break;
+        }
+    }
+}
+
+void Run::takeFile(std::int32_t file) {
+    const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+    if (planned.state != PlanState::Ok && planned.state != PlanState::Exists) {
+        record(file, {plannedOutcome(planned.state), 0, planned.other});
+    } else if (m_doomingError != 0) {
+        record(file, {FileOutcome::NotAttempted, m_doomingError});
+    } else {
+        record(file, moveToNewName(file, m_listed[static_cast<std::size_t>(file)]));
+    }
+}
+
+// The first file of a cycle of names steps aside, so that the others can follow round.
+void Run::parkFile(std::int32_t file) {
+    const auto at = static_cast<std::size_t>(file);
+    if (m_doomingError != 0) {
+        record(file, {FileOutcome::NotAttempted, m_doomingError});
         return;
     }
-    // A folder that cannot be opened fails every file with its reason.
-    const int openError = m_files.openFolders(m_port.GetSourceDir(), m_targetFolder);
-    for (std::int32_t i = 0; i < count; ++i) {
-        m_port.SetStartCaption(progressCaption(i + 1, m_port.GetListCount()));
-        if (openError != 0) {
-            record(m_port.GetListItem(i), {}, {FileOutcome::Failed, openError});
-            continue;
+    const int error = m_files.park(m_listed[at], m_parkedAs[at]);
+    if (error != 0) {
+        m_parkedAs[at].clear();
+        record(file, resultOf(error));
+        if (doomsTheRun(error)) {
+            m_doomingError = error;
         }
-        takeFile(i);
     }
 }
 
-void Run::takeFile(std::int32_t index) {
-    const std::string listed = m_port.GetListItem(index);
-    const std::string newName = ComposeNewName(listed, index, m_numberWidth, m_options);
-    FileResult result{FileOutcome::PassedOver, 0};
-    if (!newName.empty()) {
-        const int error = m_files.transfer(m_transfer, listed, newName);
-        result = error == EEXIST ? settleTakenTarget(listed, newName) : resultOf(error);
+// A parked file goes to its new name even after an error that stopped the run: else it stays
+// hidden. When it cannot, it goes back to its old name; failing that too, the report tells
+// the name it was left under.
+void Run::unparkFile(std::int32_t file) {
+    const auto at = static_cast<std::size_t>(file);
+    const std::string parked = m_parkedAs[at];
+    if (parked.empty()) {
+        return;
     }
-    record(listed, newName, result);
+    const FileResult result = moveToNewName(file, parked);
+    if (result.outcome == FileOutcome::Done) {
+        record(file, result);
+        return;
+    }
+    const bool back = m_files.transfer(Transfer::Move, parked, m_listed[at]) == 0;
+    record(file, result, back ? std::string() : parked);
 }
 
-// The no-replace transfer found something at the target: look closer.
-FileResult Run::settleTakenTarget(const std::string& listed, const std::string& newName) {
-    const TargetState target = m_files.examineTarget(listed, newName);
+FileResult Run::moveToNewName(std::int32_t file, const std::string& from) {
+    const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+    const int error = m_files.transfer(m_transfer, from, planned.newName);
+    FileResult result = error == EEXIST ? settleTakenTarget(file, from) : resultOf(error);
+    if (result.outcome == FileOutcome::Done) {
+        m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
+    }
+    if (result.outcome == FileOutcome::Failed && doomsTheRun(result.error)) {
+        m_doomingError = result.error;
+    }
+    return result;
+}
+
+// The no-replace transfer found something at the new name: look closer.
+FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
+    const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+    // A name that this run gave a file is never taken from it by this run.
+    const std::int32_t placed = m_placedBy[static_cast<std::size_t>(planned.claimant)];
+    if (placed != kNoFile) {
+        return {FileOutcome::Collision, 0, placed};
+    }
+    const TargetState target = m_files.examineTarget(from, planned.newName);
     switch (target.kind) {
         case TargetKind::Absent:
             // Gone again since the transfer saw it: try once more, still without replacing.
-            return resultOf(m_files.transfer(m_transfer, listed, newName));
+            return resultOf(m_files.transfer(m_transfer, from, planned.newName));
         case TargetKind::Folder:
-            return {FileOutcome::Failed, EISDIR};
+            return {FileOutcome::Folder, 0};
         case TargetKind::ListedFile:
-            if (renamesListedFileItself(m_transfer, listed, newName)) {
-                return resultOf(m_files.replace(Transfer::Move, listed, newName));
+            if (renamesListedFileItself(m_transfer, from, planned.newName)) {
+                return resultOf(m_files.replace(Transfer::Move, from, planned.newName));
             }
-            return {FileOutcome::PassedOver, 0};
+            return {FileOutcome::SameFile, 0};
         case TargetKind::File:
-            return replaceIfAgreed(listed, newName);
+            return replaceIfAgreed(from, planned.newName);
         case TargetKind::Unknown:
             return {FileOutcome::Failed, target.error};
     }
     return {FileOutcome::Failed, EINVAL};
 }
 
-FileResult Run::replaceIfAgreed(const std::string& listed, const std::string& newName) {
+FileResult Run::replaceIfAgreed(const std::string& from, const std::string& newName) {
     if (m_overwriteAnswer != DialogAnswer::NoToAll && m_overwriteAnswer != DialogAnswer::YesToAll) {
         m_overwriteAnswer = m_port.ShowMessageDialog(overwriteQuestion(newName),
                                                      DialogKind::Confirmation, kOverwriteButtons);
     }
     if (m_overwriteAnswer == DialogAnswer::Yes || m_overwriteAnswer == DialogAnswer::YesToAll) {
-        return resultOf(m_files.replace(m_transfer, listed, newName));
+        return resultOf(m_files.replace(m_transfer, from, newName));
     }
-    return {FileOutcome::PassedOver, 0};
+    return {FileOutcome::Declined, 0};
 }
 
-void Run::record(const std::string& listed, const std::string& newName, FileResult result) {
-    switch (result.outcome) {
-        case FileOutcome::Done:
-            ++m_report.done;
-            break;
-        case FileOutcome::PassedOver:
-            ++m_report.passedOver;
-            break;
-        case FileOutcome::Failed:
-            m_report.failures.push_back({listed, newName, result.error});
-            break;
+void Run::record(std::int32_t file, FileResult result, std::string leftAs) {
+    if (result.outcome == FileOutcome::Done) {
+        ++m_report.done;
+        return;
     }
+    const auto at = static_cast<std::size_t>(file);
+    ++(isFailure(result.outcome) ? m_report.failed : m_report.passedOver);
+    FileNote note{.listedName = m_listed[at],
+                  .newName = m_plan.files[at].newName,
+                  .outcome = result.outcome,
+                  .error = result.error,
+                  .otherName = std::move(leftAs)};
+    if (result.outcome == FileOutcome::Collision && result.other != kNoFile) {
+        note.otherName = m_listed[static_cast<std::size_t>(result.other)];
+    }
+    m_report.notDone.push_back(std::move(note));
 }
 
 }  // namespace
 
-BatchReport BatchRun(WindowPort& port, FileFunctions& files) {
-    return Run(port, files).perform();
+bool isFailure(FileOutcome outcome) {
+    switch (outcome) {
+        case FileOutcome::Done:
+        case FileOutcome::Unchanged:
+        case FileOutcome::EmptyName:
+        case FileOutcome::HiddenName:
+        case FileOutcome::Declined:
+            return false;
+        case FileOutcome::Collision:
+        case FileOutcome::Folder:
+        case FileOutcome::TooLong:
+        case FileOutcome::SameFile:
+        case FileOutcome::Failed:
+        case FileOutcome::NotAttempted:
+            return true;
+    }
+    return true;
+}
+
+BatchReport BatchRun(WindowPort& port, FileFunctions& files, CollisionRule collisions) {
+    return Run(port, files, collisions).perform();
 }
 
 std::optional<MissingChoice> missingChoice(ActionMode mode, NameOptions options) {
@@ -174,8 +324,22 @@ Transfer transferFor(ActionMode mode) {
     return mode == ActionMode::Copy ? Transfer::Copy : Transfer::Move;
 }
 
-bool renamesListedFileItself(Transfer how, std::string_view listed, std::string_view newName) {
-    return how == Transfer::Move && differOnlyInCase(listed, newName);
+FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder,
+                           const std::string& targetFolder, const PlanRequest& request) {
+    FolderPlan result;
+    bool targetFailed = false;
+    result.error = files.openFolders(sourceFolder, targetFolder, targetFailed);
+    TargetFolder target;
+    if (result.error == 0) {
+        targetFailed = true;
+        result.error = files.readTargetFolder(target);
+    }
+    if (result.error != 0) {
+        result.unavailableFolder = targetFailed ? targetFolder : sourceFolder;
+        return result;
+    }
+    result.plan = PlanRun(request, target);
+    return result;
 }
 
 }  // namespace plitvane

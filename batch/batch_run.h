@@ -1,21 +1,24 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
 #include "batch/batch_report.h"
 #include "batch/file_functions.h"
-
+#include "batch/run_plan.h"
 #include "batch/window_port.h"
 #include "names/compose_new_name.h"
 
 namespace plitvane {
 
-/// One run over every name that the window's file list shows, in list order: checks the
-/// choices, asks to start, gives each file its new name by moving or copying it into the
-/// target folder (asking before replacing a file there), reports the end, and has the list read
-/// again when the results stay in the source folder. The start button is disabled throughout
-/// and given back on every way out.
-BatchReport BatchRun(WindowPort& port, FileFunctions& files);
+/// One run over every name that the window's file list shows: checks the choices, plans the
+/// whole run, asks to start, carries the plan out (asking before replacing a file that is not
+/// part of the run), reports the end, and has the list read again when the results stay in the
+/// source folder. The start button is disabled throughout and given back on every way out.
+BatchReport BatchRun(WindowPort& port, FileFunctions& files,
+                     CollisionRule collisions = CollisionRule::Report);
 
 /// The check that comes before anything else in a run: NoMethod or NoAction with the message
 /// that says so when a choice is missing; nothing when the choices are complete.
@@ -28,8 +31,14 @@ std::optional<MissingChoice> missingChoice(ActionMode mode, NameOptions options)
 /// How a method moves files to their new names.
 Transfer transferFor(ActionMode mode);
 
-/// Whether a run carries out a file whose target is the listed file itself: only a rename that
-/// changes letter case alone (on a file system that ignores case); any other is passed over.
-bool renamesListedFileItself(Transfer how, std::string_view listed, std::string_view newName);
+/// A run's plan from its folders as they stand, or the folder that could not be opened or
+/// read and why. The run, its dry run and its preview all plan through this.
+struct FolderPlan {
+    RunPlan plan;
+    std::string unavailableFolder;  // empty when the plan was made
+    int error = 0;
+};
+FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder,
+                           const std::string& targetFolder, const PlanRequest& request);
 
 }  // namespace plitvane

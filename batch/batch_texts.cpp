@@ -14,20 +14,71 @@ std::string overwriteQuestion(std::string_view newName) {
     return "Файлов " + nameToDisplayUtf8(newName) + " существует. Перезаписать?\r";
 }
 
-std::string completionText(const std::vector<FileFailure>& failures) {
+std::string completionText(const BatchReport& report) {
     std::string text(kCompletionText);
-    if (failures.empty()) {
+    if (report.notDone.empty()) {
         return text;
     }
-    text += "\rНе удалось обработать файлов: " + std::to_string(failures.size()) + ".\r";
-    for (std::size_t i = 0; i < failures.size() && i < kFailuresNamed; ++i) {
-        text += "\r" + nameToDisplayUtf8(failures[i].listedName) + ": " +
-                systemErrorText(failures[i].error);
+    text += "\r" + countsText(report) + ".\r";
+    std::size_t named = 0;
+    for (const bool failures : {true, false}) {
+        for (const FileNote& note : report.notDone) {
+            if (isFailure(note.outcome) == failures && named < kFailuresNamed) {
+                text += "\r" + noteLine(note, nameToDisplayUtf8);
+                ++named;
+            }
+        }
     }
-    if (failures.size() > kFailuresNamed) {
+    if (report.notDone.size() > kFailuresNamed) {
         text += "\r…";
     }
     return text;
+}
+
+std::string noteLine(const FileNote& note, std::string (*show)(std::string_view name)) {
+    return show(note.listedName) + " → " + show(note.newName) + ": " + noteReason(note, show);
+}
+
+std::string noteReason(const FileNote& note, std::string (*show)(std::string_view name)) {
+    switch (note.outcome) {
+        case FileOutcome::Done:
+            return "готово";
+        case FileOutcome::Unchanged:
+            return "имя не меняется";
+        case FileOutcome::EmptyName:
+            return "новое имя пустое";
+        case FileOutcome::HiddenName:
+            return "новое имя начинается с точки, файл стал бы скрытым";
+        case FileOutcome::Declined:
+            return "файл с этим именем не заменён, по ответу";
+        case FileOutcome::Collision:
+            return "имя уже занято файлом " + show(note.otherName) + " этой обработки";
+        case FileOutcome::Folder:
+            return "на месте нового имени стоит папка";
+        case FileOutcome::TooLong:
+            return "новое имя длиннее, чем допускает файловая система";
+        case FileOutcome::SameFile:
+            return "уже другое имя этого же файла";
+        case FileOutcome::Failed:
+            if (!note.otherName.empty()) {
+                return systemErrorText(note.error) + "; файл оставлен под именем " +
+                       show(note.otherName);
+            }
+            return systemErrorText(note.error);
+        case FileOutcome::NotAttempted:
+            return "не обработан после ошибки: " + systemErrorText(note.error);
+    }
+    return systemErrorText(note.error);
+}
+
+std::string folderUnavailableText(const std::string& folder, int error) {
+    return "Папка недоступна: " + nameToDisplayUtf8(folder) + ": " + systemErrorText(error);
+}
+
+std::string countsText(const BatchReport& report) {
+    return "Готово: " + std::to_string(report.done) +
+           ", пропущено: " + std::to_string(report.passedOver) +
+           ", ошибок: " + std::to_string(report.failed);
 }
 
 std::string systemErrorText(int error) {

@@ -28,9 +28,23 @@ std::string progressCaption(std::int64_t position, std::int64_t count);
 /// The overwrite question for a new name (the file system's bytes, shown readably).
 std::string overwriteQuestion(std::string_view newName);
 
-/// The completion message: exactly kCompletionText when nothing failed; else it also gives the
-/// count of failures and names the first of them with the system's reason.
-std::string completionText(const std::vector<FileFailure>& failures);
+/// The completion message: exactly kCompletionText when every file was done; else it also
+/// gives the counts and names the first kFailuresNamed files not done (failures first), each
+/// as noteLine gives it with names shown readably.
+std::string completionText(const BatchReport& report);
+
+/// "Ёлка.txt → elka.txt: имя уже занято файлом Елка.txt этой обработки": a file not done, with
+/// both names as `show` renders them and the reason in words.
+std::string noteLine(const FileNote& note, std::string (*show)(std::string_view name));
+
+/// The reason in words why a file was not done; other names in it as `show` renders them.
+std::string noteReason(const FileNote& note, std::string (*show)(std::string_view name));
+
+/// The message when a run's source or target folder cannot be opened.
+std::string folderUnavailableText(const std::string& folder, int error);
+
+/// "Готово: 3, пропущено: 1, ошибок: 0".
+std::string countsText(const BatchReport& report);
 
 /// The system's words for an errno value.
 std::string systemErrorText(int error);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "batch/target_folder.h"
+
 namespace plitvane {
 
 /// How a file reaches its new name.
@@ -29,8 +31,24 @@ class FileFunctions {
   public:
     virtual ~FileFunctions() = default;
 
-    /// Opens the run's source and target folders (they may be the same).
-    virtual int openFolders(const std::string& sourceFolder, const std::string& targetFolder) = 0;
+    /// Opens the run's source and target folders (they may be the same). On failure,
+    /// `targetFailed` tells which of the two could not be opened.
+    virtual int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
+                            bool& targetFailed) = 0;
+    int openFolders(const std::string& sourceFolder, const std::string& targetFolder) {
+        bool targetFailed = false;
+        return openFolders(sourceFolder, targetFolder, targetFailed);
+    }
+
+    /// Reads the target folder that `openFolders` opened, every entry hidden ones included, for
+    /// the plan: how its file system compares names, its longest name, whether it is the
+    /// source folder.
+    virtual int readTargetFolder(TargetFolder& folder) = 0;
+
+    /// Moves the listed file aside to a free hidden temporary name in the same folder, never
+    /// replacing, and gives that name; `transfer` from there later (for a run whose target is
+    /// its source folder).
+    virtual int park(const std::string& listed, std::string& temporaryName) = 0;
 
     /// The exists test: what stands at `newName` in the target folder.
     virtual TargetState examineTarget(const std::string& listed, const std::string& newName) = 0;

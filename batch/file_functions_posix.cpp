@@ -1,5 +1,7 @@
 #include "batch/file_functions_posix.h"
 
+#include "batch/target_folder_posix.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <unistd.h>
@@ -95,8 +97,9 @@ void PosixFileFunctions::closeFolders() {
 }
 
 int PosixFileFunctions::openFolders(const std::string& sourceFolder,
-                                    const std::string& targetFolder) {
+                                    const std::string& targetFolder, bool& targetFailed) {
     closeFolders();
+    targetFailed = false;
     m_source = m_calls.openAt(AT_FDCWD, sourceFolder.c_str(), kFolderFlags, 0);
     if (m_source < 0) {
         return errno;
@@ -104,10 +107,27 @@ int PosixFileFunctions::openFolders(const std::string& sourceFolder,
     m_target = m_calls.openAt(AT_FDCWD, targetFolder.c_str(), kFolderFlags, 0);
     if (m_target < 0) {
         const int error = errno;
+        targetFailed = true;
         closeFolders();
         return error;
     }
     return 0;
+}
+
+int PosixFileFunctions::readTargetFolder(TargetFolder& folder) {
+    return readFolderEntries(m_target, m_source, folder);
+}
+
+int PosixFileFunctions::park(const std::string& listed, std::string& temporaryName) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temporaryName = nextTemporaryName();
+        const int error = moveWithoutReplacing(listed, temporaryName);
+        if (error != EEXIST) {
+            return error;
+        }
+    }
+    return EEXIST;
 }
 
 TargetState PosixFileFunctions::examineTarget(const std::string& listed,

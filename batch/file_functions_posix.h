@@ -21,7 +21,11 @@ class PosixFileFunctions final : public FileFunctions {
     PosixFileFunctions(const PosixFileFunctions&) = delete;
     PosixFileFunctions& operator=(const PosixFileFunctions&) = delete;
 
-    int openFolders(const std::string& sourceFolder, const std::string& targetFolder) override;
+    using FileFunctions::openFolders;
+    int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
+                    bool& targetFailed) override;
+    int readTargetFolder(TargetFolder& folder) override;
+    int park(const std::string& listed, std::string& temporaryName) override;
     TargetState examineTarget(const std::string& listed, const std::string& newName) override;
     int transfer(Transfer how, const std::string& listed, const std::string& newName) override;
     int replace(Transfer how, const std::string& listed, const std::string& newName) override;

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstdio>
 
-#include "batch/file_functions.h"
-#include "cli/run_options.h"
+#include "batch/run_plan.h"
 
 namespace plitvane::cli {
 
-/// Prints, in list order, what a run would do with each listed file, touching nothing: the
-/// listed name, a TAB, the new name (empty when the file would be passed over), and a TAB and
-/// "exists" when a file would already stand at the target. Files that earlier files of the
-/// same run would create or move away count as they would stand by then.
-void printDryRun(const RunOptions& options, const std::vector<std::string>& names,
-                 FileFunctions& files);
+/// Prints a run's plan, one line per listed file in list order: OLD, TAB, NEW, TAB, STATE,
+/// newline, names escaped; or, with `nullSeparated`, each field ended by a NUL byte and the
+/// names raw.
+void printPlan(std::FILE* out, const RunPlan& plan, std::span<const std::string> listed,
+               bool nullSeparated);
+
+/// The word for a plan state: "ok", "unchanged", "empty", "hidden", "exists", "collision",
+/// "folder", "too-long".
+const char* planStateWord(PlanState state);
 
 }  // namespace plitvane::cli

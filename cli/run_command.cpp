@@ -8,6 +8,7 @@
 #include "batch/folder_listing.h"
 #include "cli/console_window_port.h"
 #include "cli/dry_run.h"
+#include "cli/name_escape.h"
 #include "cli/run_options.h"
 #include "cli/terminal.h"
 #include "cli/usage.h"
@@ -18,13 +19,22 @@ namespace {
 
 constexpr int kExitFailures = 1;
 
+void printLine(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+// The counts, then every file not done with both names and the reason.
 void printSummary(const BatchReport& report) {
-    std::printf("Готово: %lld, пропущено: %lld, ошибок: %zu\n", static_cast<long long>(report.done),
-                static_cast<long long>(report.passedOver), report.failures.size());
-    for (const FileFailure& failure : report.failures) {
-        std::fwrite(failure.listedName.data(), 1, failure.listedName.size(), stdout);
-        std::printf(": %s\n", systemErrorText(failure.error).c_str());
+    printLine(countsText(report));
+    for (const FileNote& note : report.notDone) {
+        printLine(noteLine(note, escapeName));
     }
+}
+
+void printUnavailable(const std::string& folder, int error) {
+    std::fprintf(stderr, "plitvane-cli: %s: %s\n", escapeName(folder).c_str(),
+                 systemErrorText(error).c_str());
 }
 
 // The checks that come before anything else, as a run makes them.
@@ -41,6 +51,7 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
     switch (report.ending) {
         case RunEnding::NoMethod:
         case RunEnding::NoAction:
+        case RunEnding::FolderUnavailable:
             return kExitUsage;
         case RunEnding::NotConfirmed:
             if (port.refusedWithoutTerminal()) {
@@ -52,9 +63,29 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
             return kExitUsage;
         case RunEnding::Completed:
             printSummary(report);
-            return report.failures.empty() ? 0 : kExitFailures;
+            return report.failed == 0 ? 0 : kExitFailures;
     }
     return kExitFailures;
+}
+
+// Prints the plan that a run would carry out, from the same planning as the run.
+int dryRun(const RunOptions& options, const std::vector<std::string>& names) {
+    if (!choicesComplete(options)) {
+        return kExitUsage;
+    }
+    PosixFileFunctions files;
+    const FolderPlan result = PlanFromFolders(
+        files, options.folder, options.destination.value_or(options.folder),
+        {.listed = names,
+         .options = {.numbering = options.numbers, .transliteration = options.translit},
+         .transfer = transferFor(options.mode),
+         .collisions = options.collisions});
+    if (result.error != 0) {
+        printUnavailable(result.unavailableFolder, result.error);
+        return kExitUsage;
+    }
+    printPlan(stdout, result.plan, names, options.nullSeparated);
+    return result.plan.hasFailure() ? kExitFailures : 0;
 }
 
 }  // namespace
@@ -72,23 +103,24 @@ int runRunCommand(std::span<const std::string_view> args) {
     const NameCollation collation(NameCollation::environmentLocale());
     FolderListing listing = ListFolder(options->folder, options->filter, collation);
     if (listing.error != 0) {
-        std::fprintf(stderr, "plitvane-cli: %s: %s\n", options->folder.c_str(),
-                     systemErrorText(listing.error).c_str());
+        printUnavailable(options->folder, listing.error);
+        return kExitUsage;
+    }
+    int code = 0;
+    if (options->dryRun) {
+        code = dryRun(*options, listing.names);
+    } else {
+        Terminal terminal;
+        ConsoleWindowPort port(*options, std::move(listing.names), terminal);
+        PosixFileFunctions files;
+        const BatchReport report = BatchRun(port, files, options->collisions);
+        code = exitCodeOf(report, port);
+    }
+    if (std::fflush(stdout) != 0) {
+        std::perror("plitvane-cli: standard output");
         return kExitFailures;
     }
-    PosixFileFunctions files;
-    if (options->dryRun) {
-        if (!choicesComplete(*options)) {
-            return kExitUsage;
-        }
-        printDryRun(*options, listing.names, files);
-        return std::fflush(stdout) == 0 ? 0 : kExitFailures;
-    }
-    Terminal terminal;
-    ConsoleWindowPort port(*options, std::move(listing.names), terminal);
-    const BatchReport report = BatchRun(port, files);
-    const int code = exitCodeOf(report, port);
-    return std::fflush(stdout) == 0 ? code : kExitFailures;
+    return code;
 }
 
 }  // namespace plitvane::cli

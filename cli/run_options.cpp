@@ -17,6 +17,16 @@ std::optional<OverwritePolicy> overwritePolicy(std::string_view value) {
     return std::nullopt;
 }
 
+std::optional<CollisionRule> collisionRule(std::string_view value) {
+    if (value == "report") {
+        return CollisionRule::Report;
+    }
+    if (value == "suffix") {
+        return CollisionRule::Suffix;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args,
@@ -68,6 +78,8 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
             options.yes = true;
         } else if (arg == "--dry-run" && takesNoValue) {
             options.dryRun = true;
+        } else if ((arg == "--null" || arg == "-0") && takesNoValue) {
+            options.nullSeparated = true;
         } else if (arg == "--help" && takesNoValue) {
             options.help = true;
         } else if (arg == "--to") {
@@ -93,6 +105,17 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.overwrite = *policy;
+        } else if (arg == "--on-collision") {
+            const auto ruleText = value();
+            if (!ruleText) {
+                return std::nullopt;
+            }
+            const auto rule = collisionRule(*ruleText);
+            if (!rule) {
+                error = "--on-collision takes report or suffix, not " + std::string(*ruleText);
+                return std::nullopt;
+            }
+            options.collisions = *rule;
         } else {
             error = "unknown option " + std::string(args[i]);
             return std::nullopt;

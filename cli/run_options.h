@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/run_plan.h"
 #include "batch/window_port.h"
 
 namespace plitvane::cli {
@@ -22,6 +23,8 @@ struct RunOptions {
     bool yes = false;
     OverwritePolicy overwrite = OverwritePolicy::Ask;
     bool dryRun = false;
+    bool nullSeparated = false;  // --null: the dry run's fields end in NUL bytes
+    CollisionRule collisions = CollisionRule::Report;
     bool help = false;
     std::string folder;
 };

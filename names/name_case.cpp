@@ -5,6 +5,7 @@
 #include <string>
 
 #include "names/name_text.h"
+#include "names/utf8.h"
 
 namespace plitvane {
 
@@ -13,6 +14,16 @@ std::u32string caseFolded(std::string_view name) {
     folded.reserve(name.size());
     forEachNameCharacter(name, [&folded](char32_t c) {
         folded += static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+    });
+    return folded;
+}
+
+std::string caseFoldedUtf8(std::string_view name) {
+    std::string folded;
+    folded.reserve(name.size());
+    forEachNameCharacter(name, [&folded](char32_t c) {
+        appendUtf8(folded,
+                   static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)));
     });
     return folded;
 }

@@ -221,14 +221,16 @@ TEST(BatchRun, OverwriteQuestionNamesTheNewName) {
               fixture.port.log.end());
 }
 
-TEST(BatchRun, TwoNamesGivingOneNewNameBringTheQuestionForTheSecond) {
+TEST(BatchRun, TwoNamesGivingOneNewNameFailTheSecondAsACollision) {
     RunFixture fixture(Contents{{"Ёж.txt", "first"}, {"ёж.txt", "second"}});
     fixture.port.names = {"Ёж.txt", "ёж.txt"};
-    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::No};
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};
     const BatchReport report = fixture.run();
-    EXPECT_EQ(fixture.port.overwriteQuestions, 1);
+    EXPECT_EQ(fixture.port.overwriteQuestions, 0);
     EXPECT_EQ(report.done, 1);
-    EXPECT_EQ(report.passedOver, 1);
+    ASSERT_EQ(report.notDone.size(), 1u);
+    EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Collision);
+    EXPECT_EQ(report.notDone[0].otherName, "Ёж.txt");
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"ezh.txt", "first"}, {"ёж.txt", "second"}}));
 }
 
@@ -238,7 +240,7 @@ TEST(BatchRun, TheFileItselfAtItsTargetIsPassedOverWithoutAQuestion) {
     const BatchReport report = fixture.run();
     EXPECT_EQ(fixture.port.overwriteQuestions, 0);
     EXPECT_EQ(report.passedOver, 2);
-    EXPECT_EQ(report.failures.size(), 0u);
+    EXPECT_EQ(report.failed, 0);
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"photo.jpg", "photo"}, {"readme", "text"}}));
 }
 
@@ -249,41 +251,52 @@ TEST(BatchRun, AnEmptyNewNameIsPassedOver) {
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"---", "hyphens"}, {"ь", "sign"}}));
 }
 
-// Failures are told: a folder at the target, a refused move; the run goes on.
+// Failures are told: a folder at the target; the run goes on.
 TEST(BatchRun, FailuresAreRecordedAndTheRunGoesOn) {
     RunFixture fixture(Contents{{"Дом.txt", "house"}, {"Сад.txt", "garden"}});
     fixture.folder.makeFolder("dom.txt");
     const BatchReport report = fixture.run();
     EXPECT_EQ(fixture.port.overwriteQuestions, 0);
-    ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(report.failures[0].listedName, "Дом.txt");
-    EXPECT_EQ(report.failures[0].error, EISDIR);
+    ASSERT_EQ(report.notDone.size(), 1u);
+    EXPECT_EQ(report.notDone[0].listedName, "Дом.txt");
+    EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Folder);
     EXPECT_EQ(report.done, 1);
     EXPECT_EQ(fixture.folder.contents(),
               (Contents{{"Дом.txt", "house"}, {"dom.txt", "<folder>"}, {"sad.txt", "garden"}}));
     const std::string completion = fixture.port.log[fixture.port.log.size() - 4];
     EXPECT_EQ(completion.rfind("info:" + std::string(kCompletionText), 0), 0u);
-    EXPECT_NE(completion.find("Не удалось обработать файлов: 1."), std::string::npos);
-    EXPECT_NE(completion.find("Дом.txt: " + systemErrorText(EISDIR)), std::string::npos);
+    EXPECT_NE(completion.find("Готово: 1, пропущено: 0, ошибок: 1."), std::string::npos);
+    EXPECT_NE(completion.find("Дом.txt → dom.txt: на месте нового имени стоит папка"),
+              std::string::npos);
 }
 
-TEST(BatchRun, AVanishedSourceFolderFailsEveryFileWithItsReason) {
+TEST(BatchRun, AVanishedSourceFolderStopsBeforeTheStartQuestion) {
     RunFixture fixture(Contents{{"a.txt", "a"}, {"b.txt", "b"}});
     fixture.port.sourceDir = fixture.folder.pathOf("gone");
     const BatchReport report = fixture.run();
-    ASSERT_EQ(report.failures.size(), 2u);
-    EXPECT_EQ(report.failures[1].error, ENOENT);
+    EXPECT_EQ(report.ending, RunEnding::FolderUnavailable);
+    EXPECT_EQ(report.unavailableFolder, fixture.folder.pathOf("gone"));
+    EXPECT_EQ(
+        fixture.port.log,
+        (Log{"enabled:0", "info:" + folderUnavailableText(fixture.folder.pathOf("gone"), ENOENT),
+             "enabled:1", kIdle}));
 }
 
-TEST(BatchRun, CompletionNamesTwentyFailuresAtMost) {
-    std::vector<FileFailure> failures(25, FileFailure{"x.txt", "x.txt", EACCES});
-    const std::string text = completionText(failures);
+TEST(BatchRun, CompletionNamesTwentyFilesAtMostFailuresFirst) {
+    BatchReport report;
+    report.notDone.assign(24, FileNote{"x.txt", "x.txt", FileOutcome::Failed, EACCES, {}});
+    report.notDone.insert(report.notDone.begin(),
+                          FileNote{"---", "", FileOutcome::EmptyName, 0, {}});
+    report.failed = 24;
+    report.passedOver = 1;
+    const std::string text = completionText(report);
     std::size_t named = 0;
     for (std::size_t at = 0; (at = text.find("x.txt: ", at)) != std::string::npos; ++at) {
         ++named;
     }
     EXPECT_EQ(named, kFailuresNamed);
-    EXPECT_NE(text.find("Не удалось обработать файлов: 25."), std::string::npos);
+    EXPECT_EQ(text.find("новое имя пустое"), std::string::npos);
+    EXPECT_NE(text.find("Готово: 0, пропущено: 1, ошибок: 24."), std::string::npos);
     EXPECT_TRUE(text.ends_with("\r…"));
 }
 
@@ -318,8 +331,8 @@ TEST(BatchRun, AFailedReplaceKeepsTheOldTarget) {
     port.names = {"Щука.txt"};
     port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
     const BatchReport report = BatchRun(port, files);
-    ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(report.failures[0].error, EACCES);
+    ASSERT_EQ(report.notDone.size(), 1u);
+    EXPECT_EQ(report.notDone[0].error, EACCES);
     EXPECT_EQ(folder.contents(), (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "old"}}));
 }
 

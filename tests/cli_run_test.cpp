@@ -89,7 +89,7 @@ TEST_F(CliRun, CopiesTheFilteredFilesIntoTheDestination) {
 struct OverwriteCase {
     const char* scenario;
     std::vector<std::string> policy;
-    std::string summary;
+    std::string out;  // the counts, then every file not done
     Contents result;
 };
 
@@ -101,7 +101,7 @@ TEST_P(CliRunOverwrite, PolicyDecidesWithoutATerminal) {
     args.insert(args.end(), GetParam().policy.begin(), GetParam().policy.end());
     const test::CliResult result = run(args);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, GetParam().summary);
+    EXPECT_EQ(result.out, GetParam().out);
     EXPECT_EQ(folder.contents(), GetParam().result);
 }
 
@@ -111,21 +111,29 @@ INSTANTIATE_TEST_SUITE_P(
         // notes.txt and semya.JPG are already their own new names: passed over.
         OverwriteCase{"ask_without_terminal_is_no",
                       {},
-                      "Готово: 1, пропущено: 3, ошибок: 0\n",
+                      "Готово: 1, пропущено: 3, ошибок: 0\n"
+                      "notes.txt → notes.txt: имя не меняется\n"
+                      "semya.JPG → semya.JPG: имя не меняется\n"
+                      "Семья.JPG → semya.JPG: файл с этим именем не заменён, по ответу\n",
                       {{"notes.txt", "notes"},
                        {"krasivaya-kartinka.jpg", "picture"},
                        {"Семья.JPG", "family"},
                        {"semya.JPG", "old"}}},
         OverwriteCase{"no",
                       {"--overwrite", "no"},
-                      "Готово: 1, пропущено: 3, ошибок: 0\n",
+                      "Готово: 1, пропущено: 3, ошибок: 0\n"
+                      "notes.txt → notes.txt: имя не меняется\n"
+                      "semya.JPG → semya.JPG: имя не меняется\n"
+                      "Семья.JPG → semya.JPG: файл с этим именем не заменён, по ответу\n",
                       {{"notes.txt", "notes"},
                        {"krasivaya-kartinka.jpg", "picture"},
                        {"Семья.JPG", "family"},
                        {"semya.JPG", "old"}}},
         OverwriteCase{"yes",
                       {"--overwrite=yes"},
-                      "Готово: 2, пропущено: 2, ошибок: 0\n",
+                      "Готово: 2, пропущено: 2, ошибок: 0\n"
+                      "notes.txt → notes.txt: имя не меняется\n"
+                      "semya.JPG → semya.JPG: имя не меняется\n",
                       {{"notes.txt", "notes"},
                        {"krasivaya-kartinka.jpg", "picture"},
                        {"semya.JPG", "family"}}}),
@@ -135,7 +143,10 @@ TEST_F(CliRun, FailuresExitOneAndAreNamedWithTheReason) {
     folder.makeFolder("semya.JPG");
     const test::CliResult result = run({"--rename", "--translit", "--yes"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "Готово: 1, пропущено: 1, ошибок: 1\nСемья.JPG: Is a directory\n");
+    EXPECT_EQ(result.out,
+              "Готово: 1, пропущено: 1, ошибок: 1\n"
+              "notes.txt → notes.txt: имя не меняется\n"
+              "Семья.JPG → semya.JPG: на месте нового имени стоит папка\n");
 }
 
 TEST_F(CliRun, DryRunPrintsThePlanAndTouchesNothing) {
@@ -144,22 +155,115 @@ TEST_F(CliRun, DryRunPrintsThePlanAndTouchesNothing) {
     const test::CliResult result = run({"--rename", "--translit", "--dry-run"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out,
-              "---.txt\t.txt\n"
-              "krasivaya-kartinka.jpg\t\n"
-              "notes.txt\t\n"
+              "---.txt\t.txt\thidden\n"
+              "krasivaya-kartinka.jpg\tkrasivaya-kartinka.jpg\tunchanged\n"
+              "notes.txt\tnotes.txt\tunchanged\n"
               "Красивая картинка.jpg\tkrasivaya-kartinka.jpg\texists\n"
-              "Семья.JPG\tsemya.JPG\n");
+              "Семья.JPG\tsemya.JPG\tok\n");
     Contents expected = kFiles;
     expected["krasivaya-kartinka.jpg"] = "old";
     expected["---.txt"] = "hyphens";
     EXPECT_EQ(folder.contents(), expected);
 }
 
-TEST_F(CliRun, DryRunCountsWhatEarlierFilesWouldCreate) {
+TEST_F(CliRun, DryRunShowsACollisionAndExitsOne) {
     folder.write("ёж.txt", "small");
     folder.write("Ёж.txt", "capital");
     const test::CliResult result = run({"--copy", "--translit", "--dry-run", "--filter", "*ж*"});
-    EXPECT_EQ(result.out, "Ёж.txt\tezh.txt\nёж.txt\tezh.txt\texists\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "Ёж.txt\tezh.txt\tok\nёж.txt\tezh.txt\tcollision\n");
+}
+
+TEST_F(CliRun, SuffixGivesLaterFilesOfACollisionTheFirstFreeNames) {
+    for (const char* name : {"Ёлка.txt", "Елка.txt", "Элка.txt"}) {
+        folder.write(name, name);
+    }
+    folder.write("elka-2.txt", "taken");
+    const std::vector<std::string> options{"--rename", "--translit",     "--filter",
+                                           "*лка*",    "--on-collision", "suffix"};
+    std::vector<std::string> dry = options;
+    dry.push_back("--dry-run");
+    EXPECT_EQ(run(dry).out,
+              "Елка.txt\telka.txt\tok\nЁлка.txt\telka-3.txt\tok\nЭлка.txt\telka-4.txt\tok\n");
+    std::vector<std::string> real = options;
+    real.push_back("--yes");
+    EXPECT_EQ(run(real).exitCode, 0);
+    Contents expected = kFiles;
+    expected.merge(Contents{{"elka.txt", "Елка.txt"},
+                            {"elka-2.txt", "taken"},
+                            {"elka-3.txt", "Ёлка.txt"},
+                            {"elka-4.txt", "Элка.txt"}});
+    EXPECT_EQ(folder.contents(), expected);
+}
+
+// Names holding TAB, newline and backslash: escaped on lines, raw between NUL bytes.
+TEST_F(CliRun, DryRunEscapesNamesOrSeparatesThemByNul) {
+    const std::string odd = "Таб\tи\nстрока\\.txt";
+    folder.write(odd, "odd");
+    const std::vector<std::string> args{"--rename", "--number", "--dry-run", "--filter", "Таб*"};
+    EXPECT_EQ(run(args).out, "Таб\\tи\\nстрока\\\\.txt\t1 Таб\\tи\\nстрока\\\\.txt\tok\n");
+    std::vector<std::string> nul = args;
+    nul.push_back("-0");
+    EXPECT_EQ(run(nul).out, odd + '\0' + "1 " + odd + '\0' + "ok" + '\0');
+}
+
+TEST_F(CliRun, DryRunMarksFoldersAndTooLongNames) {
+    folder.makeFolder("semya.JPG");
+    std::string tooLong;
+    for (int i = 0; i < 127; ++i) {
+        tooLong += "Щ";  // 254 bytes now, 381 as "sch" each
+    }
+    folder.write(tooLong, "long");
+    const test::CliResult result = run({"--rename", "--translit", "--dry-run"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.out.find("Семья.JPG\tsemya.JPG\tfolder\n"), std::string::npos);
+    std::string schs;
+    for (int i = 0; i < 127; ++i) {
+        schs += "sch";
+    }
+    EXPECT_NE(result.out.find(tooLong + "\t" + schs + "\ttoo-long\n"), std::string::npos)
+        << result.out;
+}
+
+// The dry run and the run come from one plan: on a mixed folder, each file's planned state
+// matches what the run made of it.
+TEST_F(CliRun, DryRunAgreesWithTheRunFileByFile) {
+    folder.write("---", "empty");
+    folder.write("!!!.txt", "hidden");
+    folder.write("Ёлка.txt", "collision");
+    folder.write("Елка.txt", "ok");
+    folder.makeFolder("papka.txt");
+    folder.write("Папка.txt", "folder");
+    folder.write("0", "chain");
+    const std::vector<std::string> options{"--rename", "--translit", "--number", "--overwrite",
+                                           "no"};
+    std::vector<std::string> dry = options;
+    dry.push_back("--dry-run");
+    const test::CliResult plan = run(dry);
+    std::vector<std::string> real = options;
+    real.push_back("--yes");
+    const test::CliResult done = run(real);
+    EXPECT_EQ(plan.exitCode, done.exitCode);
+    const Contents after = folder.contents();
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < plan.out.size(); ++lines) {
+        const std::size_t end = plan.out.find('\n', at);
+        const std::string line = plan.out.substr(at, end - at);
+        at = end + 1;
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = line.find('\t', tab1 + 1);
+        const std::string old = line.substr(0, tab1);
+        const std::string newName = line.substr(tab1 + 1, tab2 - tab1 - 1);
+        const std::string state = line.substr(tab2 + 1);
+        if (state == "ok") {
+            EXPECT_EQ(after.count(old), 0u) << line;
+            EXPECT_EQ(after.count(newName), 1u) << line;
+        } else {
+            EXPECT_EQ(after.count(old), 1u) << line;
+            EXPECT_NE(done.out.find(old + " → "), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(lines, 9u);
 }
 
 TEST_F(CliRun, LegacyNamesEndToEnd) {
@@ -171,12 +275,52 @@ TEST_F(CliRun, LegacyNamesEndToEnd) {
     EXPECT_EQ(folder.contents().at("schet.txt"), "bill");
 }
 
-TEST_F(CliRun, AnUnreadableFolderExitsOne) {
-    const test::CliResult result =
-        runCli({"run", "--rename", "--translit", "--yes", folder.pathOf("missing")});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("No such file or directory"), std::string::npos);
+struct MissingFolderCase {
+    const char* scenario;
+    std::vector<std::string> args;  // before FOLDER
+    std::string folderName;         // FOLDER inside the scratch folder
+    std::string err;
+};
+
+class CliRunMissingFolders : public CliRun,
+                             public ::testing::WithParamInterface<MissingFolderCase> {};
+
+// A FOLDER or --to that is missing or no folder: exit 2, touching nothing, for run and dry run.
+TEST_P(CliRunMissingFolders, ExitTwo) {
+    std::vector<std::string> args{"run"};
+    for (const std::string& arg : GetParam().args) {
+        args.push_back(arg == "@"   ? folder.pathOf("missing")
+                       : arg == "%" ? folder.pathOf("notes.txt")
+                                    : arg);
+    }
+    args.push_back(GetParam().folderName.empty() ? folder.path()
+                                                 : folder.pathOf(GetParam().folderName));
+    const test::CliResult result = runCli(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(GetParam().err), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(folder.contents(), kFiles);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CliRunMissingFolders,
+    ::testing::Values(MissingFolderCase{"missing_folder",
+                                        {"--rename", "--translit", "--yes"},
+                                        "missing",
+                                        "missing: No such file or directory"},
+                      MissingFolderCase{"folder_is_a_file",
+                                        {"--rename", "--translit", "--yes"},
+                                        "notes.txt",
+                                        "notes.txt: Not a directory"},
+                      MissingFolderCase{"missing_destination",
+                                        {"--rename", "--translit", "--yes", "--to", "@"},
+                                        "",
+                                        "missing: No such file or directory"},
+                      MissingFolderCase{"destination_is_a_file_in_dry_run",
+                                        {"--copy", "--translit", "--dry-run", "--to", "%"},
+                                        "",
+                                        "notes.txt: Not a directory"}),
+    test::ScenarioName());
 
 }  // namespace
 }  // namespace plitvane

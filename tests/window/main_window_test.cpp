@@ -267,7 +267,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(answerer.texts[0], QString("\n\n\nНачинаем? :)\n\n\n"));
         QCOMPARE(answerer.texts[1],
                  QString("Файлов krasivaya-kartinka.jpg существует. Перезаписать?\n"));
-        QCOMPARE(answerer.texts[2], QString("\nОбработка файлов закончена :)\n"));
+        QCOMPARE(answerer.texts[2],
+                 QString("\nОбработка файлов закончена :)\n\nГотово: 1, пропущено: 3, ошибок: 0.\n"
+                         "\nkrasivaya-kartinka.jpg → krasivaya-kartinka.jpg: имя не меняется"
+                         "\nreadme → readme: имя не меняется"
+                         "\nКрасивая картинка.jpg → krasivaya-kartinka.jpg: файл с этим именем не "
+                         "заменён, по ответу"));
         QCOMPARE(captions,
                  (QStringList{"Поехали! (disabled)", "3 из 4 (disabled)", "4 из 4 (disabled)"}));
         QCOMPARE(m_folder->contents(),

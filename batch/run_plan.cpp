@@ -1,0 +1,358 @@
+#include "batch/run_plan.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "batch/name_index.h"
+#include "names/name_extension.h"
+#include "names/number_prefix.h"
+
+namespace plitvane {
+
+namespace {
+
+// Who stands at a file's new name in the target folder now.
+enum class HolderKind { None, Self, Listed, Outside };
+
+struct Holder {
+    HolderKind kind = HolderKind::None;
+    std::int32_t file = kNoFile;  // for Listed
+};
+
+class Planner {
+  public:
+    Planner(const PlanRequest& request, const TargetFolder& target);
+    RunPlan plan(std::vector<std::string> newNames);
+
+  private:
+    std::size_t count() const { return m_request.listed.size(); }
+    std::string_view keep(std::string key);
+    void keyNames();
+    void settleKnownStates();
+    void indexClaims();
+    void giveSuffixes();
+    void indexListedNames();
+    Holder holderOf(std::int32_t file) const;
+    void settleLaterClaimers();
+    void settleFirstClaimers();
+    void settleChainFrom(std::int32_t file);
+    void orderSteps();
+    std::int32_t dependencyOf(std::int32_t file) const;
+
+    bool active(std::int32_t file) const { return !m_settled[at(file)]; }
+    bool firstClaimer(std::int32_t file) const { return m_firstClaimer[at(file)]; }
+    static std::size_t at(std::int32_t file) { return static_cast<std::size_t>(file); }
+    PlannedFile& fileAt(std::int32_t file) { return m_plan.files[at(file)]; }
+
+    const PlanRequest& m_request;
+    const TargetFolder& m_target;
+    const NameComparison m_comparison;
+    const bool m_movesInPlace;
+    RunPlan m_plan;
+    std::vector<std::string_view> m_newKeys;
+    std::vector<std::string_view> m_listedKeys;
+    std::deque<std::string> m_keyStore;  // folded keys; a deque keeps them in place
+    std::vector<bool> m_settled;         // the state is decided without looking at others
+    std::vector<bool> m_firstClaimer;
+    std::vector<bool> m_onPath;  // the chain being followed
+    NameIndex m_claims;
+    NameIndex m_listedIndex;
+};
+
+Planner::Planner(const PlanRequest& request, const TargetFolder& target)
+    : m_request(request),
+      m_target(target),
+      m_comparison(target.traits().comparison),
+      m_movesInPlace(target.traits().isSourceFolder && request.transfer == Transfer::Move),
+      m_claims(request.listed.size() * 2),
+      m_listedIndex(m_movesInPlace ? request.listed.size() : 0) {}
+
+RunPlan Planner::plan(std::vector<std::string> newNames) {
+    m_plan.files.resize(count());
+    for (std::size_t i = 0; i < count(); ++i) {
+        m_plan.files[i].newName = std::move(newNames[i]);
+    }
+    keyNames();
+    settleKnownStates();
+    indexClaims();
+    if (m_request.collisions == CollisionRule::Suffix) {
+        giveSuffixes();
+    }
+    if (m_movesInPlace) {
+        indexListedNames();
+    }
+    settleLaterClaimers();
+    settleFirstClaimers();
+    orderSteps();
+    return std::move(m_plan);
+}
+
+std::string_view Planner::keep(std::string key) {
+    return m_keyStore.emplace_back(std::move(key));
+}
+
+void Planner::keyNames() {
+    m_newKeys.resize(count());
+    m_listedKeys.resize(count());
+    for (std::size_t i = 0; i < count(); ++i) {
+        const std::string& listed = m_request.listed[i];
+        const std::string& newName = m_plan.files[i].newName;
+        if (m_comparison.ignoresCase()) {
+            std::string folded;
+            m_newKeys[i] = keep(std::string(m_comparison.key(newName, folded)));
+            m_listedKeys[i] = keep(std::string(m_comparison.key(listed, folded)));
+        } else {
+            m_newKeys[i] = newName;
+            m_listedKeys[i] = listed;
+        }
+    }
+}
+
+// The states that a file's own names and the target decide: Empty, Hidden, TooLong,
+// Unchanged, Folder.
+void Planner::settleKnownStates() {
+    m_settled.assign(count(), true);
+    const bool inSourceFolder = m_target.traits().isSourceFolder;
+    for (std::size_t i = 0; i < count(); ++i) {
+        PlannedFile& file = m_plan.files[i];
+        const std::string& listed = m_request.listed[i];
+        if (file.newName.empty()) {
+            file.state = PlanState::Empty;
+        } else if (file.newName.front() == '.' && !listed.starts_with('.')) {
+            file.state = PlanState::Hidden;
+        } else if (file.newName.size() > m_target.traits().nameMax) {
+            file.state = PlanState::TooLong;
+        } else if (inSourceFolder && m_newKeys[i] == m_listedKeys[i] &&
+                   (file.newName == listed || m_request.transfer == Transfer::Copy)) {
+            file.state = PlanState::Unchanged;
+        } else if (m_target.find(m_newKeys[i]) == EntryKind::Folder) {
+            file.state = PlanState::Folder;
+        } else {
+            m_settled[i] = false;
+        }
+    }
+}
+
+// The first file (in list order) that wants a new name claims it.
+void Planner::indexClaims() {
+    m_firstClaimer.assign(count(), false);
+    const auto keyAt = [this](std::int32_t file) { return m_newKeys[at(file)]; };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        if (active(i)) {
+            fileAt(i).claimant = m_claims.insert(m_newKeys[at(i)], i, keyAt);
+            m_firstClaimer[at(i)] = fileAt(i).claimant == i;
+        }
+    }
+}
+
+// The second and later files that want a name get the first "NAME-k.EXT" free in the target
+// and in the plan.
+void Planner::giveSuffixes() {
+    const auto keyAt = [this](std::int32_t file) { return m_newKeys[at(file)]; };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        if (!active(i) || firstClaimer(i)) {
+            continue;
+        }
+        PlannedFile& file = fileAt(i);
+        const std::string base(NameBase(file.newName));
+        const std::string extension(NameExtension(file.newName));
+        for (int k = 2;; ++k) {
+            std::string candidate = base + "-" + std::to_string(k) + extension;
+            std::string folded;
+            const std::string_view key = m_comparison.key(candidate, folded);
+            if (!m_target.find(key) && m_claims.find(key, keyAt) == NameIndex::kAbsent) {
+                file.newName = std::move(candidate);
+                m_newKeys[at(i)] = m_comparison.ignoresCase() ? keep(std::move(folded))
+                                                              : std::string_view(file.newName);
+                m_claims.insert(m_newKeys[at(i)], i, keyAt);
+                m_firstClaimer[at(i)] = true;
+                file.claimant = i;
+                break;
+            }
+        }
+        if (file.newName.size() > m_target.traits().nameMax) {
+            file.state = PlanState::TooLong;
+            file.claimant = kNoFile;
+            m_settled[at(i)] = true;
+            m_firstClaimer[at(i)] = false;
+        }
+    }
+}
+
+void Planner::indexListedNames() {
+    const auto keyAt = [this](std::int32_t file) { return m_listedKeys[at(file)]; };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        m_listedIndex.insert(m_listedKeys[at(i)], i, keyAt);
+    }
+}
+
+Holder Planner::holderOf(std::int32_t file) const {
+    const std::string_view key = m_newKeys[at(file)];
+    if (!m_target.find(key)) {
+        return {};
+    }
+    if (m_movesInPlace) {
+        const std::int32_t listed =
+            m_listedIndex.find(key, [this](std::int32_t at2) { return m_listedKeys[at(at2)]; });
+        if (listed == file) {
+            return {HolderKind::Self, file};  // a change of letter case alone
+        }
+        if (listed != NameIndex::kAbsent) {
+            return {HolderKind::Listed, listed};
+        }
+    }
+    return {HolderKind::Outside, kNoFile};
+}
+
+// A later file that wants a name claimed already never moves: the question where a file that
+// stays put stands there, else a collision with the file that claimed it.
+void Planner::settleLaterClaimers() {
+    const auto keyAt = [this](std::int32_t file) { return m_newKeys[at(file)]; };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        if (!active(i) || firstClaimer(i)) {
+            continue;
+        }
+        PlannedFile& file = fileAt(i);
+        const Holder holder = holderOf(i);
+        const bool staysThere = holder.kind == HolderKind::Outside ||
+                                (holder.kind == HolderKind::Listed && !active(holder.file));
+        if (staysThere) {
+            file.state = PlanState::Exists;
+            file.other = holder.file;
+        } else {
+            file.state = PlanState::Collision;
+            file.other = m_claims.find(m_newKeys[at(i)], keyAt);
+        }
+        m_settled[at(i)] = true;
+    }
+}
+
+void Planner::settleFirstClaimers() {
+    m_onPath.assign(count(), false);
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        if (active(i)) {
+            settleChainFrom(i);
+        }
+    }
+}
+
+// A first claimer is Ok where its new name is free or will be: held by a listed file that
+// moves away first (a chain), or by itself (a change of case). A cycle of such files is Ok
+// throughout: one of them steps aside to a temporary name.
+void Planner::settleChainFrom(std::int32_t start) {
+    std::vector<std::int32_t> path;
+    PlanState outcome = PlanState::Ok;
+    for (std::int32_t file = start;;) {
+        if (!active(file)) {
+            outcome = fileAt(file).state == PlanState::Ok ? PlanState::Ok : PlanState::Exists;
+            break;
+        }
+        const Holder holder = holderOf(file);
+        if (holder.kind == HolderKind::Listed) {
+            fileAt(file).other = holder.file;
+        }
+        if (holder.kind == HolderKind::None || holder.kind == HolderKind::Self) {
+            outcome = PlanState::Ok;
+        } else if (holder.kind == HolderKind::Outside) {
+            outcome = PlanState::Exists;
+        } else if (m_onPath[at(holder.file)]) {
+            outcome = PlanState::Ok;  // a cycle
+        } else {
+            path.push_back(file);
+            m_onPath[at(file)] = true;
+            file = holder.file;
+            continue;
+        }
+        fileAt(file).state = outcome;
+        m_settled[at(file)] = true;
+        break;
+    }
+    for (const std::int32_t file : path) {
+        fileAt(file).state = outcome;
+        m_settled[at(file)] = true;
+        m_onPath[at(file)] = false;
+    }
+}
+
+// The listed file that must take its turn before this one, if any.
+std::int32_t Planner::dependencyOf(std::int32_t file) const {
+    const PlannedFile& planned = m_plan.files[at(file)];
+    const bool moves = planned.state == PlanState::Ok || planned.state == PlanState::Exists;
+    return moves && m_movesInPlace ? planned.other : kNoFile;
+}
+
+// List order, except that a file whose new name another listed file leaves goes after it. A
+// cycle is entered only at its start (each name has one claimer), so the start steps aside,
+// the others follow back round the cycle, and the start comes last.
+void Planner::orderSteps() {
+    std::vector<bool> taken(count(), false);
+    std::vector<bool>& onPath = m_onPath;
+    m_plan.steps.reserve(count() + 2);
+    std::vector<std::int32_t> path;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        if (taken[at(i)]) {
+            continue;
+        }
+        path.clear();
+        bool cycle = false;
+        for (std::int32_t file = i;;) {
+            path.push_back(file);
+            onPath[at(file)] = true;
+            const std::int32_t next = dependencyOf(file);
+            if (next == kNoFile || taken[at(next)]) {
+                break;
+            }
+            if (onPath[at(next)]) {
+                cycle = true;
+                break;
+            }
+            file = next;
+        }
+        if (cycle) {
+            m_plan.steps.push_back({path.front(), StepKind::Park});
+            for (auto it = path.rbegin(); it + 1 != path.rend(); ++it) {
+                m_plan.steps.push_back({*it, StepKind::Take});
+            }
+            m_plan.steps.push_back({path.front(), StepKind::Unpark});
+        } else {
+            for (auto it = path.rbegin(); it != path.rend(); ++it) {
+                m_plan.steps.push_back({*it, StepKind::Take});
+            }
+        }
+        for (const std::int32_t file : path) {
+            taken[at(file)] = true;
+            onPath[at(file)] = false;
+        }
+    }
+}
+
+}  // namespace
+
+bool isPlannedFailure(PlanState state) {
+    return state == PlanState::Collision || state == PlanState::Folder ||
+           state == PlanState::TooLong;
+}
+
+bool RunPlan::hasFailure() const {
+    return std::any_of(files.begin(), files.end(),
+                       [](const PlannedFile& file) { return isPlannedFailure(file.state); });
+}
+
+RunPlan PlanRun(const PlanRequest& request, const TargetFolder& target) {
+    const auto count = static_cast<std::int64_t>(request.listed.size());
+    const int width = NumberWidth(count);
+    std::vector<std::string> newNames;
+    newNames.reserve(request.listed.size());
+    for (std::int64_t i = 0; i < count; ++i) {
+        newNames.push_back(
+            ComposeNewName(request.listed[static_cast<std::size_t>(i)], i, width, request.options));
+    }
+    return PlanNewNames(request, std::move(newNames), target);
+}
+
+RunPlan PlanNewNames(const PlanRequest& request, std::vector<std::string> newNames,
+                     const TargetFolder& target) {
+    return Planner(request, target).plan(std::move(newNames));
+}
+
+}  // namespace plitvane

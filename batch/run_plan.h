@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "batch/file_functions.h"
+#include "batch/target_folder.h"
+#include "names/compose_new_name.h"
+
+namespace plitvane {
+
+/// What a plan expects for one listed file. The first that applies wins, in this order:
+/// Empty, Hidden, TooLong, Unchanged, Folder, Exists, Collision, Ok.
+enum class PlanState : std::uint8_t {
+    Ok,         // will be moved or copied
+    Unchanged,  // the new name is its name in its own folder: passed over
+    Empty,      // the new name is empty: passed over
+    Hidden,     // the new name would begin with "." and hide the file: passed over
+    Exists,     // a file that is not part of the run stands at the new name: the question
+    Collision,  // an earlier file of the run takes the same new name: a failure
+    Folder,     // a folder stands at the new name: a failure
+    TooLong,    // longer than the target's file system allows: a failure
+};
+
+/// Whether a state is a failure that the plan already knows of.
+bool isPlannedFailure(PlanState state);
+
+/// What becomes of the second and later files that want one new name.
+enum class CollisionRule {
+    Report,  // each is a collision
+    Suffix,  // each gets the first free "NAME-2.EXT", "NAME-3.EXT", ...
+};
+
+inline constexpr std::int32_t kNoFile = -1;
+
+struct PlannedFile {
+    std::string newName;  // the composed name in every state (with its suffix, if given one)
+    PlanState state = PlanState::Ok;
+    /// Collision: the earlier file that takes the name. Ok and Exists: the listed file that
+    /// stands at the new name now and takes its turn first. Else kNoFile.
+    std::int32_t other = kNoFile;
+    /// The first file of the run, in list order, that wants this new name (this file itself,
+    /// or kNoFile where the file is passed over or fails before it is taken): files with the
+    /// same claimant share one name, which the run gives at most one of them.
+    std::int32_t claimant = kNoFile;
+};
+
+/// One step of a run. Every file is taken once, by a Take, or by a Park (out of the way, to a
+/// hidden temporary name) and a later Unpark (from there to its new name) when it is part of a
+/// cycle of names.
+enum class StepKind : std::uint8_t { Take, Park, Unpark };
+
+struct PlanStep {
+    std::int32_t file = 0;
+    StepKind kind = StepKind::Take;
+};
+
+struct PlanRequest {
+    std::span<const std::string> listed;  // the listed names, in list order
+    NameOptions options;
+    Transfer transfer = Transfer::Move;
+    CollisionRule collisions = CollisionRule::Report;
+};
+
+/// A whole run, decided before its first file moves: each file's new name and state, in list
+/// order, and the order of the steps. A file whose new name another listed file holds, and
+/// which that file leaves, goes after it.
+struct RunPlan {
+    std::vector<PlannedFile> files;
+    std::vector<PlanStep> steps;
+
+    bool hasFailure() const;
+};
+
+/// Plans a run from the listed names, the options and the target folder as it stands. Numbers
+/// follow list order whatever the order of the steps.
+RunPlan PlanRun(const PlanRequest& request, const TargetFolder& target);
+
+/// The same for new names composed already (`newNames[i]` for `request.listed[i]`; the
+/// request's options are not used).
+RunPlan PlanNewNames(const PlanRequest& request, std::vector<std::string> newNames,
+                     const TargetFolder& target);
+
+}  // namespace plitvane
