@@ -2,6 +2,7 @@
 // same files, in one run:
 //   rename: 100,000 files in one folder, on tmpfs and on the disk, against a loop that lists
 //           and sorts the folder and calls renameat2(RENAME_NOREPLACE) once per file;
+//   dry run: the plan of 100,000 files printed, against `ls -1` of that folder;
 //   copy:   10,000 files of 4 KiB into another folder, against a loop of open(O_EXCL) and
 //           copy_file_range.
 // The plain loops give the files the same new names as plitvane-cli, made before their clocks
@@ -142,6 +143,30 @@ void compare(Spawner& spawner, const char* title, const std::string& parent, std
     std::fflush(stdout);
 }
 
+// The dry run against `ls -1` of the same folder (both sort in the Russian locale), alternating.
+void compareDryRun(Spawner& spawner, const char* title, const std::string& parent,
+                   std::size_t count, int repetitions, const std::string& cli) {
+    const std::string folder = makeTempFolder(parent);
+    makeFiles(folder, distinctFileNames(count), 0);
+    std::vector<double> ours;
+    std::vector<double> ls;
+    long peakKiB = 0;
+    for (int r = 0; r < repetitions; ++r) {
+        const ProcessRun m = spawner.run(
+            {cli, "run", "--rename", "--translit", "--number", "--dry-run", folder});
+        ours.push_back(m.seconds);
+        peakKiB = std::max(peakKiB, m.peakKiB);
+        ls.push_back(spawner.run({"/bin/ls", "-1", folder}).seconds);
+    }
+    removeTree(folder);
+    const double ourMedian = median(ours);
+    const double lsMedian = median(ls);
+    std::printf("%-34s plitvane-cli %7.3f s   ls -1      %7.3f s   ratio %.2f   peak %.1f MiB\n",
+                title, ourMedian, lsMedian, ourMedian / lsMedian,
+                static_cast<double>(peakKiB) / 1024.0);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +184,10 @@ int main(int argc, char** argv) {
                 false);
         compare(spawner, "rename 100000 files, disk (/tmp)", "/tmp", 100000, 0, repetitions, cli,
                 false);
+        compareDryRun(spawner, "dry run 100000 files, tmpfs", "/dev/shm", 100000, repetitions,
+                      cli);
+        compareDryRun(spawner, "dry run 100000 files, disk (/tmp)", "/tmp", 100000, repetitions,
+                      cli);
         compare(spawner, "copy 10000 x 4 KiB, tmpfs", "/dev/shm", 10000, 4096, repetitions, cli,
                 true);
         compare(spawner, "copy 10000 x 4 KiB, disk (/tmp)", "/tmp", 10000, 4096, repetitions, cli,

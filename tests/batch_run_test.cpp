@@ -234,6 +234,116 @@ TEST(BatchRun, TwoNamesGivingOneNewNameFailTheSecondAsACollision) {
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"ezh.txt", "first"}, {"ёж.txt", "second"}}));
 }
 
+struct CollisionCase {
+    const char* scenario;
+    bool outsideFile;  // a file that is not listed stands at the shared new name
+    std::deque<DialogAnswer> answers;
+    Contents result;
+};
+
+class BatchRunCollisions : public ::testing::TestWithParam<CollisionCase> {};
+
+// Three names that all give elka.txt: whatever the answers, no listed file's content is lost;
+// only the outside file, and only with consent.
+TEST_P(BatchRunCollisions, NoListedContentIsLost) {
+    const CollisionCase& c = GetParam();
+    RunFixture fixture(Contents{{"Ёлка.txt", "yo"}, {"Елка.txt", "ye"}, {"Элка.txt", "e"}});
+    fixture.port.names = {"Елка.txt", "Ёлка.txt", "Элка.txt"};
+    if (c.outsideFile) {
+        fixture.folder.write("elka.txt", "outside");
+    }
+    fixture.port.answers = {DialogAnswer::OK};
+    fixture.port.answers.insert(fixture.port.answers.end(), c.answers.begin(), c.answers.end());
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(fixture.folder.contents(), c.result);
+    EXPECT_EQ(report.done + report.passedOver + report.failed, 3);
+    EXPECT_TRUE(fixture.port.answers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, BatchRunCollisions,
+    ::testing::Values(
+        CollisionCase{"free_name_first_takes_it",
+                      false,
+                      {},
+                      {{"elka.txt", "ye"}, {"Ёлка.txt", "yo"}, {"Элка.txt", "e"}}},
+        CollisionCase{"yes_to_all_replaces_the_outside_file_once",
+                      true,
+                      {DialogAnswer::YesToAll},
+                      {{"elka.txt", "ye"}, {"Ёлка.txt", "yo"}, {"Элка.txt", "e"}}},
+        CollisionCase{"yes_then_no_more_questions_for_the_name_this_run_gave",
+                      true,
+                      {DialogAnswer::Yes},
+                      {{"elka.txt", "ye"}, {"Ёлка.txt", "yo"}, {"Элка.txt", "e"}}},
+        CollisionCase{
+            "no_to_all_keeps_everything",
+            true,
+            {DialogAnswer::NoToAll},
+            {{"elka.txt", "outside"}, {"Елка.txt", "ye"}, {"Ёлка.txt", "yo"}, {"Элка.txt", "e"}}},
+        CollisionCase{"no_then_yes_lets_the_second_replace_the_outside_file",
+                      true,
+                      {DialogAnswer::No, DialogAnswer::Yes},
+                      {{"elka.txt", "yo"}, {"Елка.txt", "ye"}, {"Элка.txt", "e"}}}),
+    test::ScenarioName());
+
+// Numbering "0" gives "1 0", the name of a listed file that has not had its turn: that file
+// moves on first, and nothing is asked or lost.
+TEST(BatchRun, AChainMovesTheHolderFirst) {
+    RunFixture fixture(Contents{{"0", "zero"}, {"1 0", "one zero"}});
+    fixture.port.translit = false;
+    fixture.port.numbers = true;
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(fixture.port.overwriteQuestions, 0);
+    EXPECT_EQ(report.done, 2);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"1 0", "zero"}, {"2 1 0", "one zero"}}));
+    EXPECT_NE(std::find(fixture.port.log.begin(), fixture.port.log.end(), "caption:2 из 2"),
+              fixture.port.log.end());
+}
+
+TEST(BatchRun, ANameThatWouldHideTheFileIsPassedOverAndTold) {
+    RunFixture fixture(Contents{{"!!!.txt", "bangs"}, {"ъ.txt", "sign"}});
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(report.passedOver, 2);
+    ASSERT_EQ(report.notDone.size(), 2u);
+    EXPECT_EQ(report.notDone[0].outcome, FileOutcome::HiddenName);
+    EXPECT_EQ(report.notDone[0].newName, ".txt");
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"!!!.txt", "bangs"}, {"ъ.txt", "sign"}}));
+}
+
+// A full disk dooms the rest of the run: the later files are not tried, and say so.
+TEST(BatchRun, AFullDiskStopsTheRun) {
+    ScratchFolder folder;
+    for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
+        folder.write(name, name);
+    }
+    test::FaultyCalls calls;
+    calls.failCall("renameAt2", 2, ENOSPC);
+    PosixFileFunctions files(calls);
+    FakeWindowPort port;
+    port.sourceDir = folder.path();
+    port.names = {"А.txt", "Б.txt", "В.txt"};
+    const BatchReport report = BatchRun(port, files);
+    EXPECT_EQ(report.done, 1);
+    ASSERT_EQ(report.notDone.size(), 2u);
+    EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Failed);
+    EXPECT_EQ(report.notDone[0].error, ENOSPC);
+    EXPECT_EQ(report.notDone[1].outcome, FileOutcome::NotAttempted);
+    EXPECT_EQ(report.notDone[1].listedName, "В.txt");
+    EXPECT_EQ(folder.contents(),
+              (Contents{{"a.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}));
+}
+
+TEST(BatchRun, AListedFileThatVanishedFailsWithItsReason) {
+    RunFixture fixture(Contents{{"Дом.txt", "house"}});
+    fixture.port.names = {"Дом.txt", "Сад.txt"};
+    const BatchReport report = fixture.run();
+    ASSERT_EQ(report.notDone.size(), 1u);
+    EXPECT_EQ(report.notDone[0].listedName, "Сад.txt");
+    EXPECT_EQ(report.notDone[0].error, ENOENT);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"dom.txt", "house"}}));
+}
+
 TEST(BatchRun, TheFileItselfAtItsTargetIsPassedOverWithoutAQuestion) {
     RunFixture fixture(Contents{{"photo.jpg", "photo"}, {"readme", "text"}});
     fixture.port.answers = {DialogAnswer::OK};

@@ -1,0 +1,257 @@
+#include "batch/run_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "scenario_name.h"
+
+namespace plitvane {
+namespace {
+
+using test::PrintTo;
+using Entries = std::vector<std::pair<std::string, EntryKind>>;
+using Lines = std::vector<std::string>;
+
+constexpr NameOptions kTranslit{.numbering = false, .transliteration = true};
+constexpr NameOptions kNumbers{.numbering = true, .transliteration = false};
+
+struct Where {
+    bool inPlace = true;       // the target is the source folder, which holds the listed names
+    bool ignoresCase = false;  // the target's file system compares names without case
+    std::size_t nameMax = 255;
+    Entries others;  // entries of the target besides the listed names
+};
+
+struct PlanCase {
+    const char* scenario;
+    Lines listed;
+    NameOptions options;
+    Transfer transfer;
+    Where where;
+    Lines expected;  // "NEW STATE [other]" per listed file, in list order
+    Lines steps;     // "take 1", "park 0", "unpark 0", in the order of the run
+    CollisionRule collisions = CollisionRule::Report;
+};
+
+const char* word(PlanState state) {
+    switch (state) {
+        case PlanState::Ok:
+            return "ok";
+        case PlanState::Unchanged:
+            return "unchanged";
+        case PlanState::Empty:
+            return "empty";
+        case PlanState::Hidden:
+            return "hidden";
+        case PlanState::Exists:
+            return "exists";
+        case PlanState::Collision:
+            return "collision";
+        case PlanState::Folder:
+            return "folder";
+        case PlanState::TooLong:
+            return "too-long";
+    }
+    return "?";
+}
+
+TargetFolder targetFor(const Where& where, const Lines& listed) {
+    TargetFolder target({.comparison = NameComparison(where.ignoresCase),
+                         .nameMax = where.nameMax,
+                         .isSourceFolder = where.inPlace});
+    if (where.inPlace) {
+        for (const std::string& name : listed) {
+            target.add(name, EntryKind::File);
+        }
+    }
+    for (const auto& [name, kind] : where.others) {
+        target.add(name, kind);
+    }
+    target.seal();
+    return target;
+}
+
+Lines describe(const RunPlan& plan) {
+    Lines lines;
+    for (const PlannedFile& file : plan.files) {
+        std::string line = file.newName + " " + word(file.state);
+        if (file.other != kNoFile) {
+            line += " " + std::to_string(file.other);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Lines stepsOf(const RunPlan& plan) {
+    Lines lines;
+    for (const PlanStep& step : plan.steps) {
+        const char* kind = step.kind == StepKind::Take   ? "take "
+                           : step.kind == StepKind::Park ? "park "
+                                                         : "unpark ";
+        lines.push_back(kind + std::to_string(step.file));
+    }
+    return lines;
+}
+
+class RunPlanStates : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(RunPlanStates, EachFileGetsItsNameStateAndTurn) {
+    const PlanCase& c = GetParam();
+    const TargetFolder target = targetFor(c.where, c.listed);
+    const RunPlan plan = PlanRun({.listed = c.listed,
+                                  .options = c.options,
+                                  .transfer = c.transfer,
+                                  .collisions = c.collisions},
+                                 target);
+    EXPECT_EQ(describe(plan), c.expected);
+    EXPECT_EQ(stepsOf(plan), c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunPlanStates,
+    ::testing::Values(
+        PlanCase{"three_names_to_one_first_takes_it",
+                 {"Елка.txt", "Ёлка.txt", "Элка.txt"},
+                 kTranslit,
+                 Transfer::Move,
+                 {},
+                 {"elka.txt ok", "elka.txt collision 0", "elka.txt collision 0"},
+                 {"take 0", "take 1", "take 2"}},
+        PlanCase{"three_names_to_one_held_by_another_file_all_ask",
+                 {"Елка.txt", "Ёлка.txt", "Элка.txt"},
+                 kTranslit,
+                 Transfer::Copy,
+                 {.inPlace = false, .others = {{"elka.txt", EntryKind::File}}},
+                 {"elka.txt exists", "elka.txt exists", "elka.txt exists"},
+                 {"take 0", "take 1", "take 2"}},
+        PlanCase{"suffix_skips_names_in_the_target_and_in_the_plan",
+                 {"elka-3.txt", "Елка.txt", "Ёлка.txt", "Элка.txt"},
+                 kTranslit,
+                 Transfer::Move,
+                 {.others = {{"elka-2.txt", EntryKind::File}}},
+                 {"elka-3.txt unchanged", "elka.txt ok", "elka-4.txt ok", "elka-5.txt ok"},
+                 {"take 0", "take 1", "take 2", "take 3"},
+                 CollisionRule::Suffix},
+        PlanCase{"empty_hidden_and_kept_dot_names",
+                 {"---", "!!!.txt", "ъ.txt", ".htaccess"},
+                 kTranslit,
+                 Transfer::Move,
+                 {},
+                 {" empty", ".txt hidden", ".txt hidden", ".htaccess unchanged"},
+                 {"take 0", "take 1", "take 2", "take 3"}},
+        PlanCase{"too_long_before_folder_and_unchanged",
+                 {"Щука.txt", "Щ.txt", "abcdefghij.txt"},
+                 kTranslit,
+                 Transfer::Move,
+                 {.nameMax = 8, .others = {{"sch.txt", EntryKind::Folder}}},
+                 {"schuka.txt too-long", "sch.txt folder", "abcdefghij.txt too-long"},
+                 {"take 0", "take 1", "take 2"}},
+        // Numbering "0" gives "1 0", a listed file that moves on to "2 1 0": it goes first.
+        PlanCase{"a_chain_moves_the_holder_first",
+                 {"0", "1 0"},
+                 kNumbers,
+                 Transfer::Move,
+                 {},
+                 {"1 0 ok 1", "2 1 0 ok"},
+                 {"take 1", "take 0"}},
+        PlanCase{"a_file_that_keeps_its_name_holds_it",
+                 {"a b.txt", "a-b.txt"},
+                 kTranslit,
+                 Transfer::Move,
+                 {},
+                 {"a-b.txt exists 1", "a-b.txt unchanged"},
+                 {"take 1", "take 0"}},
+        // Copies leave the listed files where they are: they hold their names.
+        PlanCase{"copies_in_place_meet_the_listed_files",
+                 {"0", "1 0"},
+                 kNumbers,
+                 Transfer::Copy,
+                 {},
+                 {"1 0 exists", "2 1 0 ok"},
+                 {"take 0", "take 1"}},
+        // A later file that wants a name another listed file leaves: a collision with the
+        // first that wants it, not a question.
+        // "-a.txt" moves on to "a.txt" and leaves its name to "ъ-а.txt" (which gives "-a.txt"),
+        // the first that wants it; "ь-а.txt", which wants it too, collides with that one.
+        PlanCase{"a_later_claimer_of_a_left_name_collides",
+                 {"-a.txt", "ъ-а.txt", "ь-а.txt"},
+                 kTranslit,
+                 Transfer::Move,
+                 {},
+                 {"a.txt ok", "-a.txt ok 0", "-a.txt collision 1"},
+                 {"take 0", "take 1", "take 2"}},
+        PlanCase{"case_insensitive_target_finds_other_case",
+                 {"Ёж.txt", "Photo.JPG"},
+                 kTranslit,
+                 Transfer::Copy,
+                 {.inPlace = false, .ignoresCase = true, .others = {{"EZH.TXT", EntryKind::File}}},
+                 {"ezh.txt exists", "photo.JPG ok"},
+                 {"take 0", "take 1"}},
+        PlanCase{"case_sensitive_target_does_not",
+                 {"Ёж.txt"},
+                 kTranslit,
+                 Transfer::Copy,
+                 {.inPlace = false, .others = {{"EZH.TXT", EntryKind::File}}},
+                 {"ezh.txt ok"},
+                 {"take 0"}},
+        PlanCase{"case_insensitive_collision_between_two_new_names",
+                 {"Foto.JPG", "Фото.jpg"},
+                 kTranslit,
+                 Transfer::Copy,
+                 {.inPlace = false, .ignoresCase = true},
+                 {"foto.JPG ok", "foto.jpg collision 0"},
+                 {"take 0", "take 1"}},
+        PlanCase{"the_same_two_names_on_a_case_sensitive_target",
+                 {"Foto.JPG", "Фото.jpg"},
+                 kTranslit,
+                 Transfer::Copy,
+                 {.inPlace = false},
+                 {"foto.JPG ok", "foto.jpg ok"},
+                 {"take 0", "take 1"}},
+        // In place on a case-insensitive folder: a change of case alone is a move of the
+        // file to its own name; a copy there would be the file itself.
+        PlanCase{"case_only_rename_in_place",
+                 {"Photo.jpg"},
+                 kTranslit,
+                 Transfer::Move,
+                 {.ignoresCase = true},
+                 {"photo.jpg ok"},
+                 {"take 0"}},
+        PlanCase{"case_only_copy_in_place_is_unchanged",
+                 {"Photo.jpg"},
+                 kTranslit,
+                 Transfer::Copy,
+                 {.ignoresCase = true},
+                 {"photo.jpg unchanged"},
+                 {"take 0"}}),
+    test::ScenarioName());
+
+// Today's name rules never make a cycle (new names grow or become slugs), so the cycle is
+// given as names: each file wants the next one's name.
+TEST(RunPlan, ACycleGoesThroughOneTemporaryName) {
+    const Lines listed{"a", "b", "c", "d"};
+    const TargetFolder target = targetFor({}, listed);
+    const RunPlan plan = PlanNewNames({.listed = listed}, {"b", "c", "a", "e"}, target);
+    EXPECT_EQ(describe(plan), (Lines{"b ok 1", "c ok 2", "a ok 0", "e ok"}));
+    EXPECT_EQ(stepsOf(plan), (Lines{"park 0", "take 2", "take 1", "unpark 0", "take 3"}));
+}
+
+TEST(RunPlan, ALongChainIsOrderedWithoutRecursion) {
+    // "k" wants "k+1": the last file must go first, all the way down.
+    constexpr int kFiles = 200000;
+    Lines listed;
+    Lines newNames;
+    for (int i = 0; i < kFiles; ++i) {
+        listed.push_back(std::to_string(i));
+        newNames.push_back(std::to_string(i + 1));
+    }
+    const TargetFolder target = targetFor({}, listed);
+    const RunPlan plan = PlanNewNames({.listed = listed}, newNames, target);
+    ASSERT_EQ(plan.steps.size(), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(plan.steps.front().file, kFiles - 1);
+    EXPECT_EQ(plan.steps.back().file, 0);
+    EXPECT_FALSE(plan.hasFailure());
+}
+
+}  // namespace
+}  // namespace plitvane
