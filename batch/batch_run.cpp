@@ -77,7 +77,7 @@ class Run {
     CollisionRule m_collisions;
     std::string m_sourceFolder;
     std::string m_targetFolder;
-    std::vector<std::string> m_listed;
+    std::vector<std::string_view> m_listed;  // the port's names, which stay through the run
     NameOptions m_options;
     Transfer m_transfer = Transfer::Move;
     RunPlan m_plan;
@@ -124,7 +124,7 @@ bool Run::planned(ActionMode mode) {
     const std::int32_t count = m_port.GetListCount();
     m_listed.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        m_listed.push_back(m_port.GetListItem(i));
+        m_listed.emplace_back(m_port.GetListItem(i));
     }
     m_transfer = transferFor(mode);
     FolderPlan result = PlanFromFolders(m_files, m_sourceFolder, m_targetFolder,
@@ -176,7 +176,7 @@ void Run::takeFile(std::int32_t file) {
     } else if (m_doomingError != 0) {
         record(file, {FileOutcome::NotAttempted, m_doomingError});
     } else {
-        record(file, moveToNewName(file, m_listed[static_cast<std::size_t>(file)]));
+        record(file, moveToNewName(file, std::string(m_listed[static_cast<std::size_t>(file)])));
     }
 }
 
@@ -187,7 +187,7 @@ void Run::parkFile(std::int32_t file) {
         record(file, {FileOutcome::NotAttempted, m_doomingError});
         return;
     }
-    const int error = m_files.park(m_listed[at], m_parkedAs[at]);
+    const int error = m_files.park(std::string(m_listed[at]), m_parkedAs[at]);
     if (error != 0) {
         m_parkedAs[at].clear();
         record(file, resultOf(error));
@@ -203,6 +203,7 @@ void Run::parkFile(std::int32_t file) {
 void Run::unparkFile(std::int32_t file) {
     const auto at = static_cast<std::size_t>(file);
     const std::string parked = m_parkedAs[at];
+    const std::string listed(m_listed[at]);
     if (parked.empty()) {
         return;
     }
@@ -211,7 +212,7 @@ void Run::unparkFile(std::int32_t file) {
         record(file, result);
         return;
     }
-    const bool back = m_files.transfer(Transfer::Move, parked, m_listed[at]) == 0;
+    const bool back = m_files.transfer(Transfer::Move, parked, listed) == 0;
     record(file, result, back ? std::string() : parked);
 }
 
@@ -274,13 +275,13 @@ void Run::record(std::int32_t file, FileResult result, std::string leftAs) {
     }
     const auto at = static_cast<std::size_t>(file);
     ++(isFailure(result.outcome) ? m_report.failed : m_report.passedOver);
-    FileNote note{.listedName = m_listed[at],
+    FileNote note{.listedName = std::string(m_listed[at]),
                   .newName = m_plan.files[at].newName,
                   .outcome = result.outcome,
                   .error = result.error,
                   .otherName = std::move(leftAs)};
     if (result.outcome == FileOutcome::Collision && result.other != kNoFile) {
-        note.otherName = m_listed[static_cast<std::size_t>(result.other)];
+        note.otherName = std::string(m_listed[static_cast<std::size_t>(result.other)]);
     }
     m_report.notDone.push_back(std::move(note));
 }

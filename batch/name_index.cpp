@@ -1,25 +1,40 @@
 #include "batch/name_index.h"
 
 #include <bit>
+#include <functional>
 
 namespace plitvane {
 
 NameIndex::NameIndex(std::size_t count) {
-    // At most half full, so that probes stay short.
-    const std::size_t size = std::bit_ceil(count * 2 + 2);
-    m_slots.resize(size);
-    m_mask = size - 1;
+    allocate(count);
 }
 
-// FNV-1a, then mixed so that the low bits that pick the slot depend on every byte.
-std::uint32_t NameIndex::hashOf(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+// At most half full, so that probes stay short.
+void NameIndex::allocate(std::size_t count) {
+    const std::size_t size = std::bit_ceil(count * 2 + 2);
+    m_slots.assign(size, Slot{});
+    m_mask = size - 1;
+    m_used = 0;
+}
+
+void NameIndex::grow() {
+    std::vector<Slot> old = std::move(m_slots);
+    allocate(old.size());
+    for (const Slot& slot : old) {
+        if (slot.position != kAbsent) {
+            std::size_t i = slotFor(slot.hash);
+            while (m_slots[i].position != kAbsent) {
+                i = (i + 1) & m_mask;
+            }
+            m_slots[i] = slot;
+            ++m_used;
+        }
     }
-    hash ^= hash >> 32;
-    hash *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::uint32_t>(hash >> 32);
+}
+
+std::uint32_t NameIndex::hashOf(std::string_view name) {
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 }  // namespace plitvane

@@ -13,7 +13,7 @@ class NameIndex {
   public:
     static constexpr std::int32_t kAbsent = -1;
 
-    /// Room for `count` names without growing.
+    /// Room for `count` names; more make it grow.
     explicit NameIndex(std::size_t count);
 
     /// Adds `position` under `name` unless a name equal to it is in already; returns the
@@ -32,18 +32,25 @@ class NameIndex {
     };
     static std::uint32_t hashOf(std::string_view name);
     std::size_t slotFor(std::uint32_t hash) const { return hash & m_mask; }
+    void allocate(std::size_t count);
+    void grow();
 
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
+    std::size_t m_used = 0;
 };
 
 template <typename NameAt>
 std::int32_t NameIndex::insert(std::string_view name, std::int32_t position, NameAt nameAt) {
+    if ((m_used + 1) * 2 > m_slots.size()) {
+        grow();
+    }
     const std::uint32_t hash = hashOf(name);
     for (std::size_t i = slotFor(hash);; i = (i + 1) & m_mask) {
         Slot& slot = m_slots[i];
         if (slot.position == kAbsent) {
             slot = {hash, position};
+            ++m_used;
             return position;
         }
         if (slot.hash == hash && nameAt(slot.position) == name) {

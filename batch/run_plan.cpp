@@ -1,7 +1,7 @@
 #include "batch/run_plan.h"
 
 #include <algorithm>
-#include <deque>
+#include <functional>
 
 #include "batch/name_index.h"
 #include "names/name_extension.h"
@@ -22,12 +22,13 @@ struct Holder {
 class Planner {
   public:
     Planner(const PlanRequest& request, const TargetFolder& target);
-    RunPlan plan(std::vector<std::string> newNames);
+    RunPlan plan(const std::function<std::string(std::size_t)>& newNameAt);
 
   private:
     std::size_t count() const { return m_request.listed.size(); }
-    std::string_view keep(std::string key);
     void keyNames();
+    std::string_view newKey(std::int32_t file) const;
+    std::string_view listedKey(std::int32_t file) const;
     void settleKnownStates();
     void indexClaims();
     void giveSuffixes();
@@ -49,10 +50,10 @@ class Planner {
     const NameComparison m_comparison;
     const bool m_movesInPlace;
     RunPlan m_plan;
-    std::vector<std::string_view> m_newKeys;
-    std::vector<std::string_view> m_listedKeys;
-    std::deque<std::string> m_keyStore;  // folded keys; a deque keeps them in place
-    std::vector<bool> m_settled;         // the state is decided without looking at others
+    // Where the target ignores case, the case-folded names; else the names are their keys.
+    std::vector<std::string> m_foldedNew;
+    std::vector<std::string> m_foldedListed;
+    std::vector<bool> m_settled;  // the state is decided without looking at others
     std::vector<bool> m_firstClaimer;
     std::vector<bool> m_onPath;  // the chain being followed
     NameIndex m_claims;
@@ -64,13 +65,13 @@ Planner::Planner(const PlanRequest& request, const TargetFolder& target)
       m_target(target),
       m_comparison(target.traits().comparison),
       m_movesInPlace(target.traits().isSourceFolder && request.transfer == Transfer::Move),
-      m_claims(request.listed.size() * 2),
+      m_claims(request.listed.size()),
       m_listedIndex(m_movesInPlace ? request.listed.size() : 0) {}
 
-RunPlan Planner::plan(std::vector<std::string> newNames) {
+RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) {
     m_plan.files.resize(count());
     for (std::size_t i = 0; i < count(); ++i) {
-        m_plan.files[i].newName = std::move(newNames[i]);
+        m_plan.files[i].newName = newNameAt(i);
     }
     keyNames();
     settleKnownStates();
@@ -87,25 +88,27 @@ RunPlan Planner::plan(std::vector<std::string> newNames) {
     return std::move(m_plan);
 }
 
-std::string_view Planner::keep(std::string key) {
-    return m_keyStore.emplace_back(std::move(key));
+void Planner::keyNames() {
+    if (!m_comparison.ignoresCase()) {
+        return;
+    }
+    m_foldedNew.resize(count());
+    m_foldedListed.resize(count());
+    for (std::size_t i = 0; i < count(); ++i) {
+        std::string folded;
+        m_foldedNew[i] = m_comparison.key(m_plan.files[i].newName, folded);
+        m_foldedListed[i] = m_comparison.key(m_request.listed[i], folded);
+    }
 }
 
-void Planner::keyNames() {
-    m_newKeys.resize(count());
-    m_listedKeys.resize(count());
-    for (std::size_t i = 0; i < count(); ++i) {
-        const std::string& listed = m_request.listed[i];
-        const std::string& newName = m_plan.files[i].newName;
-        if (m_comparison.ignoresCase()) {
-            std::string folded;
-            m_newKeys[i] = keep(std::string(m_comparison.key(newName, folded)));
-            m_listedKeys[i] = keep(std::string(m_comparison.key(listed, folded)));
-        } else {
-            m_newKeys[i] = newName;
-            m_listedKeys[i] = listed;
-        }
-    }
+std::string_view Planner::newKey(std::int32_t file) const {
+    return m_comparison.ignoresCase() ? std::string_view(m_foldedNew[at(file)])
+                                      : std::string_view(m_plan.files[at(file)].newName);
+}
+
+std::string_view Planner::listedKey(std::int32_t file) const {
+    return m_comparison.ignoresCase() ? std::string_view(m_foldedListed[at(file)])
+                                      : std::string_view(m_request.listed[at(file)]);
 }
 
 // The states that a file's own names and the target decide: Empty, Hidden, TooLong,
@@ -115,17 +118,19 @@ void Planner::settleKnownStates() {
     const bool inSourceFolder = m_target.traits().isSourceFolder;
     for (std::size_t i = 0; i < count(); ++i) {
         PlannedFile& file = m_plan.files[i];
-        const std::string& listed = m_request.listed[i];
+        const std::string_view listed = m_request.listed[i];
         if (file.newName.empty()) {
             file.state = PlanState::Empty;
         } else if (file.newName.front() == '.' && !listed.starts_with('.')) {
             file.state = PlanState::Hidden;
         } else if (file.newName.size() > m_target.traits().nameMax) {
             file.state = PlanState::TooLong;
-        } else if (inSourceFolder && m_newKeys[i] == m_listedKeys[i] &&
+        } else if (inSourceFolder &&
+                   newKey(static_cast<std::int32_t>(i)) ==
+                       listedKey(static_cast<std::int32_t>(i)) &&
                    (file.newName == listed || m_request.transfer == Transfer::Copy)) {
             file.state = PlanState::Unchanged;
-        } else if (m_target.find(m_newKeys[i]) == EntryKind::Folder) {
+        } else if (m_target.find(newKey(static_cast<std::int32_t>(i))) == EntryKind::Folder) {
             file.state = PlanState::Folder;
         } else {
             m_settled[i] = false;
@@ -136,10 +141,10 @@ void Planner::settleKnownStates() {
 // The first file (in list order) that wants a new name claims it.
 void Planner::indexClaims() {
     m_firstClaimer.assign(count(), false);
-    const auto keyAt = [this](std::int32_t file) { return m_newKeys[at(file)]; };
+    const auto keyAt = [this](std::int32_t file) { return newKey(file); };
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
         if (active(i)) {
-            fileAt(i).claimant = m_claims.insert(m_newKeys[at(i)], i, keyAt);
+            fileAt(i).claimant = m_claims.insert(newKey(i), i, keyAt);
             m_firstClaimer[at(i)] = fileAt(i).claimant == i;
         }
     }
@@ -148,7 +153,7 @@ void Planner::indexClaims() {
 // The second and later files that want a name get the first "NAME-k.EXT" free in the target
 // and in the plan.
 void Planner::giveSuffixes() {
-    const auto keyAt = [this](std::int32_t file) { return m_newKeys[at(file)]; };
+    const auto keyAt = [this](std::int32_t file) { return newKey(file); };
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
         if (!active(i) || firstClaimer(i)) {
             continue;
@@ -162,9 +167,10 @@ void Planner::giveSuffixes() {
             const std::string_view key = m_comparison.key(candidate, folded);
             if (!m_target.find(key) && m_claims.find(key, keyAt) == NameIndex::kAbsent) {
                 file.newName = std::move(candidate);
-                m_newKeys[at(i)] = m_comparison.ignoresCase() ? keep(std::move(folded))
-                                                              : std::string_view(file.newName);
-                m_claims.insert(m_newKeys[at(i)], i, keyAt);
+                if (m_comparison.ignoresCase()) {
+                    m_foldedNew[at(i)] = std::move(folded);
+                }
+                m_claims.insert(newKey(i), i, keyAt);
                 m_firstClaimer[at(i)] = true;
                 file.claimant = i;
                 break;
@@ -180,20 +186,20 @@ void Planner::giveSuffixes() {
 }
 
 void Planner::indexListedNames() {
-    const auto keyAt = [this](std::int32_t file) { return m_listedKeys[at(file)]; };
+    const auto keyAt = [this](std::int32_t file) { return listedKey(file); };
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
-        m_listedIndex.insert(m_listedKeys[at(i)], i, keyAt);
+        m_listedIndex.insert(listedKey(i), i, keyAt);
     }
 }
 
 Holder Planner::holderOf(std::int32_t file) const {
-    const std::string_view key = m_newKeys[at(file)];
+    const std::string_view key = newKey(file);
     if (!m_target.find(key)) {
         return {};
     }
     if (m_movesInPlace) {
         const std::int32_t listed =
-            m_listedIndex.find(key, [this](std::int32_t at2) { return m_listedKeys[at(at2)]; });
+            m_listedIndex.find(key, [this](std::int32_t at2) { return listedKey(at2); });
         if (listed == file) {
             return {HolderKind::Self, file};  // a change of letter case alone
         }
@@ -207,7 +213,7 @@ Holder Planner::holderOf(std::int32_t file) const {
 // A later file that wants a name claimed already never moves: the question where a file that
 // stays put stands there, else a collision with the file that claimed it.
 void Planner::settleLaterClaimers() {
-    const auto keyAt = [this](std::int32_t file) { return m_newKeys[at(file)]; };
+    const auto keyAt = [this](std::int32_t file) { return newKey(file); };
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
         if (!active(i) || firstClaimer(i)) {
             continue;
@@ -221,7 +227,7 @@ void Planner::settleLaterClaimers() {
             file.other = holder.file;
         } else {
             file.state = PlanState::Collision;
-            file.other = m_claims.find(m_newKeys[at(i)], keyAt);
+            file.other = m_claims.find(newKey(i), keyAt);
         }
         m_settled[at(i)] = true;
     }
@@ -339,20 +345,16 @@ bool RunPlan::hasFailure() const {
 }
 
 RunPlan PlanRun(const PlanRequest& request, const TargetFolder& target) {
-    const auto count = static_cast<std::int64_t>(request.listed.size());
-    const int width = NumberWidth(count);
-    std::vector<std::string> newNames;
-    newNames.reserve(request.listed.size());
-    for (std::int64_t i = 0; i < count; ++i) {
-        newNames.push_back(
-            ComposeNewName(request.listed[static_cast<std::size_t>(i)], i, width, request.options));
-    }
-    return PlanNewNames(request, std::move(newNames), target);
+    const int width = NumberWidth(static_cast<std::int64_t>(request.listed.size()));
+    return Planner(request, target).plan([&](std::size_t i) {
+        return ComposeNewName(request.listed[i], static_cast<std::int64_t>(i), width,
+                              request.options);
+    });
 }
 
 RunPlan PlanNewNames(const PlanRequest& request, std::vector<std::string> newNames,
                      const TargetFolder& target) {
-    return Planner(request, target).plan(std::move(newNames));
+    return Planner(request, target).plan([&](std::size_t i) { return std::move(newNames[i]); });
 }
 
 }  // namespace plitvane

@@ -58,7 +58,7 @@ struct PlanStep {
 };
 
 struct PlanRequest {
-    std::span<const std::string> listed;  // the listed names, in list order
+    std::span<const std::string_view> listed;  // the listed names, in list order
     NameOptions options;
     Transfer transfer = Transfer::Move;
     CollisionRule collisions = CollisionRule::Report;

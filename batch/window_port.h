@@ -57,8 +57,9 @@ class WindowPort {
     virtual std::string GetSourceDir() = 0;
     virtual std::string GetWhereDir() = 0;
     virtual std::int32_t GetListCount() = 0;
-    /// The listed name at position i (from 0): a bare file name.
-    virtual std::string GetListItem(std::int32_t i) = 0;
+    /// The listed name at position i (from 0): a bare file name. It stays valid while the
+    /// list is not read again, which no run does before its end.
+    virtual const std::string& GetListItem(std::int32_t i) = 0;
     virtual void SetStartEnabled(bool enabled) = 0;
     /// Sets the start button's caption; the button shows it at once.
     virtual void SetStartCaption(const std::string& caption) = 0;

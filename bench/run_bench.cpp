@@ -152,8 +152,8 @@ void compareDryRun(Spawner& spawner, const char* title, const std::string& paren
     std::vector<double> ls;
     long peakKiB = 0;
     for (int r = 0; r < repetitions; ++r) {
-        const ProcessRun m = spawner.run(
-            {cli, "run", "--rename", "--translit", "--number", "--dry-run", folder});
+        const ProcessRun m =
+            spawner.run({cli, "run", "--rename", "--translit", "--number", "--dry-run", folder});
         ours.push_back(m.seconds);
         peakKiB = std::max(peakKiB, m.peakKiB);
         ls.push_back(spawner.run({"/bin/ls", "-1", folder}).seconds);
@@ -184,8 +184,7 @@ int main(int argc, char** argv) {
                 false);
         compare(spawner, "rename 100000 files, disk (/tmp)", "/tmp", 100000, 0, repetitions, cli,
                 false);
-        compareDryRun(spawner, "dry run 100000 files, tmpfs", "/dev/shm", 100000, repetitions,
-                      cli);
+        compareDryRun(spawner, "dry run 100000 files, tmpfs", "/dev/shm", 100000, repetitions, cli);
         compareDryRun(spawner, "dry run 100000 files, disk (/tmp)", "/tmp", 100000, repetitions,
                       cli);
         compare(spawner, "copy 10000 x 4 KiB, tmpfs", "/dev/shm", 10000, 4096, repetitions, cli,

@@ -27,7 +27,7 @@ class ConsoleWindowPort final : public WindowPort {
     std::string GetSourceDir() override { return m_options.folder; }
     std::string GetWhereDir() override { return m_options.destination.value_or(std::string()); }
     std::int32_t GetListCount() override;
-    std::string GetListItem(std::int32_t i) override {
+    const std::string& GetListItem(std::int32_t i) override {
         return m_names[static_cast<std::size_t>(i)];
     }
     void SetStartEnabled(bool enabled) override;

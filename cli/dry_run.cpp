@@ -35,7 +35,7 @@ const char* planStateWord(PlanState state) {
     return "?";
 }
 
-void printPlan(std::FILE* out, const RunPlan& plan, std::span<const std::string> listed,
+void printPlan(std::FILE* out, const RunPlan& plan, std::span<const std::string_view> listed,
                bool nullSeparated) {
     for (std::size_t i = 0; i < plan.files.size(); ++i) {
         const PlannedFile& file = plan.files[i];

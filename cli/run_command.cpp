@@ -74,9 +74,10 @@ int dryRun(const RunOptions& options, const std::vector<std::string>& names) {
         return kExitUsage;
     }
     PosixFileFunctions files;
+    const std::vector<std::string_view> listed(names.begin(), names.end());
     const FolderPlan result = PlanFromFolders(
         files, options.folder, options.destination.value_or(options.folder),
-        {.listed = names,
+        {.listed = listed,
          .options = {.numbering = options.numbers, .transliteration = options.translit},
          .transfer = transferFor(options.mode),
          .collisions = options.collisions});
@@ -84,7 +85,7 @@ int dryRun(const RunOptions& options, const std::vector<std::string>& names) {
         printUnavailable(result.unavailableFolder, result.error);
         return kExitUsage;
     }
-    printPlan(stdout, result.plan, names, options.nullSeparated);
+    printPlan(stdout, result.plan, listed, options.nullSeparated);
     return result.plan.hasFailure() ? kExitFailures : 0;
 }
 

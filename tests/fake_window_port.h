@@ -34,7 +34,7 @@ class FakeWindowPort : public WindowPort {
     std::string GetSourceDir() override { return sourceDir; }
     std::string GetWhereDir() override { return whereDir; }
     std::int32_t GetListCount() override { return static_cast<std::int32_t>(names.size()); }
-    std::string GetListItem(std::int32_t i) override {
+    const std::string& GetListItem(std::int32_t i) override {
         return names.at(static_cast<std::size_t>(i));
     }
     void SetStartEnabled(bool enabled) override {

@@ -18,7 +18,7 @@ struct Where {
     bool inPlace = true;       // the target is the source folder, which holds the listed names
     bool ignoresCase = false;  // the target's file system compares names without case
     std::size_t nameMax = 255;
-    Entries others;  // entries of the target besides the listed names
+    Entries others = {};  // entries of the target besides the listed names
 };
 
 struct PlanCase {
@@ -93,12 +93,17 @@ Lines stepsOf(const RunPlan& plan) {
     return lines;
 }
 
+std::vector<std::string_view> views(const Lines& names) {
+    return {names.begin(), names.end()};
+}
+
 class RunPlanStates : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(RunPlanStates, EachFileGetsItsNameStateAndTurn) {
     const PlanCase& c = GetParam();
     const TargetFolder target = targetFor(c.where, c.listed);
-    const RunPlan plan = PlanRun({.listed = c.listed,
+    const std::vector<std::string_view> listed = views(c.listed);
+    const RunPlan plan = PlanRun({.listed = listed,
                                   .options = c.options,
                                   .transfer = c.transfer,
                                   .collisions = c.collisions},
@@ -231,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunPlan, ACycleGoesThroughOneTemporaryName) {
     const Lines listed{"a", "b", "c", "d"};
     const TargetFolder target = targetFor({}, listed);
-    const RunPlan plan = PlanNewNames({.listed = listed}, {"b", "c", "a", "e"}, target);
+    const RunPlan plan =
+        PlanNewNames({.listed = views(listed), .options = {}}, {"b", "c", "a", "e"}, target);
     EXPECT_EQ(describe(plan), (Lines{"b ok 1", "c ok 2", "a ok 0", "e ok"}));
     EXPECT_EQ(stepsOf(plan), (Lines{"park 0", "take 2", "take 1", "unpark 0", "take 3"}));
 }
@@ -246,7 +252,7 @@ TEST(RunPlan, ALongChainIsOrderedWithoutRecursion) {
         newNames.push_back(std::to_string(i + 1));
     }
     const TargetFolder target = targetFor({}, listed);
-    const RunPlan plan = PlanNewNames({.listed = listed}, newNames, target);
+    const RunPlan plan = PlanNewNames({.listed = views(listed), .options = {}}, newNames, target);
     ASSERT_EQ(plan.steps.size(), static_cast<std::size_t>(kFiles));
     EXPECT_EQ(plan.steps.front().file, kFiles - 1);
     EXPECT_EQ(plan.steps.back().file, 0);

@@ -449,7 +449,7 @@ std::int32_t MainWindow::GetListCount() {
     return static_cast<std::int32_t>(m_fileList->names().size());
 }
 
-std::string MainWindow::GetListItem(std::int32_t i) {
+const std::string& MainWindow::GetListItem(std::int32_t i) {
     return m_fileList->names().at(static_cast<std::size_t>(i));
 }
 

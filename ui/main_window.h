@@ -56,7 +56,7 @@ class MainWindow : public QWidget, public WindowPort {
     std::string GetSourceDir() override;
     std::string GetWhereDir() override;
     std::int32_t GetListCount() override;
-    std::string GetListItem(std::int32_t i) override;
+    const std::string& GetListItem(std::int32_t i) override;
     void SetStartEnabled(bool enabled) override;
     void SetStartCaption(const std::string& caption) override;
     DialogAnswer ShowMessageDialog(const std::string& text, DialogKind kind,
