@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "batch/directory_reader_posix.h"
 #include "batch/folder_files.h"
 
 namespace plitvane {
@@ -36,35 +37,22 @@ int readFolderContents(const std::string& folder, FolderContents& contents) {
     if (fd < 0) {
         return errno;
     }
-    DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-        const int error = errno;
-        close(fd);
-        return error;
-    }
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (entry == nullptr) {
-            error = errno;
-            break;
+    const int error = readDirectory(fd, [&contents](int folderFd, const dirent& entry) {
+        if (isHidden(entry.d_name)) {
+            return;
         }
-        if (isHidden(entry->d_name)) {
-            continue;
-        }
-        switch (typeOf(fd, *entry)) {
+        switch (typeOf(folderFd, entry)) {
             case DT_REG:
-                contents.files.emplace_back(entry->d_name);
+                contents.files.emplace_back(entry.d_name);
                 break;
             case DT_DIR:
-                contents.subfolders.emplace_back(entry->d_name);
+                contents.subfolders.emplace_back(entry.d_name);
                 break;
             default:
                 break;
         }
-    }
-    closedir(dir);
+    });
+    close(fd);
     if (error != 0) {
         contents = {};
     }

@@ -334,6 +334,28 @@ void Planner::orderSteps() {
 
 }  // namespace
 
+const char* planStateName(PlanState state) {
+    switch (state) {
+        case PlanState::Ok:
+            return "ok";
+        case PlanState::Unchanged:
+            return "unchanged";
+        case PlanState::Empty:
+            return "empty";
+        case PlanState::Hidden:
+            return "hidden";
+        case PlanState::Exists:
+            return "exists";
+        case PlanState::Collision:
+            return "collision";
+        case PlanState::Folder:
+            return "folder";
+        case PlanState::TooLong:
+            return "too-long";
+    }
+    return "?";
+}
+
 bool isPlannedFailure(PlanState state) {
     return state == PlanState::Collision || state == PlanState::Folder ||
            state == PlanState::TooLong;

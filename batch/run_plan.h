@@ -24,6 +24,10 @@ enum class PlanState : std::uint8_t {
     TooLong,    // longer than the target's file system allows: a failure
 };
 
+/// The state's name in the dry run's output: "ok", "unchanged", "empty", "hidden", "exists",
+/// "collision", "folder", "too-long".
+const char* planStateName(PlanState state);
+
 /// Whether a state is a failure that the plan already knows of.
 bool isPlannedFailure(PlanState state);
 

@@ -1,6 +1,7 @@
 #include "batch/target_folder_posix.h"
 
-#include <dirent.h>
+#include "batch/directory_reader_posix.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -71,30 +72,11 @@ int readFolderEntries(int folderFd, int sourceFd, TargetFolder& folder) {
     folder = TargetFolder({.comparison = NameComparison(foldsCase(folderFd)),
                            .nameMax = nameMaxOf(folderFd),
                            .isSourceFolder = sameFolder(folderFd, sourceFd)});
-    // Its own descriptor: reading moves the position, and closedir closes it.
-    const int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-        const int error = errno;
-        close(fd);
-        return error;
-    }
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (entry == nullptr) {
-            error = errno;
-            break;
+    const int error = readDirectory(folderFd, [&folder](int fd, const dirent& entry) {
+        if (!isDotOrDotDot(entry.d_name)) {
+            folder.add(entry.d_name, kindOf(fd, entry));
         }
-        if (!isDotOrDotDot(entry->d_name)) {
-            folder.add(entry->d_name, kindOf(fd, *entry));
-        }
-    }
-    closedir(dir);
+    });
     folder.seal();
     return error;
 }

@@ -13,33 +13,11 @@ void printField(std::FILE* out, std::string_view text, char end) {
 
 }  // namespace
 
-const char* planStateWord(PlanState state) {
-    switch (state) {
-        case PlanState::Ok:
-            return "ok";
-        case PlanState::Unchanged:
-            return "unchanged";
-        case PlanState::Empty:
-            return "empty";
-        case PlanState::Hidden:
-            return "hidden";
-        case PlanState::Exists:
-            return "exists";
-        case PlanState::Collision:
-            return "collision";
-        case PlanState::Folder:
-            return "folder";
-        case PlanState::TooLong:
-            return "too-long";
-    }
-    return "?";
-}
-
 void printPlan(std::FILE* out, const RunPlan& plan, std::span<const std::string_view> listed,
                bool nullSeparated) {
     for (std::size_t i = 0; i < plan.files.size(); ++i) {
         const PlannedFile& file = plan.files[i];
-        const char* state = planStateWord(file.state);
+        const char* state = planStateName(file.state);
         if (nullSeparated) {
             printField(out, listed[i], '\0');
             printField(out, file.newName, '\0');

@@ -12,8 +12,4 @@ namespace plitvane::cli {
 void printPlan(std::FILE* out, const RunPlan& plan, std::span<const std::string_view> listed,
                bool nullSeparated);
 
-/// The word for a plan state: "ok", "unchanged", "empty", "hidden", "exists", "collision",
-/// "folder", "too-long".
-const char* planStateWord(PlanState state);
-
 }  // namespace plitvane::cli

@@ -32,28 +32,6 @@ struct PlanCase {
     CollisionRule collisions = CollisionRule::Report;
 };
 
-const char* word(PlanState state) {
-    switch (state) {
-        case PlanState::Ok:
-            return "ok";
-        case PlanState::Unchanged:
-            return "unchanged";
-        case PlanState::Empty:
-            return "empty";
-        case PlanState::Hidden:
-            return "hidden";
-        case PlanState::Exists:
-            return "exists";
-        case PlanState::Collision:
-            return "collision";
-        case PlanState::Folder:
-            return "folder";
-        case PlanState::TooLong:
-            return "too-long";
-    }
-    return "?";
-}
-
 TargetFolder targetFor(const Where& where, const Lines& listed) {
     TargetFolder target({.comparison = NameComparison(where.ignoresCase),
                          .nameMax = where.nameMax,
@@ -73,7 +51,7 @@ TargetFolder targetFor(const Where& where, const Lines& listed) {
 Lines describe(const RunPlan& plan) {
     Lines lines;
     for (const PlannedFile& file : plan.files) {
-        std::string line = file.newName + " " + word(file.state);
+        std::string line = file.newName + " " + planStateName(file.state);
         if (file.other != kNoFile) {
             line += " " + std::to_string(file.other);
         }
