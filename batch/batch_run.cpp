@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <cerrno>
+#include <unordered_map>
 
 #include "batch/batch_texts.h"
 #include "names/name_case.h"
@@ -55,8 +56,8 @@ bool renamesListedFileItself(Transfer how, std::string_view from, std::string_vi
 // The values of one run, from the click to its end.
 class Run {
   public:
-    Run(WindowPort& port, FileFunctions& files, CollisionRule collisions)
-        : m_port(port), m_files(files), m_collisions(collisions) {}
+    Run(WindowPort& port, FileFunctions& files, RunSettings settings)
+        : m_port(port), m_files(files), m_settings(settings) {}
 
     BatchReport perform();
 
@@ -74,7 +75,7 @@ class Run {
 
     WindowPort& m_port;
     FileFunctions& m_files;
-    CollisionRule m_collisions;
+    RunSettings m_settings;
     std::string m_sourceFolder;
     std::string m_targetFolder;
     std::vector<std::string_view> m_listed;  // the port's names, which stay through the run
@@ -82,7 +83,7 @@ class Run {
     Transfer m_transfer = Transfer::Move;
     RunPlan m_plan;
     std::vector<std::int32_t> m_placedBy;  // by claimant: the file this run put at that name
-    std::vector<std::string> m_parkedAs;   // by file: the temporary name of a parked file
+    std::unordered_map<std::int32_t, std::string> m_parkedAs;  // parked files' temporary names
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     int m_doomingError = 0;
     BatchReport m_report;
@@ -131,7 +132,8 @@ bool Run::planned(ActionMode mode) {
                                         {.listed = m_listed,
                                          .options = m_options,
                                          .transfer = m_transfer,
-                                         .collisions = m_collisions});
+                                         .collisions = m_settings.collisions},
+                                        m_settings.sourceEntries);
     if (result.error != 0) {
         m_report.unavailableFolder = std::move(result.unavailableFolder);
         m_report.folderError = result.error;
@@ -148,7 +150,6 @@ bool Run::confirmed() {
 
 void Run::carryOutPlan() {
     m_placedBy.assign(m_listed.size(), kNoFile);
-    m_parkedAs.resize(m_listed.size());
     const auto count = static_cast<std::int64_t>(m_listed.size());
     std::int64_t taken = 0;
     for (const PlanStep& step : m_plan.steps) {
@@ -187,9 +188,11 @@ void Run::parkFile(std::int32_t file) {
         record(file, {FileOutcome::NotAttempted, m_doomingError});
         return;
     }
-    const int error = m_files.park(std::string(m_listed[at]), m_parkedAs[at]);
-    if (error != 0) {
-        m_parkedAs[at].clear();
+    std::string parked;
+    const int error = m_files.park(std::string(m_listed[at]), parked);
+    if (error == 0) {
+        m_parkedAs[file] = std::move(parked);
+    } else {
         record(file, resultOf(error));
         if (doomsTheRun(error)) {
             m_doomingError = error;
@@ -202,11 +205,12 @@ void Run::parkFile(std::int32_t file) {
 // the name it was left under.
 void Run::unparkFile(std::int32_t file) {
     const auto at = static_cast<std::size_t>(file);
-    const std::string parked = m_parkedAs[at];
-    const std::string listed(m_listed[at]);
-    if (parked.empty()) {
+    const auto found = m_parkedAs.find(file);
+    if (found == m_parkedAs.end()) {
         return;
     }
+    const std::string parked = found->second;
+    const std::string listed(m_listed[at]);
     const FileResult result = moveToNewName(file, parked);
     if (result.outcome == FileOutcome::Done) {
         record(file, result);
@@ -218,7 +222,8 @@ void Run::unparkFile(std::int32_t file) {
 
 FileResult Run::moveToNewName(std::int32_t file, const std::string& from) {
     const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
-    const int error = m_files.transfer(m_transfer, from, planned.newName);
+    const std::string newName(m_plan.newName(static_cast<std::size_t>(file)));
+    const int error = m_files.transfer(m_transfer, from, newName);
     FileResult result = error == EEXIST ? settleTakenTarget(file, from) : resultOf(error);
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
@@ -237,20 +242,21 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
     if (placed != kNoFile) {
         return {FileOutcome::Collision, 0, placed};
     }
-    const TargetState target = m_files.examineTarget(from, planned.newName);
+    const std::string newName(m_plan.newName(static_cast<std::size_t>(file)));
+    const TargetState target = m_files.examineTarget(from, newName);
     switch (target.kind) {
         case TargetKind::Absent:
             // Gone again since the transfer saw it: try once more, still without replacing.
-            return resultOf(m_files.transfer(m_transfer, from, planned.newName));
+            return resultOf(m_files.transfer(m_transfer, from, newName));
         case TargetKind::Folder:
             return {FileOutcome::Folder, 0};
         case TargetKind::ListedFile:
-            if (renamesListedFileItself(m_transfer, from, planned.newName)) {
-                return resultOf(m_files.replace(Transfer::Move, from, planned.newName));
+            if (renamesListedFileItself(m_transfer, from, newName)) {
+                return resultOf(m_files.replace(Transfer::Move, from, newName));
             }
             return {FileOutcome::SameFile, 0};
         case TargetKind::File:
-            return replaceIfAgreed(from, planned.newName);
+            return replaceIfAgreed(from, newName);
         case TargetKind::Unknown:
             return {FileOutcome::Failed, target.error};
     }
@@ -276,7 +282,7 @@ void Run::record(std::int32_t file, FileResult result, std::string leftAs) {
     const auto at = static_cast<std::size_t>(file);
     ++(isFailure(result.outcome) ? m_report.failed : m_report.passedOver);
     FileNote note{.listedName = std::string(m_listed[at]),
-                  .newName = m_plan.files[at].newName,
+                  .newName = std::string(m_plan.newName(at)),
                   .outcome = result.outcome,
                   .error = result.error,
                   .otherName = std::move(leftAs)};
@@ -307,8 +313,8 @@ bool isFailure(FileOutcome outcome) {
     return true;
 }
 
-BatchReport BatchRun(WindowPort& port, FileFunctions& files, CollisionRule collisions) {
-    return Run(port, files, collisions).perform();
+BatchReport BatchRun(WindowPort& port, FileFunctions& files, RunSettings settings) {
+    return Run(port, files, settings).perform();
 }
 
 std::optional<MissingChoice> missingChoice(ActionMode mode, NameOptions options) {
@@ -326,10 +332,15 @@ Transfer transferFor(ActionMode mode) {
 }
 
 FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder,
-                           const std::string& targetFolder, const PlanRequest& request) {
+                           const std::string& targetFolder, const PlanRequest& request,
+                           const TargetFolder* sourceEntries) {
     FolderPlan result;
     bool targetFailed = false;
     result.error = files.openFolders(sourceFolder, targetFolder, targetFailed);
+    if (result.error == 0 && sourceEntries != nullptr && files.targetTraits().isSourceFolder) {
+        result.plan = PlanRun(request, *sourceEntries);
+        return result;
+    }
     TargetFolder target;
     if (result.error == 0) {
         targetFailed = true;

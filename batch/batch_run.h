@@ -13,12 +13,19 @@
 
 namespace plitvane {
 
+/// What a front end may add to a run.
+struct RunSettings {
+    CollisionRule collisions = CollisionRule::Report;
+    /// The source folder's entries besides the listed files, as its listing read them: a run
+    /// whose target is its source folder plans from them instead of reading it again.
+    const TargetFolder* sourceEntries = nullptr;
+};
+
 /// One run over every name that the window's file list shows: checks the choices, plans the
 /// whole run, asks to start, carries the plan out (asking before replacing a file that is not
 /// part of the run), reports the end, and has the list read again when the results stay in the
 /// source folder. The start button is disabled throughout and given back on every way out.
-BatchReport BatchRun(WindowPort& port, FileFunctions& files,
-                     CollisionRule collisions = CollisionRule::Report);
+BatchReport BatchRun(WindowPort& port, FileFunctions& files, RunSettings settings = {});
 
 /// The check that comes before anything else in a run: NoMethod or NoAction with the message
 /// that says so when a choice is missing; nothing when the choices are complete.
@@ -38,7 +45,10 @@ struct FolderPlan {
     std::string unavailableFolder;  // empty when the plan was made
     int error = 0;
 };
+/// `sourceEntries`, where given, is the source folder as its listing read it, less the listed
+/// files: a run whose target is its source folder plans from it instead of reading again.
 FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder,
-                           const std::string& targetFolder, const PlanRequest& request);
+                           const std::string& targetFolder, const PlanRequest& request,
+                           const TargetFolder* sourceEntries = nullptr);
 
 }  // namespace plitvane

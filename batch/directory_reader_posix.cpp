@@ -1,11 +1,23 @@
 #include "batch/directory_reader_posix.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace plitvane {
+
+unsigned char entryType(int folderFd, const dirent& entry) {
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
+        return entry.d_type;
+    }
+    struct stat st;
+    if (fstatat(folderFd, entry.d_name, &st, 0) != 0) {
+        return DT_UNKNOWN;
+    }
+    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+}
 
 int readDirectory(int folderFd, const std::function<void(int fd, const dirent& entry)>& visit) {
     // A descriptor of its own: reading moves the position, and closedir closes it.

@@ -6,6 +6,10 @@
 
 namespace plitvane {
 
+/// An entry's type as readdir gives it (DT_REG, DT_DIR, ...), a link taking the type of what it
+/// points to, DT_UNKNOWN when it is dangling.
+unsigned char entryType(int folderFd, const dirent& entry);
+
 /// Calls `visit` with every entry of the open folder `folderFd` ("." and ".." too), and the
 /// descriptor that the entries are relative to. The folder's own descriptor is left as it is.
 /// Returns 0, or errno when the folder could not be read to its end.

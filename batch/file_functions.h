@@ -45,6 +45,9 @@ class FileFunctions {
     /// source folder.
     virtual int readTargetFolder(TargetFolder& folder) = 0;
 
+    /// The traits of the target folder that `openFolders` opened, without reading it.
+    virtual TargetTraits targetTraits() = 0;
+
     /// Moves the listed file aside to a free hidden temporary name in the same folder, never
     /// replacing, and gives that name; `transfer` from there later (for a run whose target is
     /// its source folder).

@@ -118,6 +118,10 @@ int PosixFileFunctions::readTargetFolder(TargetFolder& folder) {
     return readFolderEntries(m_target, m_source, folder);
 }
 
+TargetTraits PosixFileFunctions::targetTraits() {
+    return folderTraits(m_target, m_source);
+}
+
 int PosixFileFunctions::park(const std::string& listed, std::string& temporaryName) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {

@@ -25,6 +25,7 @@ class PosixFileFunctions final : public FileFunctions {
     int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
                     bool& targetFailed) override;
     int readTargetFolder(TargetFolder& folder) override;
+    TargetTraits targetTraits() override;
     int park(const std::string& listed, std::string& temporaryName) override;
     TargetState examineTarget(const std::string& listed, const std::string& newName) override;
     int transfer(Transfer how, const std::string& listed, const std::string& newName) override;

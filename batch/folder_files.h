@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/target_folder.h"
+
 namespace plitvane {
 
 /// What a folder holds that the views show, none of it hidden, in the order the system gives:
@@ -14,7 +16,9 @@ struct FolderContents {
 };
 
 /// Reads the folder in one pass. Returns 0, or errno when it cannot be read (and then leaves
-/// `contents` empty).
-int readFolderContents(const std::string& folder, FolderContents& contents);
+/// `contents` empty). With `others`, also gives every entry that `contents` leaves out (hidden
+/// ones, special files, dangling links; sub-folders too), with the folder's traits, unsealed.
+int readFolderContents(const std::string& folder, FolderContents& contents,
+                       TargetFolder* others = nullptr);
 
 }  // namespace plitvane

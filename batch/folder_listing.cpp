@@ -6,13 +6,25 @@
 namespace plitvane {
 
 FolderListing ListFolder(const std::string& folder, std::string_view maskString,
-                         const NameCollation& collation) {
+                         const NameCollation& collation, TargetFolder* others) {
     FolderContents contents;
     FolderListing listing;
-    listing.error = readFolderContents(folder, contents);
-    if (listing.error == 0) {
-        listing.names = ListFiles(std::move(contents.files), maskString, collation);
+    listing.error = readFolderContents(folder, contents, others);
+    if (listing.error != 0) {
+        return listing;
     }
+    if (others != nullptr) {
+        const MaskSet masks(maskString);
+        std::erase_if(contents.files, [&](const std::string& name) {
+            if (masks.matches(name)) {
+                return false;
+            }
+            others->add(name, EntryKind::File);
+            return true;
+        });
+        others->seal();
+    }
+    listing.names = ListFiles(std::move(contents.files), maskString, collation);
     return listing;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/name_collation.h"
+#include "batch/target_folder.h"
 
 namespace plitvane {
 
@@ -15,8 +16,10 @@ struct FolderListing {
 
 /// The names that a file list shows for a folder and a mask string: the folder's files that
 /// any mask matches, hidden ones left out, in alphabetical order without regard to case.
+/// With `others`, also gives the folder's other entries (hidden ones, folders, files that no
+/// mask takes), sealed: what a plan needs of the folder besides the listed files.
 FolderListing ListFolder(const std::string& folder, std::string_view maskString,
-                         const NameCollation& collation);
+                         const NameCollation& collation, TargetFolder* others = nullptr);
 
 /// The same for a folder's files read already (FolderContents::files).
 std::vector<std::string> ListFiles(std::vector<std::string> files, std::string_view maskString,

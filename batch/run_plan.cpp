@@ -26,6 +26,8 @@ class Planner {
 
   private:
     std::size_t count() const { return m_request.listed.size(); }
+    void setNewName(std::int32_t file, std::string_view name);
+    std::string_view newName(std::int32_t file) const { return m_plan.newName(at(file)); }
     void keyNames();
     std::string_view newKey(std::int32_t file) const;
     std::string_view listedKey(std::int32_t file) const;
@@ -34,6 +36,8 @@ class Planner {
     void giveSuffixes();
     void indexListedNames();
     Holder holderOf(std::int32_t file) const;
+    bool taken(std::string_view key) const;
+    std::int32_t listedAt(std::string_view key) const;
     void settleLaterClaimers();
     void settleFirstClaimers();
     void settleChainFrom(std::int32_t file);
@@ -48,6 +52,7 @@ class Planner {
     const PlanRequest& m_request;
     const TargetFolder& m_target;
     const NameComparison m_comparison;
+    const bool m_inPlace;  // the target is the source folder, which holds the listed files
     const bool m_movesInPlace;
     RunPlan m_plan;
     // Where the target ignores case, the case-folded names; else the names are their keys.
@@ -64,28 +69,36 @@ Planner::Planner(const PlanRequest& request, const TargetFolder& target)
     : m_request(request),
       m_target(target),
       m_comparison(target.traits().comparison),
-      m_movesInPlace(target.traits().isSourceFolder && request.transfer == Transfer::Move),
+      m_inPlace(target.traits().isSourceFolder),
+      m_movesInPlace(m_inPlace && request.transfer == Transfer::Move),
       m_claims(request.listed.size()),
-      m_listedIndex(m_movesInPlace ? request.listed.size() : 0) {}
+      m_listedIndex(m_inPlace ? request.listed.size() : 0) {}
 
 RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) {
     m_plan.files.resize(count());
     for (std::size_t i = 0; i < count(); ++i) {
-        m_plan.files[i].newName = newNameAt(i);
+        setNewName(static_cast<std::int32_t>(i), newNameAt(i));
     }
     keyNames();
+    if (m_inPlace) {
+        indexListedNames();
+    }
     settleKnownStates();
     indexClaims();
     if (m_request.collisions == CollisionRule::Suffix) {
         giveSuffixes();
     }
-    if (m_movesInPlace) {
-        indexListedNames();
-    }
     settleLaterClaimers();
     settleFirstClaimers();
     orderSteps();
     return std::move(m_plan);
+}
+
+void Planner::setNewName(std::int32_t file, std::string_view name) {
+    PlannedFile& planned = fileAt(file);
+    planned.nameBegin = static_cast<std::uint32_t>(m_plan.names.size());
+    m_plan.names += name;
+    planned.nameEnd = static_cast<std::uint32_t>(m_plan.names.size());
 }
 
 void Planner::keyNames() {
@@ -96,14 +109,13 @@ void Planner::keyNames() {
     m_foldedListed.resize(count());
     for (std::size_t i = 0; i < count(); ++i) {
         std::string folded;
-        m_foldedNew[i] = m_comparison.key(m_plan.files[i].newName, folded);
+        m_foldedNew[i] = m_comparison.key(m_plan.newName(i), folded);
         m_foldedListed[i] = m_comparison.key(m_request.listed[i], folded);
     }
 }
 
 std::string_view Planner::newKey(std::int32_t file) const {
-    return m_comparison.ignoresCase() ? std::string_view(m_foldedNew[at(file)])
-                                      : std::string_view(m_plan.files[at(file)].newName);
+    return m_comparison.ignoresCase() ? std::string_view(m_foldedNew[at(file)]) : newName(file);
 }
 
 std::string_view Planner::listedKey(std::int32_t file) const {
@@ -119,16 +131,17 @@ void Planner::settleKnownStates() {
     for (std::size_t i = 0; i < count(); ++i) {
         PlannedFile& file = m_plan.files[i];
         const std::string_view listed = m_request.listed[i];
-        if (file.newName.empty()) {
+        const std::string_view name = m_plan.newName(i);
+        if (name.empty()) {
             file.state = PlanState::Empty;
-        } else if (file.newName.front() == '.' && !listed.starts_with('.')) {
+        } else if (name.front() == '.' && !listed.starts_with('.')) {
             file.state = PlanState::Hidden;
-        } else if (file.newName.size() > m_target.traits().nameMax) {
+        } else if (name.size() > m_target.traits().nameMax) {
             file.state = PlanState::TooLong;
         } else if (inSourceFolder &&
                    newKey(static_cast<std::int32_t>(i)) ==
                        listedKey(static_cast<std::int32_t>(i)) &&
-                   (file.newName == listed || m_request.transfer == Transfer::Copy)) {
+                   (name == listed || m_request.transfer == Transfer::Copy)) {
             file.state = PlanState::Unchanged;
         } else if (m_target.find(newKey(static_cast<std::int32_t>(i))) == EntryKind::Folder) {
             file.state = PlanState::Folder;
@@ -159,14 +172,14 @@ void Planner::giveSuffixes() {
             continue;
         }
         PlannedFile& file = fileAt(i);
-        const std::string base(NameBase(file.newName));
-        const std::string extension(NameExtension(file.newName));
+        const std::string base(NameBase(newName(i)));
+        const std::string extension(NameExtension(newName(i)));
         for (int k = 2;; ++k) {
             std::string candidate = base + "-" + std::to_string(k) + extension;
             std::string folded;
             const std::string_view key = m_comparison.key(candidate, folded);
-            if (!m_target.find(key) && m_claims.find(key, keyAt) == NameIndex::kAbsent) {
-                file.newName = std::move(candidate);
+            if (!taken(key) && m_claims.find(key, keyAt) == NameIndex::kAbsent) {
+                setNewName(i, candidate);
                 if (m_comparison.ignoresCase()) {
                     m_foldedNew[at(i)] = std::move(folded);
                 }
@@ -176,7 +189,7 @@ void Planner::giveSuffixes() {
                 break;
             }
         }
-        if (file.newName.size() > m_target.traits().nameMax) {
+        if (newName(i).size() > m_target.traits().nameMax) {
             file.state = PlanState::TooLong;
             file.claimant = kNoFile;
             m_settled[at(i)] = true;
@@ -192,20 +205,29 @@ void Planner::indexListedNames() {
     }
 }
 
+// In place, the listed files stand in the target whether or not its reading gave them.
+std::int32_t Planner::listedAt(std::string_view key) const {
+    if (!m_inPlace) {
+        return NameIndex::kAbsent;
+    }
+    return m_listedIndex.find(key, [this](std::int32_t file) { return listedKey(file); });
+}
+
+bool Planner::taken(std::string_view key) const {
+    return m_target.find(key) || listedAt(key) != NameIndex::kAbsent;
+}
+
 Holder Planner::holderOf(std::int32_t file) const {
     const std::string_view key = newKey(file);
-    if (!m_target.find(key)) {
+    const std::int32_t listed = listedAt(key);
+    if (listed == NameIndex::kAbsent && !m_target.find(key)) {
         return {};
     }
-    if (m_movesInPlace) {
-        const std::int32_t listed =
-            m_listedIndex.find(key, [this](std::int32_t at2) { return listedKey(at2); });
-        if (listed == file) {
-            return {HolderKind::Self, file};  // a change of letter case alone
-        }
-        if (listed != NameIndex::kAbsent) {
-            return {HolderKind::Listed, listed};
-        }
+    if (m_movesInPlace && listed == file) {
+        return {HolderKind::Self, file};  // a change of letter case alone
+    }
+    if (m_movesInPlace && listed != NameIndex::kAbsent) {
+        return {HolderKind::Listed, listed};
     }
     return {HolderKind::Outside, kNoFile};
 }

@@ -40,7 +40,8 @@ enum class CollisionRule {
 inline constexpr std::int32_t kNoFile = -1;
 
 struct PlannedFile {
-    std::string newName;  // the composed name in every state (with its suffix, if given one)
+    std::uint32_t nameBegin = 0;  // the new name's place in RunPlan::names
+    std::uint32_t nameEnd = 0;
     PlanState state = PlanState::Ok;
     /// Collision: the earlier file that takes the name. Ok and Exists: the listed file that
     /// stands at the new name now and takes its turn first. Else kNoFile.
@@ -74,7 +75,14 @@ struct PlanRequest {
 struct RunPlan {
     std::vector<PlannedFile> files;
     std::vector<PlanStep> steps;
+    std::string names;  // the new names, one after the other: a plan of 100,000 files stays small
 
+    /// The new name of the file at `index`: the composed name in every state (with its suffix,
+    /// if given one), empty only for Empty.
+    std::string_view newName(std::size_t index) const {
+        const PlannedFile& file = files[index];
+        return std::string_view(names).substr(file.nameBegin, file.nameEnd - file.nameBegin);
+    }
     bool hasFailure() const;
 };
 

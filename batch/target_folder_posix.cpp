@@ -68,10 +68,14 @@ bool foldsCase(int folderFd) {
            (static_cast<unsigned>(flags) & kCaseFoldFlag) != 0;
 }
 
+TargetTraits folderTraits(int folderFd, int sourceFd) {
+    return {.comparison = NameComparison(foldsCase(folderFd)),
+            .nameMax = nameMaxOf(folderFd),
+            .isSourceFolder = sameFolder(folderFd, sourceFd)};
+}
+
 int readFolderEntries(int folderFd, int sourceFd, TargetFolder& folder) {
-    folder = TargetFolder({.comparison = NameComparison(foldsCase(folderFd)),
-                           .nameMax = nameMaxOf(folderFd),
-                           .isSourceFolder = sameFolder(folderFd, sourceFd)});
+    folder = TargetFolder(folderTraits(folderFd, sourceFd));
     const int error = readDirectory(folderFd, [&folder](int fd, const dirent& entry) {
         if (!isDotOrDotDot(entry.d_name)) {
             folder.add(entry.d_name, kindOf(fd, entry));

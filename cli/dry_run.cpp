@@ -20,11 +20,11 @@ void printPlan(std::FILE* out, const RunPlan& plan, std::span<const std::string_
         const char* state = planStateName(file.state);
         if (nullSeparated) {
             printField(out, listed[i], '\0');
-            printField(out, file.newName, '\0');
+            printField(out, plan.newName(i), '\0');
             printField(out, state, '\0');
         } else {
             printField(out, escapeName(listed[i]), '\t');
-            printField(out, escapeName(file.newName), '\t');
+            printField(out, escapeName(plan.newName(i)), '\t');
             printField(out, state, '\n');
         }
     }

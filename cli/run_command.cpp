@@ -69,7 +69,8 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
 }
 
 // Prints the plan that a run would carry out, from the same planning as the run.
-int dryRun(const RunOptions& options, const std::vector<std::string>& names) {
+int dryRun(const RunOptions& options, const std::vector<std::string>& names,
+           const TargetFolder& others) {
     if (!choicesComplete(options)) {
         return kExitUsage;
     }
@@ -80,7 +81,8 @@ int dryRun(const RunOptions& options, const std::vector<std::string>& names) {
         {.listed = listed,
          .options = {.numbering = options.numbers, .transliteration = options.translit},
          .transfer = transferFor(options.mode),
-         .collisions = options.collisions});
+         .collisions = options.collisions},
+        &others);
     if (result.error != 0) {
         printUnavailable(result.unavailableFolder, result.error);
         return kExitUsage;
@@ -102,19 +104,21 @@ int runRunCommand(std::span<const std::string_view> args) {
         return 0;
     }
     const NameCollation collation(NameCollation::environmentLocale());
-    FolderListing listing = ListFolder(options->folder, options->filter, collation);
+    TargetFolder others;  // the folder's entries besides the listed files, for the plan
+    FolderListing listing = ListFolder(options->folder, options->filter, collation, &others);
     if (listing.error != 0) {
         printUnavailable(options->folder, listing.error);
         return kExitUsage;
     }
     int code = 0;
     if (options->dryRun) {
-        code = dryRun(*options, listing.names);
+        code = dryRun(*options, listing.names, others);
     } else {
         Terminal terminal;
         ConsoleWindowPort port(*options, std::move(listing.names), terminal);
         PosixFileFunctions files;
-        const BatchReport report = BatchRun(port, files, options->collisions);
+        const BatchReport report =
+            BatchRun(port, files, {.collisions = options->collisions, .sourceEntries = &others});
         code = exitCodeOf(report, port);
     }
     if (std::fflush(stdout) != 0) {

@@ -50,8 +50,9 @@ TargetFolder targetFor(const Where& where, const Lines& listed) {
 
 Lines describe(const RunPlan& plan) {
     Lines lines;
-    for (const PlannedFile& file : plan.files) {
-        std::string line = file.newName + " " + planStateName(file.state);
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+        const PlannedFile& file = plan.files[i];
+        std::string line = std::string(plan.newName(i)) + " " + planStateName(file.state);
         if (file.other != kNoFile) {
             line += " " + std::to_string(file.other);
         }
