@@ -1,6 +1,8 @@
 #include "batch/mask_match.h"
 
 #include "names/name_case.h"
+#include "names/nfc.h"
+#include "names/utf8.h"
 
 namespace plitvane {
 
@@ -42,6 +44,16 @@ bool wildcardMatch(std::u32string_view mask, std::u32string_view name) {
     return m == mask.size();
 }
 
+// A name or mask case-folded in its composed form, so that "й" stored as "и" and a combining
+// breve matches "й" in a mask. Legacy names are composed already.
+std::u32string comparable(std::string_view text) {
+    std::string composed;
+    if (isValidUtf8(text) && composeUtf8IfNeeded(text, composed)) {
+        return caseFolded(composed);
+    }
+    return caseFolded(text);
+}
+
 }  // namespace
 
 MaskSet::MaskSet(std::string_view maskString) {
@@ -53,7 +65,7 @@ MaskSet::MaskSet(std::string_view maskString) {
         if (piece == "*.*" || piece == "*") {
             m_matchesEverything = true;
         } else if (!piece.empty()) {
-            m_masks.push_back(caseFolded(piece));
+            m_masks.push_back(comparable(piece));
         }
         if (end == std::string_view::npos) {
             break;
@@ -69,7 +81,7 @@ bool MaskSet::matches(std::string_view name) const {
     if (m_masks.empty()) {
         return false;
     }
-    const std::u32string folded = caseFolded(name);
+    const std::u32string folded = comparable(name);
     for (const std::u32string& mask : m_masks) {
         if (wildcardMatch(mask, folded)) {
             return true;

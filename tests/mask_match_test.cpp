@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"star_backtracks", "*a*b", "xaxbxab", true},
                       MaskCase{"empty_piece_matches_nothing", ";", "a.txt", false},
                       MaskCase{"empty_string_matches_nothing", "", "a.txt", false},
-                      MaskCase{"legacy_name", "*.txt", "\xCE\xF2\xF7\xB8\xF2.TXT", true}),
+                      MaskCase{"legacy_name", "*.txt", "\xCE\xF2\xF7\xB8\xF2.TXT", true},
+                      MaskCase{"decomposed_name_composed_mask", "й*", "\u0438\u0306од.txt", true},
+                      MaskCase{"composed_name_decomposed_mask", "\u0418\u0306*", "йод.txt", true},
+                      MaskCase{"decomposed_name_other_letter", "и?од*", "\u0438\u0306од.txt",
+                               false}),
     test::ScenarioName());
 
 }  // namespace

@@ -72,28 +72,36 @@ TEST_P(NameCollationLocales, SortsAsIcuComparesWithoutRegardToCase) {
     const ReferenceOrder reference(GetParam());
     const NameCollation collation(GetParam());
     std::mt19937 random(42);
-    // Long lists: a list takes the weight table only from a few thousand names on.
-    for (int round = 0; round < 6; ++round) {
-        std::vector<std::string> names = randomNames(random, 1500);
-        if (round % 2 == 0) {
-            // Half the rounds without the characters that send a list to ICU's own keys in
-            // the root rules: combining marks, the middle dot of "l·l", ß and № (two primary
-            // weights each), CJK, legacy bytes.
-            std::erase_if(names, [](const std::string& name) {
-                for (const char* odd :
-                     {"\xCC", "\xC2\xB7", "\xC3\x9F", "\xE2\x84\x96", "\xE6\x97\xA5", "\xC0\xE1"}) {
-                    if (name.find(odd) != std::string::npos) {
-                        return true;
-                    }
-                }
-                return false;
-            });
-        }
+    // Short lists and long ones: a long list is keyed on two threads.
+    for (const std::size_t families : {20, 1500, 1500}) {
+        std::vector<std::string> names = randomNames(random, families);
         collation.sort(names);
         for (std::size_t i = 1; i < names.size(); ++i) {
             ASSERT_TRUE(reference.inOrder(names[i - 1], names[i]))
                 << GetParam() << ": \"" << names[i - 1] << "\" before \"" << names[i] << "\"";
         }
+    }
+}
+
+// Names whose keys are many times longer than the names: each gets its whole key, so the
+// order does not depend on the length of the names.
+TEST(NameCollation, LongKeysSortAsIcuCompares) {
+    std::vector<std::string> names{"в3.txt", "а1.txt", "б2.txt"};
+    for (const int repeat : {3, 30, 60, 80}) {  // the longest last, where room runs out
+        std::string name;
+        for (int i = 0; i < repeat; ++i) {
+            name += "\uFDFA";  // one character whose key is long
+        }
+        names.push_back(name + ".txt");
+    }
+    for (const char* locale : {"ru_RU", ""}) {
+        const ReferenceOrder reference(locale);
+        std::vector<std::string> sorted = names;
+        NameCollation(locale).sort(sorted);
+        for (std::size_t i = 1; i < sorted.size(); ++i) {
+            EXPECT_TRUE(reference.inOrder(sorted[i - 1], sorted[i])) << locale << " at " << i;
+        }
+        EXPECT_EQ(sorted[0], "а1.txt") << locale;
     }
 }
 
