@@ -16,9 +16,13 @@ enum class FileOutcome {
     Collision,     // failed: another file of this run takes the new name (`otherName`)
     Folder,        // failed: a folder stands at the new name
     TooLong,       // failed: the new name is longer than the target's file system allows
+    LinkToTarget,  // passed over: the listed name is a link to the file at the new name
     SameFile,      // failed: the new name is another name of this same file
+    NotRegular,    // failed: the listed name is no regular file (a FIFO, a device)
+    Changed,       // failed: the source changed while it was copied; no copy was kept
     Failed,        // failed: the system refused (`error`); the file is as it was
     NotAttempted,  // failed: not tried after an error that dooms the rest of the run (`error`)
+    Stopped,       // not tried, or rolled back: the run was asked to stop
 };
 
 /// Whether an outcome counts as a failure (exit status 1 for the command line).
@@ -52,6 +56,8 @@ struct BatchReport {
     std::vector<FileNote> notDone;  // in the order the files were taken
     std::string unavailableFolder;  // FolderUnavailable: which folder, and `folderError` why
     int folderError = 0;
+    bool stopped = false;             // asked to stop before every file was taken
+    int staleTemporariesRemoved = 0;  // left in the target by an earlier run that was killed
 };
 
 }  // namespace plitvane

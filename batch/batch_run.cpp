@@ -17,7 +17,18 @@ struct FileResult {
 };
 
 FileResult resultOf(int error) {
-    return error == 0 ? FileResult{FileOutcome::Done, 0} : FileResult{FileOutcome::Failed, error};
+    switch (error) {
+        case 0:
+            return {FileOutcome::Done, 0};
+        case kNotRegularFile:
+            return {FileOutcome::NotRegular, 0};
+        case kChangedWhileCopied:
+            return {FileOutcome::Changed, 0};
+        case ECANCELED:
+            return {FileOutcome::Stopped, 0};
+        default:
+            return {FileOutcome::Failed, error};
+    }
 }
 
 // Errors after which no later file can fare better: the rest of the run is not tried.
@@ -47,10 +58,12 @@ FileOutcome plannedOutcome(PlanState state) {
     return FileOutcome::Done;
 }
 
-// Only a rename that changes letter case alone (on a file system that ignores case) may give
-// the listed file a name that already leads to it.
-bool renamesListedFileItself(Transfer how, std::string_view from, std::string_view newName) {
-    return how == Transfer::Move && differOnlyInCase(from, newName);
+// Only a rename that changes letter case alone, on a file system that ignores case, may give
+// the listed file a name that already leads to it. Elsewhere that name is a second hard link
+// to the same file, and a rename between two links of one file does nothing.
+bool renamesListedFileItself(Transfer how, bool ignoresCase, std::string_view from,
+                             std::string_view newName) {
+    return how == Transfer::Move && ignoresCase && differOnlyInCase(from, newName);
 }
 
 // The values of one run, from the click to its end.
@@ -64,6 +77,7 @@ class Run {
   private:
     bool planned(ActionMode mode);
     bool confirmed();
+    bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
     void carryOutPlan();
     void takeFile(std::int32_t file);
     void parkFile(std::int32_t file);
@@ -109,6 +123,8 @@ BatchReport Run::perform() {
     } else if (!confirmed()) {
         m_report.ending = RunEnding::NotConfirmed;
     } else {
+        m_files.watchStop(m_settings.stop);
+        m_report.staleTemporariesRemoved = m_files.removeStaleTemporaries();
         carryOutPlan();
         m_report.ending = RunEnding::Completed;
         m_port.ShowMessageDialog(completionText(m_report), DialogKind::Information, kOkButtons);
@@ -153,6 +169,9 @@ void Run::carryOutPlan() {
     const auto count = static_cast<std::int64_t>(m_listed.size());
     std::int64_t taken = 0;
     for (const PlanStep& step : m_plan.steps) {
+        if (!m_report.stopped && stopRequested() && step.kind != StepKind::Unpark) {
+            m_report.stopped = true;
+        }
         if (step.kind != StepKind::Unpark) {
             m_port.SetStartCaption(progressCaption(++taken, count));
         }
@@ -174,6 +193,8 @@ void Run::takeFile(std::int32_t file) {
     const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
     if (planned.state != PlanState::Ok && planned.state != PlanState::Exists) {
         record(file, {plannedOutcome(planned.state), 0, planned.other});
+    } else if (m_report.stopped) {
+        record(file, {FileOutcome::Stopped, 0});
     } else if (m_doomingError != 0) {
         record(file, {FileOutcome::NotAttempted, m_doomingError});
     } else {
@@ -184,8 +205,9 @@ void Run::takeFile(std::int32_t file) {
 // The first file of a cycle of names steps aside, so that the others can follow round.
 void Run::parkFile(std::int32_t file) {
     const auto at = static_cast<std::size_t>(file);
-    if (m_doomingError != 0) {
-        record(file, {FileOutcome::NotAttempted, m_doomingError});
+    if (m_report.stopped || m_doomingError != 0) {
+        record(file, m_report.stopped ? FileResult{FileOutcome::Stopped, 0}
+                                      : FileResult{FileOutcome::NotAttempted, m_doomingError});
         return;
     }
     std::string parked;
@@ -250,8 +272,10 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
             return resultOf(m_files.transfer(m_transfer, from, newName));
         case TargetKind::Folder:
             return {FileOutcome::Folder, 0};
+        case TargetKind::LinkTarget:
+            return {FileOutcome::LinkToTarget, 0};
         case TargetKind::ListedFile:
-            if (renamesListedFileItself(m_transfer, from, newName)) {
+            if (renamesListedFileItself(m_transfer, m_plan.ignoresCase, from, newName)) {
                 return resultOf(m_files.replace(Transfer::Move, from, newName));
             }
             return {FileOutcome::SameFile, 0};
@@ -301,11 +325,15 @@ bool isFailure(FileOutcome outcome) {
         case FileOutcome::EmptyName:
         case FileOutcome::HiddenName:
         case FileOutcome::Declined:
+        case FileOutcome::LinkToTarget:
+        case FileOutcome::Stopped:
             return false;
         case FileOutcome::Collision:
         case FileOutcome::Folder:
         case FileOutcome::TooLong:
         case FileOutcome::SameFile:
+        case FileOutcome::NotRegular:
+        case FileOutcome::Changed:
         case FileOutcome::Failed:
         case FileOutcome::NotAttempted:
             return true;

@@ -19,6 +19,9 @@ struct RunSettings {
     /// The source folder's entries besides the listed files, as its listing read them: a run
     /// whose target is its source folder plans from them instead of reading it again.
     const TargetFolder* sourceEntries = nullptr;
+    /// Set from elsewhere (a signal, the window) to stop the run after the current file; a
+    /// long copy gives up at once and leaves the file as it was.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 /// One run over every name that the window's file list shows: checks the choices, plans the

@@ -16,8 +16,14 @@ std::string overwriteQuestion(std::string_view newName) {
 
 std::string completionText(const BatchReport& report) {
     std::string text(kCompletionText);
+    if (report.staleTemporariesRemoved > 0) {
+        text += "\r" + staleTemporariesText(report.staleTemporariesRemoved) + "\r";
+    }
     if (report.notDone.empty()) {
         return text;
+    }
+    if (report.stopped) {
+        text += "\rОбработка остановлена.";
     }
     text += "\r" + countsText(report) + ".\r";
     std::size_t named = 0;
@@ -59,6 +65,14 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
             return "новое имя длиннее, чем допускает файловая система";
         case FileOutcome::SameFile:
             return "уже другое имя этого же файла";
+        case FileOutcome::LinkToTarget:
+            return "это ссылка на файл с новым именем";
+        case FileOutcome::NotRegular:
+            return "не обычный файл";
+        case FileOutcome::Changed:
+            return "файл изменился во время копирования; копия не сохранена";
+        case FileOutcome::Stopped:
+            return "не обработан: обработка остановлена";
         case FileOutcome::Failed:
             if (!note.otherName.empty()) {
                 return systemErrorText(note.error) + "; файл оставлен под именем " +
@@ -69,6 +83,11 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
             return "не обработан после ошибки: " + systemErrorText(note.error);
     }
     return systemErrorText(note.error);
+}
+
+std::string staleTemporariesText(int count) {
+    return "Удалено временных файлов, оставшихся от прерванной обработки: " +
+           std::to_string(count) + ".";
 }
 
 std::string folderUnavailableText(const std::string& folder, int error) {

@@ -40,6 +40,9 @@ std::string noteLine(const FileNote& note, std::string (*show)(std::string_view 
 /// The reason in words why a file was not done; other names in it as `show` renders them.
 std::string noteReason(const FileNote& note, std::string (*show)(std::string_view name));
 
+/// "Удалено временных файлов, оставшихся от прерванной обработки: 2."
+std::string staleTemporariesText(int count);
+
 /// The message when a run's source or target folder cannot be opened.
 std::string folderUnavailableText(const std::string& folder, int error);
 

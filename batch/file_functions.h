@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "batch/target_folder.h"
@@ -9,12 +10,17 @@ namespace plitvane {
 /// How a file reaches its new name.
 enum class Transfer { Move, Copy };
 
+/// Failures of the file layer's own, beside errno values (which are all positive).
+inline constexpr int kNotRegularFile = -1;      // the listed name is no regular file
+inline constexpr int kChangedWhileCopied = -2;  // the source changed while it was copied
+
 /// What the exists test finds at a target.
 enum class TargetKind {
     Absent,      // nothing: the name is free
     File,        // an entry that is no folder: a file, a link to one, or a dangling link
     Folder,      // a folder, or a link to one
     ListedFile,  // the listed file itself, under this name or one that differs in case only
+    LinkTarget,  // the file that the listed name, a symbolic link, points to
     Unknown,     // the look failed; `error` says why
 };
 
@@ -40,6 +46,13 @@ class FileFunctions {
         return openFolders(sourceFolder, targetFolder, targetFailed);
     }
 
+    /// Makes long copies give up, leaving the old state, once `*stop` is true (ECANCELED).
+    virtual void watchStop(const std::atomic<bool>* stop) = 0;
+
+    /// Removes hidden temporaries of this program in the target folder whose process is gone
+    /// (left by a run that was killed); returns how many.
+    virtual int removeStaleTemporaries() = 0;
+
     /// Reads the target folder that `openFolders` opened, every entry hidden ones included, for
     /// the plan: how its file system compares names, its longest name, whether it is the
     /// source folder.
@@ -58,7 +71,11 @@ class FileFunctions {
 
     /// Moves or copies the listed file to `newName` in the target folder. Never replaces
     /// anything: EEXIST when something stands there, so that this call is the exists test on
-    /// the common path. Across file systems a move copies, flushes, then removes the source.
+    /// the common path. A copy is written where no name shows it and named only once it is
+    /// complete, flushed and given the source's metadata; a source that changed meanwhile
+    /// gives kChangedWhileCopied and no copy. Across file systems a move copies (a symbolic
+    /// link as a link), flushes the copy and its folder entry, then removes the source. Only
+    /// regular files and symbolic links are moved, only regular files copied.
     virtual int transfer(Transfer how, const std::string& listed, const std::string& newName) = 0;
 
     /// Moves or copies the listed file to `newName` in place of the file there, in one step:

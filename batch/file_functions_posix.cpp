@@ -1,22 +1,30 @@
 #include "batch/file_functions_posix.h"
 
-#include "batch/target_folder_posix.h"
-
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <charconv>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
+
+#include "batch/directory_reader_posix.h"
+#include "batch/target_folder_posix.h"
 
 namespace plitvane {
 
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr std::string_view kTemporaryPrefix = ".plitvane-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// Copies go in pieces of this size, so that a request to stop is seen within a moment.
+constexpr std::size_t kCopyPiece = std::size_t{64} << 20;
 
 // An open descriptor, closed through the calls object when it goes.
 class Descriptor {
@@ -32,12 +40,6 @@ class Descriptor {
 
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
-    /// Closes now, returning 0 or errno: a failing close can mean lost data.
-    int close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return m_calls.close(fd) == 0 ? 0 : errno;
-    }
 
   private:
     PosixCalls& m_calls;
@@ -46,6 +48,16 @@ class Descriptor {
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// What a copy checks to know that its source did not change while it was read.
+bool unchangedSince(const struct stat& before, const struct stat& after) {
+    return before.st_size == after.st_size && sameTime(before.st_mtim, after.st_mtim) &&
+           sameTime(before.st_ctim, after.st_ctim);
 }
 
 // Errors by which copy_file_range says that it cannot serve this pair of files at all.
@@ -64,24 +76,70 @@ bool linkUnavailable(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
 }
 
-// The process's file mode creation mask, read without changing it (umask() can only set it);
-// nothing when the system does not tell.
-std::optional<mode_t> processUmask() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("Umask:")) {
-            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-        }
+// Errors by which open(O_TMPFILE) says that the file system has no unnamed files.
+bool unnamedFilesUnavailable(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
+// Errors by which a file system says that it keeps no extended attributes (of this kind).
+bool attributesUnsupported(int error) {
+    return error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// Attributes that only a privileged process may set: missing them is no failure, as with cp.
+bool privilegedAttribute(std::string_view name) {
+    return name.starts_with("security.") || name.starts_with("trusted.");
+}
+
+// The process of a temporary name of ours (".plitvane-PID-N.tmp"), or 0.
+pid_t temporaryOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+        return 0;
     }
-    return std::nullopt;
+    name.remove_prefix(kTemporaryPrefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    return error == std::errc() && end < name.data() + name.size() && *end == '-' ? pid : 0;
+}
+
+bool processGone(pid_t pid) {
+    return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
 
-PosixFileFunctions::PosixFileFunctions() : m_calls(m_ownCalls), m_umask(processUmask()) {}
+struct PosixFileFunctions::PendingCopy {
+    PendingCopy(PosixCalls& calls, int folder) : m_calls(calls), m_folder(folder) {}
+    ~PendingCopy() {
+        if (fd >= 0) {
+            m_calls.close(fd);  // an unnamed file goes with its last descriptor
+        }
+        if (!temporaryName.empty() && !named) {
+            m_calls.unlinkAt(m_folder, temporaryName.c_str());
+        }
+    }
+    PendingCopy(const PendingCopy&) = delete;
+    PendingCopy& operator=(const PendingCopy&) = delete;
 
-PosixFileFunctions::PosixFileFunctions(PosixCalls& calls)
-    : m_calls(calls), m_umask(processUmask()) {}
+    /// Closes the file now, returning 0 or errno: a failing close can mean lost data.
+    int close() {
+        const int result = m_calls.close(fd);
+        fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+    int fd = -1;
+    std::string temporaryName;  // empty for an unnamed file
+    bool named = false;         // the copy stands under its new name; nothing to clean up
+
+  private:
+    PosixCalls& m_calls;
+    int m_folder;
+};
+
+PosixFileFunctions::PosixFileFunctions() : m_calls(m_ownCalls) {}
+
+PosixFileFunctions::PosixFileFunctions(PosixCalls& calls) : m_calls(calls) {}
 
 PosixFileFunctions::~PosixFileFunctions() {
     closeFolders();
@@ -112,6 +170,21 @@ int PosixFileFunctions::openFolders(const std::string& sourceFolder,
         return error;
     }
     return 0;
+}
+
+int PosixFileFunctions::removeStaleTemporaries() {
+    std::vector<std::string> stale;
+    readDirectory(m_target, [&stale](int, const dirent& entry) {
+        const pid_t owner = temporaryOwner(entry.d_name);
+        if (owner > 0 && owner != getpid() && processGone(owner)) {
+            stale.emplace_back(entry.d_name);
+        }
+    });
+    int removed = 0;
+    for (const std::string& name : stale) {
+        removed += m_calls.unlinkAt(m_target, name.c_str()) == 0 ? 1 : 0;
+    }
+    return removed;
 }
 
 int PosixFileFunctions::readTargetFolder(TargetFolder& folder) {
@@ -148,9 +221,13 @@ TargetState PosixFileFunctions::examineTarget(const std::string& listed,
     if (sameFile(target, source)) {
         return {TargetKind::ListedFile, 0};
     }
+    struct stat pointee;
+    if (S_ISLNK(source.st_mode) && m_calls.statAt(m_source, listed.c_str(), &pointee, 0) == 0 &&
+        sameFile(pointee, target)) {
+        return {TargetKind::LinkTarget, 0};
+    }
     if (S_ISLNK(target.st_mode)) {
         // A link counts as what it points to; a dangling link is an entry all the same.
-        struct stat pointee;
         const bool toFolder =
             m_calls.statAt(m_target, newName.c_str(), &pointee, 0) == 0 && S_ISDIR(pointee.st_mode);
         return {toFolder ? TargetKind::Folder : TargetKind::File, 0};
@@ -161,71 +238,121 @@ TargetState PosixFileFunctions::examineTarget(const std::string& listed,
 int PosixFileFunctions::transfer(Transfer how, const std::string& listed,
                                  const std::string& newName) {
     if (how == Transfer::Copy) {
-        return copyToNewFile(listed, newName, false);
+        return copyToNewName(listed, newName);
     }
     return moveWithoutReplacing(listed, newName);
 }
 
 int PosixFileFunctions::moveWithoutReplacing(const std::string& listed,
                                              const std::string& newName) {
-    if (m_calls.renameAt2(m_source, listed.c_str(), m_target, newName.c_str(), RENAME_NOREPLACE) ==
-        0) {
+    const int error = renameNoReplace(m_source, listed, m_target, newName);
+    return error == EXDEV ? moveAcrossFileSystems(listed, newName) : error;
+}
+
+// RENAME_NOREPLACE where the file system takes it; else a hard link, which fails on an
+// existing name just the same; else a checked rename.
+int PosixFileFunctions::renameNoReplace(int fromDir, const std::string& from, int toDir,
+                                        const std::string& to) {
+    if (m_calls.renameAt2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     const int error = errno;
-    if (error == EXDEV) {
-        return moveAcrossFileSystems(listed, newName);
-    }
-    if (noReplaceUnavailable(error)) {
-        return moveByLink(listed, newName);
-    }
-    return error;
-}
-
-// For file systems without RENAME_NOREPLACE: a hard link fails on an existing name just the
-// same, and the listed name is removed only once the new one stands.
-int PosixFileFunctions::moveByLink(const std::string& listed, const std::string& newName) {
-    if (m_calls.linkAt(m_source, listed.c_str(), m_target, newName.c_str()) == 0) {
-        if (m_calls.unlinkAt(m_source, listed.c_str()) == 0) {
-            return 0;
-        }
-        const int error = errno;
-        m_calls.unlinkAt(m_target, newName.c_str());
+    if (!noReplaceUnavailable(error)) {
         return error;
     }
-    const int error = errno;
-    if (error == EXDEV) {
-        return moveAcrossFileSystems(listed, newName);
+    if (m_calls.linkAt(fromDir, from.c_str(), toDir, to.c_str(), 0) == 0) {
+        if (m_calls.unlinkAt(fromDir, from.c_str()) == 0) {
+            return 0;
+        }
+        const int unlinkError = errno;
+        m_calls.unlinkAt(toDir, to.c_str());
+        return unlinkError;
     }
-    if (linkUnavailable(error)) {
-        return checkedRename(listed, newName);
+    const int linkError = errno;
+    if (!linkUnavailable(linkError)) {
+        return linkError;
     }
-    return error;
-}
-
-// The last resort, on file systems with neither RENAME_NOREPLACE nor hard links (FAT, for
-// one). Known race: a file that another process creates at the target between the check and
-// the rename is replaced.
-int PosixFileFunctions::checkedRename(const std::string& listed, const std::string& newName) {
+    // The last resort, on file systems with neither RENAME_NOREPLACE nor hard links (FAT, for
+    // one). Known race: a file that another process creates at the target between the check
+    // and the rename is replaced.
     struct stat existing;
-    if (m_calls.statAt(m_target, newName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (m_calls.statAt(toDir, to.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         return EEXIST;
     }
     if (errno != ENOENT) {
         return errno;
     }
-    if (m_calls.renameAt2(m_source, listed.c_str(), m_target, newName.c_str(), 0) != 0) {
-        return errno;
-    }
-    return 0;
+    return m_calls.renameAt2(fromDir, from.c_str(), toDir, to.c_str(), 0) == 0 ? 0 : errno;
 }
 
 int PosixFileFunctions::moveAcrossFileSystems(const std::string& listed,
                                               const std::string& newName) {
-    if (const int error = copyToNewFile(listed, newName, true)) {
+    struct stat source;
+    if (m_calls.statAt(m_source, listed.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
+    if (S_ISLNK(source.st_mode)) {
+        return moveLinkAcrossFileSystems(listed, newName, source);
+    }
+    PendingCopy copy(m_calls, m_target);
+    if (const int error = writeCopy(listed, copy)) {
         return error;
     }
-    if (m_calls.unlinkAt(m_source, listed.c_str()) != 0) {
+    if (const int error = nameWithoutReplacing(copy, newName)) {
+        return error;
+    }
+    return removeSourceAfter(listed, newName);
+}
+
+// A symbolic link moves as a link to the same place, under a hidden name first.
+int PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& listed,
+                                                  const std::string& newName,
+                                                  const struct stat& link) {
+    std::string target(static_cast<std::size_t>(std::max<off_t>(link.st_size, 0)) + 1, '\0');
+    const ssize_t length =
+        m_calls.readLinkAt(m_source, listed.c_str(), target.data(), target.size());
+    if (length < 0) {
+        return errno;
+    }
+    if (static_cast<std::size_t>(length) >= target.size()) {
+        return kChangedWhileCopied;  // the link was changed since it was looked at
+    }
+    target.resize(static_cast<std::size_t>(length));
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = nextTemporaryName();
+        if (m_calls.symlinkAt(target.c_str(), m_target, temporary.c_str()) == 0) {
+            break;
+        }
+        if (errno != EEXIST || attempt == 100) {
+            return errno;
+        }
+    }
+    auto dropTemporary = [&] { m_calls.unlinkAt(m_target, temporary.c_str()); };
+    if (m_calls.changeOwnerAt(m_target, temporary.c_str(), link.st_uid, link.st_gid,
+                              AT_SYMLINK_NOFOLLOW) != 0 &&
+        (errno != EPERM || geteuid() == 0)) {
+        const int error = errno;
+        dropTemporary();
+        return error;
+    }
+    const struct timespec times[2] = {link.st_atim, link.st_mtim};
+    if (m_calls.setTimesAt(m_target, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int error = errno;
+        dropTemporary();
+        return error;
+    }
+    if (const int error = renameNoReplace(m_target, temporary, m_target, newName)) {
+        dropTemporary();
+        return error;
+    }
+    return removeSourceAfter(listed, newName);
+}
+
+// The copy stands under its new name: once its folder entry is on stable storage, the source
+// goes. Should either fail, the copy goes instead, and the source stays.
+int PosixFileFunctions::removeSourceAfter(const std::string& listed, const std::string& newName) {
+    if (m_calls.sync(m_target) != 0 || m_calls.unlinkAt(m_source, listed.c_str()) != 0) {
         const int error = errno;
         m_calls.unlinkAt(m_target, newName.c_str());
         return error;
@@ -243,29 +370,50 @@ int PosixFileFunctions::replace(Transfer how, const std::string& listed,
         if (errno != EXDEV) {
             return errno;
         }
+        struct stat source;
+        if (m_calls.statAt(m_source, listed.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno;
+        }
+        if (S_ISLNK(source.st_mode)) {
+            return EXDEV;  // a link is not put over a file on another file system
+        }
     }
     return replaceByCopy(how, listed, newName);
 }
 
-// A complete, flushed copy under a temporary name is renamed over the target, which replaces
-// it in one step. A move then removes its source; should that fail, the old target, kept
-// meanwhile under a second name, is put back. Limit: where the target's file system has no
-// hard links, there is no second name, and a source that cannot be removed at that last step
-// leaves the copy in the old target's place beside the source.
+// A complete, flushed copy under a hidden temporary name is renamed over the target, which
+// replaces it in one step. A move then removes its source; should that fail, the old target,
+// kept meanwhile under a second name, is put back. Limit: where the target's file system has
+// no hard links, there is no second name, and a source that cannot be removed at that last
+// step leaves the copy in the old target's place beside the source.
 int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
                                       const std::string& newName) {
-    std::string copy;
-    if (const int error = copyToTemporaryFile(listed, copy)) {
+    PendingCopy copy(m_calls, m_target);
+    if (const int error = writeCopy(listed, copy)) {
         return error;
+    }
+    if (copy.temporaryName.empty()) {
+        // An unnamed copy gets a hidden name first: only a name can be renamed over another.
+        const std::string path = "/proc/self/fd/" + std::to_string(copy.fd);
+        for (int attempt = 0;; ++attempt) {
+            const std::string name = nextTemporaryName();
+            if (m_calls.linkAt(AT_FDCWD, path.c_str(), m_target, name.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                copy.temporaryName = name;
+                break;
+            }
+            if (errno != EEXIST || attempt == 100) {
+                return errno;
+            }
+        }
     }
     std::string backup;
     if (how == Transfer::Move) {
         backup = nextTemporaryName();
-        if (m_calls.linkAt(m_target, newName.c_str(), m_target, backup.c_str()) != 0) {
+        if (m_calls.linkAt(m_target, newName.c_str(), m_target, backup.c_str(), 0) != 0) {
             const int error = errno;
             backup.clear();
             if (error != ENOENT && !linkUnavailable(error)) {
-                m_calls.unlinkAt(m_target, copy.c_str());
                 return error;
             }
         }
@@ -275,13 +423,15 @@ int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
             m_calls.unlinkAt(m_target, backup.c_str());
         }
     };
-    if (m_calls.renameAt2(m_target, copy.c_str(), m_target, newName.c_str(), 0) != 0) {
+    if (m_calls.renameAt2(m_target, copy.temporaryName.c_str(), m_target, newName.c_str(), 0) !=
+        0) {
         const int error = errno;
-        m_calls.unlinkAt(m_target, copy.c_str());
         dropBackup();
         return error;
     }
-    if (how == Transfer::Move && m_calls.unlinkAt(m_source, listed.c_str()) != 0) {
+    copy.named = true;
+    if (how == Transfer::Move &&
+        (m_calls.sync(m_target) != 0 || m_calls.unlinkAt(m_source, listed.c_str()) != 0)) {
         const int error = errno;
         if (!backup.empty()) {
             m_calls.renameAt2(m_target, backup.c_str(), m_target, newName.c_str(), 0);
@@ -292,111 +442,167 @@ int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
     return 0;
 }
 
-int PosixFileFunctions::copyToNewFile(const std::string& listed, const std::string& newName,
-                                      bool flush) {
-    Descriptor in(m_calls, m_calls.openAt(m_source, listed.c_str(), O_RDONLY | O_CLOEXEC, 0));
+int PosixFileFunctions::copyToNewName(const std::string& listed, const std::string& newName) {
+    PendingCopy copy(m_calls, m_target);
+    if (const int error = writeCopy(listed, copy)) {
+        return error;
+    }
+    return nameWithoutReplacing(copy, newName);
+}
+
+// The listed file's content and metadata into a new file that no name shows yet, flushed.
+int PosixFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy) {
+    // O_NONBLOCK: a FIFO put at the listed name must not block the run.
+    Descriptor in(m_calls,
+                  m_calls.openAt(m_source, listed.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
     if (!in.valid()) {
         return errno;
     }
-    struct stat source;
-    if (m_calls.fileStat(in.get(), &source) != 0) {
+    struct stat before;
+    if (m_calls.fileStat(in.get(), &before) != 0) {
         return errno;
     }
-    const mode_t mode = source.st_mode & 0777;
-    Descriptor out(m_calls, m_calls.openAt(m_target, newName.c_str(),
-                                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (!out.valid()) {
+    if (!S_ISREG(before.st_mode)) {
+        return kNotRegularFile;
+    }
+    const mode_t mode = before.st_mode & 0777;
+    copy.fd = m_calls.openUnnamed(m_target, mode);
+    if (copy.fd < 0 && unnamedFilesUnavailable(errno)) {
+        for (int attempt = 0; copy.fd < 0 && attempt < 100; ++attempt) {
+            copy.temporaryName = nextTemporaryName();
+            copy.fd = m_calls.openAt(m_target, copy.temporaryName.c_str(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (copy.fd < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        if (copy.fd < 0) {
+            copy.temporaryName.clear();
+        }
+    }
+    if (copy.fd < 0) {
         return errno;
     }
-    // Created with the source's bits; set them again only where the mask took some away.
-    const bool modeKept = m_umask && (mode & ~*m_umask) == mode;
-    int error = writeCopy(in.get(), out.get(), source, !modeKept, flush);
-    if (error == 0) {
-        error = out.close();
+    if (const int error = copyContent(in.get(), copy.fd, before)) {
+        return error;
     }
-    if (error != 0) {
-        // The file is ours, made exclusively above: no partial copy stays behind.
-        m_calls.unlinkAt(m_target, newName.c_str());
+    if (const int error = copyMetadata(in.get(), copy.fd, before)) {
+        return error;
     }
-    return error;
+    if (m_calls.sync(copy.fd) != 0) {
+        return errno;
+    }
+    struct stat after;
+    if (m_calls.fileStat(in.get(), &after) != 0) {
+        return errno;
+    }
+    return unchangedSince(before, after) ? 0 : kChangedWhileCopied;
 }
 
-int PosixFileFunctions::copyToTemporaryFile(const std::string& listed, std::string& temporaryName) {
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        temporaryName = nextTemporaryName();
-        const int error = copyToNewFile(listed, temporaryName, true);
-        if (error != EEXIST) {
+// Gives the finished copy its name, never replacing what stands there.
+int PosixFileFunctions::nameWithoutReplacing(PendingCopy& copy, const std::string& newName) {
+    if (copy.temporaryName.empty()) {
+        const std::string path = "/proc/self/fd/" + std::to_string(copy.fd);
+        if (m_calls.linkAt(AT_FDCWD, path.c_str(), m_target, newName.c_str(), AT_SYMLINK_FOLLOW) !=
+            0) {
+            return errno;
+        }
+    } else {
+        if (const int error = copy.close()) {
+            return error;
+        }
+        if (const int error = renameNoReplace(m_target, copy.temporaryName, m_target, newName)) {
             return error;
         }
     }
-    return EEXIST;
-}
-
-std::string PosixFileFunctions::nextTemporaryName() {
-    // Hidden, so that no file list shows it while it lives.
-    return ".plitvane-" + std::to_string(getpid()) + "-" + std::to_string(++m_temporaryCount) +
-           ".tmp";
-}
-
-// Content, permission bits and times of `in`, whose status is `source`, into the new file
-// `out`.
-int PosixFileFunctions::writeCopy(int in, int out, const struct stat& source, bool setMode,
-                                  bool flush) {
-    if (const int error = copyContent(in, out, source.st_size)) {
-        return error;
-    }
-    if (setMode && m_calls.changeMode(out, source.st_mode & 0777) != 0) {
-        return errno;
-    }
-    const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (m_calls.setTimes(out, times) != 0) {
-        return errno;
-    }
-    if (flush && m_calls.sync(out) != 0) {
-        return errno;
-    }
+    copy.named = true;
     return 0;
 }
 
-// copy_file_range first (the kernel copies, or shares the blocks where the file system can);
-// read and write where it cannot serve these two files.
-//
-// A copy that has reached the size that the source had when opened ends there, without one
-// more call to find the end: what a writer appends meanwhile would be missed by that call's
-// moment just as well. A size of 0 proves nothing (files of pseudo file systems say 0 and
-// hold text), so such files are read to their end.
-int PosixFileFunctions::copyContent(int in, int out, off_t size) {
-    constexpr std::size_t kChunk = std::size_t{1} << 30;
-    for (off_t total = 0;;) {
-        const ssize_t copied = m_calls.copyFileRange(in, out, kChunk);
-        if (copied == 0) {
-            if (total == 0) {
-                break;  // some kernels copy nothing from pseudo files: read them instead
+std::string PosixFileFunctions::nextTemporaryName() {
+    // Hidden, so that no file list shows it while it lives; the process id tells a later run
+    // whether its maker is gone.
+    return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+           std::to_string(++m_temporaryCount) + std::string(kTemporarySuffix);
+}
+
+// Shares the blocks where the file system can (FICLONE); else copies the source's data and
+// leaves its holes as holes. A source that says it has no size (a pseudo file) is read to its
+// end; any other is copied up to the size it had when opened.
+int PosixFileFunctions::copyContent(int in, int out, const struct stat& source) {
+    if (m_calls.cloneFile(out, in) == 0) {
+        return 0;
+    }
+    const off_t size = source.st_size;
+    if (size == 0) {
+        return copyByReading(in, out);
+    }
+    for (off_t at = 0; at < size;) {
+        const off_t data = m_calls.seek(in, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) {
+                break;  // only a hole is left
             }
-            return 0;
+            if (errno != EINVAL && errno != EOPNOTSUPP) {
+                return errno;
+            }
+            if (const int error = copyRange(in, out, at, size)) {  // no holes known here
+                return error;
+            }
+            break;
         }
+        const off_t hole = m_calls.seek(in, data, SEEK_HOLE);
+        const off_t end = hole < 0 ? size : std::min(hole, size);
+        if (data >= end) {
+            break;
+        }
+        if (const int error = copyRange(in, out, data, end)) {
+            return error;
+        }
+        at = end;
+    }
+    // A hole at the end has no data to write: the size makes it.
+    return m_calls.truncate(out, size) == 0 ? 0 : errno;
+}
+
+// Bytes [begin, end) of `in` to the same place in `out`: copy_file_range first (the kernel
+// copies), read and write where it cannot serve these two files.
+int PosixFileFunctions::copyRange(int in, int out, off_t begin, off_t end) {
+    if (m_calls.seek(in, begin, SEEK_SET) < 0 || m_calls.seek(out, begin, SEEK_SET) < 0) {
+        return errno;
+    }
+    off_t at = begin;
+    while (at < end) {
+        if (stopRequested()) {
+            return ECANCELED;
+        }
+        const auto piece = static_cast<std::size_t>(std::min<off_t>(end - at, kCopyPiece));
+        const ssize_t copied = m_calls.copyFileRange(in, out, piece);
         if (copied > 0) {
-            total += copied;
-            if (size > 0 && total >= size) {
-                return 0;
-            }
+            at += copied;
             continue;
+        }
+        if (copied == 0) {
+            return kChangedWhileCopied;  // the source ended early: it was cut meanwhile
         }
         if (errno == EINTR) {
             continue;
         }
-        if (copyRangeUnavailable(errno)) {
-            break;
+        if (!copyRangeUnavailable(errno)) {
+            return errno;
         }
-        return errno;
+        break;
     }
     constexpr std::size_t kBuffer = std::size_t{128} * 1024;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
-    for (;;) {
-        const ssize_t got = m_calls.read(in, buffer.get(), kBuffer);
+    while (at < end) {
+        if (stopRequested()) {
+            return ECANCELED;
+        }
+        const auto wanted = static_cast<std::size_t>(std::min<off_t>(end - at, kBuffer));
+        const ssize_t got = m_calls.read(in, buffer.get(), wanted);
         if (got == 0) {
-            return 0;
+            return kChangedWhileCopied;
         }
         if (got < 0) {
             if (errno == EINTR) {
@@ -415,7 +621,101 @@ int PosixFileFunctions::copyContent(int in, int out, off_t size) {
             }
             done += put;
         }
+        at += got;
     }
+    return 0;
+}
+
+// Files that say they hold nothing, read to their end (pseudo files hold text all the same).
+int PosixFileFunctions::copyByReading(int in, int out) {
+    constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
+    for (;;) {
+        if (stopRequested()) {
+            return ECANCELED;
+        }
+        const ssize_t got = m_calls.read(in, buffer.get(), kBuffer);
+        if (got == 0) {
+            return 0;
+        }
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            return errno;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                m_calls.write(out, buffer.get() + done, static_cast<std::size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return errno;
+            }
+            done += put;
+        }
+    }
+}
+
+// What mv and cp -a keep: extended attributes (POSIX ACLs among them), owner and group where
+// permitted, every permission bit, access and modification times to the nanosecond. Owner
+// and group that cannot be kept are no failure for others than root, as with cp -p; the
+// set-user and set-group bits are then dropped.
+int PosixFileFunctions::copyMetadata(int in, int out, const struct stat& source) {
+    if (const int error = copyExtendedAttributes(in, out)) {
+        return error;
+    }
+    mode_t mode = source.st_mode & 07777;
+    if (m_calls.changeOwner(out, source.st_uid, source.st_gid) != 0) {
+        if (errno != EPERM || geteuid() == 0) {
+            return errno;
+        }
+        mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    }
+    if (m_calls.changeMode(out, mode) != 0) {
+        return errno;
+    }
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    return m_calls.setTimes(out, times) == 0 ? 0 : errno;
+}
+
+int PosixFileFunctions::copyExtendedAttributes(int in, int out) {
+    const ssize_t listSize = m_calls.listXattrs(in, nullptr, 0);
+    if (listSize <= 0) {
+        return listSize == 0 || attributesUnsupported(errno) ? 0 : errno;
+    }
+    std::string names(static_cast<std::size_t>(listSize), '\0');
+    const ssize_t listed = m_calls.listXattrs(in, names.data(), names.size());
+    if (listed < 0) {
+        return errno;
+    }
+    names.resize(static_cast<std::size_t>(listed));
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name(names.c_str() + at);
+        at += name.size() + 1;
+        const ssize_t valueSize = m_calls.getXattr(in, name.c_str(), nullptr, 0);
+        if (valueSize < 0) {
+            if (errno == ENODATA) {
+                continue;  // gone since it was listed
+            }
+            return errno;
+        }
+        value.resize(static_cast<std::size_t>(valueSize));
+        const ssize_t got = m_calls.getXattr(in, name.c_str(), value.data(), value.size());
+        if (got < 0) {
+            return errno;
+        }
+        if (m_calls.setXattr(out, name.c_str(), value.data(), static_cast<std::size_t>(got)) != 0) {
+            const bool excused = attributesUnsupported(errno) ||
+                                 ((errno == EPERM || errno == EACCES) && privilegedAttribute(name));
+            if (!excused) {
+                return errno;
+            }
+        }
+    }
+    return 0;
 }
 
 }  // namespace plitvane

@@ -10,8 +10,8 @@
 
 namespace plitvane {
 
-/// The file functions on POSIX systems: *at calls relative to the two open folders, on the
-/// names' exact bytes.
+/// The file functions on Linux: *at calls relative to the two open folders, on the names'
+/// exact bytes.
 class PosixFileFunctions final : public FileFunctions {
   public:
     PosixFileFunctions();
@@ -24,6 +24,8 @@ class PosixFileFunctions final : public FileFunctions {
     using FileFunctions::openFolders;
     int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
                     bool& targetFailed) override;
+    void watchStop(const std::atomic<bool>* stop) override { m_stop = stop; }
+    int removeStaleTemporaries() override;
     int readTargetFolder(TargetFolder& folder) override;
     TargetTraits targetTraits() override;
     int park(const std::string& listed, std::string& temporaryName) override;
@@ -32,21 +34,34 @@ class PosixFileFunctions final : public FileFunctions {
     int replace(Transfer how, const std::string& listed, const std::string& newName) override;
 
   private:
+    // A complete copy not yet under its name: an unnamed file, or a hidden temporary where
+    // the file system has no unnamed files.
+    struct PendingCopy;
+
     int moveWithoutReplacing(const std::string& listed, const std::string& newName);
     int moveByLink(const std::string& listed, const std::string& newName);
     int checkedRename(const std::string& listed, const std::string& newName);
     int moveAcrossFileSystems(const std::string& listed, const std::string& newName);
+    int moveLinkAcrossFileSystems(const std::string& listed, const std::string& newName,
+                                  const struct stat& link);
+    int removeSourceAfter(const std::string& listed, const std::string& newName);
     int replaceByCopy(Transfer how, const std::string& listed, const std::string& newName);
-    int copyToNewFile(const std::string& listed, const std::string& newName, bool flush);
-    int copyToTemporaryFile(const std::string& listed, std::string& temporaryName);
-    int writeCopy(int in, int out, const struct stat& source, bool setMode, bool flush);
-    int copyContent(int in, int out, off_t size);
+    int copyToNewName(const std::string& listed, const std::string& newName);
+    int writeCopy(const std::string& listed, PendingCopy& copy);
+    int nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
+    int copyContent(int in, int out, const struct stat& source);
+    int copyRange(int in, int out, off_t begin, off_t end);
+    int copyByReading(int in, int out);
+    int copyMetadata(int in, int out, const struct stat& source);
+    int copyExtendedAttributes(int in, int out);
+    int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to);
+    bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
     std::string nextTemporaryName();
     void closeFolders();
 
     PosixCalls m_ownCalls;
     PosixCalls& m_calls;
-    std::optional<mode_t> m_umask;
+    const std::atomic<bool>* m_stop = nullptr;
     int m_source = -1;
     int m_target = -1;
     unsigned m_temporaryCount = 0;

@@ -1,13 +1,20 @@
 #include "batch/posix_calls.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace plitvane {
 
 int PosixCalls::openAt(int dirFd, const char* name, int flags, mode_t mode) {
     return ::openat(dirFd, name, flags, mode);
+}
+
+int PosixCalls::openUnnamed(int dirFd, mode_t mode) {
+    return ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
 int PosixCalls::close(int fd) {
@@ -19,8 +26,8 @@ int PosixCalls::renameAt2(int fromDir, const char* from, int toDir, const char* 
     return ::renameat2(fromDir, from, toDir, to, flags);
 }
 
-int PosixCalls::linkAt(int fromDir, const char* from, int toDir, const char* to) {
-    return ::linkat(fromDir, from, toDir, to, 0);
+int PosixCalls::linkAt(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    return ::linkat(fromDir, from, toDir, to, flags);
 }
 
 int PosixCalls::unlinkAt(int dirFd, const char* name) {
@@ -39,6 +46,18 @@ ssize_t PosixCalls::copyFileRange(int in, int out, std::size_t length) {
     return ::copy_file_range(in, nullptr, out, nullptr, length, 0);
 }
 
+int PosixCalls::cloneFile(int out, int in) {
+    return ::ioctl(out, FICLONE, in);
+}
+
+off_t PosixCalls::seek(int fd, off_t offset, int whence) {
+    return ::lseek(fd, offset, whence);
+}
+
+int PosixCalls::truncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
+
 ssize_t PosixCalls::read(int fd, void* buffer, std::size_t length) {
     return ::read(fd, buffer, length);
 }
@@ -51,8 +70,40 @@ int PosixCalls::changeMode(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
 }
 
+int PosixCalls::changeOwner(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
+}
+
 int PosixCalls::setTimes(int fd, const struct timespec times[2]) {
     return ::futimens(fd, times);
+}
+
+ssize_t PosixCalls::listXattrs(int fd, char* list, std::size_t size) {
+    return ::flistxattr(fd, list, size);
+}
+
+ssize_t PosixCalls::getXattr(int fd, const char* name, void* value, std::size_t size) {
+    return ::fgetxattr(fd, name, value, size);
+}
+
+int PosixCalls::setXattr(int fd, const char* name, const void* value, std::size_t size) {
+    return ::fsetxattr(fd, name, value, size, 0);
+}
+
+ssize_t PosixCalls::readLinkAt(int dirFd, const char* name, char* buffer, std::size_t size) {
+    return ::readlinkat(dirFd, name, buffer, size);
+}
+
+int PosixCalls::symlinkAt(const char* target, int dirFd, const char* name) {
+    return ::symlinkat(target, dirFd, name);
+}
+
+int PosixCalls::changeOwnerAt(int dirFd, const char* name, uid_t owner, gid_t group, int flags) {
+    return ::fchownat(dirFd, name, owner, group, flags);
+}
+
+int PosixCalls::setTimesAt(int dirFd, const char* name, const struct timespec times[2], int flags) {
+    return ::utimensat(dirFd, name, times, flags);
 }
 
 int PosixCalls::sync(int fd) {

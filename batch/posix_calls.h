@@ -15,17 +15,30 @@ class PosixCalls {
     virtual ~PosixCalls() = default;
 
     virtual int openAt(int dirFd, const char* name, int flags, mode_t mode);
+    /// An unnamed file in the folder, for writing (open with O_TMPFILE).
+    virtual int openUnnamed(int dirFd, mode_t mode);
     virtual int close(int fd);
     virtual int renameAt2(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
-    virtual int linkAt(int fromDir, const char* from, int toDir, const char* to);
+    virtual int linkAt(int fromDir, const char* from, int toDir, const char* to, int flags);
     virtual int unlinkAt(int dirFd, const char* name);
     virtual int statAt(int dirFd, const char* name, struct stat* st, int flags);
     virtual int fileStat(int fd, struct stat* st);
     virtual ssize_t copyFileRange(int in, int out, std::size_t length);
+    virtual int cloneFile(int out, int in);
+    virtual off_t seek(int fd, off_t offset, int whence);
+    virtual int truncate(int fd, off_t length);
     virtual ssize_t read(int fd, void* buffer, std::size_t length);
     virtual ssize_t write(int fd, const void* buffer, std::size_t length);
     virtual int changeMode(int fd, mode_t mode);
+    virtual int changeOwner(int fd, uid_t owner, gid_t group);
     virtual int setTimes(int fd, const struct timespec times[2]);
+    virtual ssize_t listXattrs(int fd, char* list, std::size_t size);
+    virtual ssize_t getXattr(int fd, const char* name, void* value, std::size_t size);
+    virtual int setXattr(int fd, const char* name, const void* value, std::size_t size);
+    virtual ssize_t readLinkAt(int dirFd, const char* name, char* buffer, std::size_t size);
+    virtual int symlinkAt(const char* target, int dirFd, const char* name);
+    virtual int changeOwnerAt(int dirFd, const char* name, uid_t owner, gid_t group, int flags);
+    virtual int setTimesAt(int dirFd, const char* name, const struct timespec times[2], int flags);
     virtual int sync(int fd);
 };
 

@@ -75,6 +75,7 @@ Planner::Planner(const PlanRequest& request, const TargetFolder& target)
       m_listedIndex(m_inPlace ? request.listed.size() : 0) {}
 
 RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) {
+    m_plan.ignoresCase = m_comparison.ignoresCase();
     m_plan.files.resize(count());
     for (std::size_t i = 0; i < count(); ++i) {
         setNewName(static_cast<std::int32_t>(i), newNameAt(i));

@@ -76,6 +76,7 @@ struct RunPlan {
     std::vector<PlannedFile> files;
     std::vector<PlanStep> steps;
     std::string names;  // the new names, one after the other: a plan of 100,000 files stays small
+    bool ignoresCase = false;  // the target's file system compares names without case
 
     /// The new name of the file at `index`: the composed name in every state (with its suffix,
     /// if given one), empty only for Empty.

@@ -344,6 +344,62 @@ TEST(BatchRun, AListedFileThatVanishedFailsWithItsReason) {
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"dom.txt", "house"}}));
 }
 
+// Б.txt links to b.txt: with consent to replace, b.txt would become a link to itself and its
+// content be gone. The link is that file: passed over.
+TEST(BatchRun, ALinkIsNeverRenamedOverItsOwnPointee) {
+    RunFixture fixture(Contents{{"b.txt", "content"}});
+    fixture.folder.makeLink("Б.txt", "b.txt");
+    fixture.port.names = {"b.txt", "Б.txt"};
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"b.txt", "content"}, {"Б.txt", "-> b.txt"}}));
+    EXPECT_EQ(report.failed, 0);
+    ASSERT_EQ(report.notDone.size(), 2u);
+    EXPECT_EQ(report.notDone[1].outcome, FileOutcome::LinkToTarget);
+}
+
+// Two hard links of one file, A.txt and a.txt: renaming one onto the other does nothing in the
+// kernel, so it must not be reported done; both names stay.
+TEST(BatchRun, ANewNameThatIsAnotherLinkOfTheFileFails) {
+    RunFixture fixture(Contents{{"a.txt", "one file"}});
+    ASSERT_EQ(link(fixture.folder.pathOf("a.txt").c_str(), fixture.folder.pathOf("A.txt").c_str()),
+              0);
+    fixture.port.names = {"A.txt", "a.txt"};
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(report.done, 0);
+    EXPECT_EQ(report.failed, 1);
+    ASSERT_EQ(report.notDone.size(), 2u);
+    EXPECT_EQ(report.notDone[1].listedName, "A.txt");
+    EXPECT_EQ(report.notDone[1].outcome, FileOutcome::SameFile);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"A.txt", "one file"}, {"a.txt", "one file"}}));
+}
+
+// A request to stop is seen between files: what was done stays done, the rest is untouched
+// and told as stopped.
+TEST(BatchRun, AStopRequestEndsTheRunAfterTheCurrentFile) {
+    ScratchFolder folder;
+    for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
+        folder.write(name, name);
+    }
+    std::atomic<bool> stop = false;
+    test::FaultyCalls calls;
+    calls.before("renameAt2", [&] { stop = true; });
+    PosixFileFunctions files(calls);
+    FakeWindowPort port;
+    port.sourceDir = folder.path();
+    port.names = {"А.txt", "Б.txt", "В.txt"};
+    const BatchReport report = BatchRun(port, files, {.stop = &stop});
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(report.done, 1);
+    ASSERT_EQ(report.notDone.size(), 2u);
+    EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Stopped);
+    EXPECT_EQ(folder.contents(),
+              (Contents{{"a.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}));
+    const std::string completion = port.log[port.log.size() - 4];
+    EXPECT_NE(completion.find("Обработка остановлена."), std::string::npos);
+}
+
 TEST(BatchRun, TheFileItselfAtItsTargetIsPassedOverWithoutAQuestion) {
     RunFixture fixture(Contents{{"photo.jpg", "photo"}, {"readme", "text"}});
     fixture.port.answers = {DialogAnswer::OK};

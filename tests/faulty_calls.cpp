@@ -28,15 +28,8 @@ int FaultyCalls::openAt(int dirFd, const char* name, int flags, mode_t mode) {
     return fails("openAt") ? -1 : PosixCalls::openAt(dirFd, name, flags, mode);
 }
 
-int FaultyCalls::close(int fd) {
-    // A failed close still releases the descriptor, as on Linux.
-    if (fails("close")) {
-        const int error = errno;
-        PosixCalls::close(fd);
-        errno = error;
-        return -1;
-    }
-    return PosixCalls::close(fd);
+int FaultyCalls::openUnnamed(int dirFd, mode_t mode) {
+    return fails("openUnnamed") ? -1 : PosixCalls::openUnnamed(dirFd, mode);
 }
 
 int FaultyCalls::renameAt2(int fromDir, const char* from, int toDir, const char* to,
@@ -44,8 +37,8 @@ int FaultyCalls::renameAt2(int fromDir, const char* from, int toDir, const char*
     return fails("renameAt2") ? -1 : PosixCalls::renameAt2(fromDir, from, toDir, to, flags);
 }
 
-int FaultyCalls::linkAt(int fromDir, const char* from, int toDir, const char* to) {
-    return fails("linkAt") ? -1 : PosixCalls::linkAt(fromDir, from, toDir, to);
+int FaultyCalls::linkAt(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    return fails("linkAt") ? -1 : PosixCalls::linkAt(fromDir, from, toDir, to, flags);
 }
 
 int FaultyCalls::unlinkAt(int dirFd, const char* name) {
@@ -64,6 +57,18 @@ ssize_t FaultyCalls::copyFileRange(int in, int out, std::size_t length) {
     return fails("copyFileRange") ? -1 : PosixCalls::copyFileRange(in, out, length);
 }
 
+int FaultyCalls::cloneFile(int out, int in) {
+    return fails("cloneFile") ? -1 : PosixCalls::cloneFile(out, in);
+}
+
+off_t FaultyCalls::seek(int fd, off_t offset, int whence) {
+    return fails("seek") ? -1 : PosixCalls::seek(fd, offset, whence);
+}
+
+int FaultyCalls::truncate(int fd, off_t length) {
+    return fails("truncate") ? -1 : PosixCalls::truncate(fd, length);
+}
+
 ssize_t FaultyCalls::read(int fd, void* buffer, std::size_t length) {
     return fails("read") ? -1 : PosixCalls::read(fd, buffer, length);
 }
@@ -76,12 +81,57 @@ int FaultyCalls::changeMode(int fd, mode_t mode) {
     return fails("changeMode") ? -1 : PosixCalls::changeMode(fd, mode);
 }
 
+int FaultyCalls::changeOwner(int fd, uid_t owner, gid_t group) {
+    return fails("changeOwner") ? -1 : PosixCalls::changeOwner(fd, owner, group);
+}
+
 int FaultyCalls::setTimes(int fd, const struct timespec times[2]) {
     return fails("setTimes") ? -1 : PosixCalls::setTimes(fd, times);
 }
 
+ssize_t FaultyCalls::listXattrs(int fd, char* list, std::size_t size) {
+    return fails("listXattrs") ? -1 : PosixCalls::listXattrs(fd, list, size);
+}
+
+ssize_t FaultyCalls::getXattr(int fd, const char* name, void* value, std::size_t size) {
+    return fails("getXattr") ? -1 : PosixCalls::getXattr(fd, name, value, size);
+}
+
+int FaultyCalls::setXattr(int fd, const char* name, const void* value, std::size_t size) {
+    return fails("setXattr") ? -1 : PosixCalls::setXattr(fd, name, value, size);
+}
+
+ssize_t FaultyCalls::readLinkAt(int dirFd, const char* name, char* buffer, std::size_t size) {
+    return fails("readLinkAt") ? -1 : PosixCalls::readLinkAt(dirFd, name, buffer, size);
+}
+
+int FaultyCalls::symlinkAt(const char* target, int dirFd, const char* name) {
+    return fails("symlinkAt") ? -1 : PosixCalls::symlinkAt(target, dirFd, name);
+}
+
+int FaultyCalls::changeOwnerAt(int dirFd, const char* name, uid_t owner, gid_t group, int flags) {
+    return fails("changeOwnerAt") ? -1
+                                  : PosixCalls::changeOwnerAt(dirFd, name, owner, group, flags);
+}
+
+int FaultyCalls::setTimesAt(int dirFd, const char* name, const struct timespec times[2],
+                            int flags) {
+    return fails("setTimesAt") ? -1 : PosixCalls::setTimesAt(dirFd, name, times, flags);
+}
+
 int FaultyCalls::sync(int fd) {
     return fails("sync") ? -1 : PosixCalls::sync(fd);
+}
+
+int FaultyCalls::close(int fd) {
+    // A failed close still releases the descriptor, as on Linux.
+    if (fails("close")) {
+        const int error = errno;
+        PosixCalls::close(fd);
+        errno = error;
+        return -1;
+    }
+    return PosixCalls::close(fd);
 }
 
 }  // namespace plitvane::test

@@ -28,18 +28,30 @@ class FaultyCalls : public PosixCalls {
     const std::string& failedKind() const { return m_failedKind; }
 
     int openAt(int dirFd, const char* name, int flags, mode_t mode) override;
+    int openUnnamed(int dirFd, mode_t mode) override;
     int close(int fd) override;
     int renameAt2(int fromDir, const char* from, int toDir, const char* to,
                   unsigned flags) override;
-    int linkAt(int fromDir, const char* from, int toDir, const char* to) override;
+    int linkAt(int fromDir, const char* from, int toDir, const char* to, int flags) override;
     int unlinkAt(int dirFd, const char* name) override;
     int statAt(int dirFd, const char* name, struct stat* st, int flags) override;
     int fileStat(int fd, struct stat* st) override;
     ssize_t copyFileRange(int in, int out, std::size_t length) override;
+    int cloneFile(int out, int in) override;
+    off_t seek(int fd, off_t offset, int whence) override;
+    int truncate(int fd, off_t length) override;
     ssize_t read(int fd, void* buffer, std::size_t length) override;
     ssize_t write(int fd, const void* buffer, std::size_t length) override;
     int changeMode(int fd, mode_t mode) override;
+    int changeOwner(int fd, uid_t owner, gid_t group) override;
     int setTimes(int fd, const struct timespec times[2]) override;
+    ssize_t listXattrs(int fd, char* list, std::size_t size) override;
+    ssize_t getXattr(int fd, const char* name, void* value, std::size_t size) override;
+    int setXattr(int fd, const char* name, const void* value, std::size_t size) override;
+    ssize_t readLinkAt(int dirFd, const char* name, char* buffer, std::size_t size) override;
+    int symlinkAt(const char* target, int dirFd, const char* name) override;
+    int changeOwnerAt(int dirFd, const char* name, uid_t owner, gid_t group, int flags) override;
+    int setTimesAt(int dirFd, const char* name, const struct timespec times[2], int flags) override;
     int sync(int fd) override;
 
   private:

@@ -1,12 +1,17 @@
 #include "batch/file_functions_posix.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "faulty_calls.h"
 #include "scenario_name.h"
@@ -122,7 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
         FaultScenario{"copy_by_read_write", Transfer::Copy, false, {{"copyFileRange", EXDEV}}},
         FaultScenario{"replace_by_rename", Transfer::Move, true, {}},
         FaultScenario{"replace_across_file_systems", Transfer::Move, true, {{"renameAt2", EXDEV}}},
-        FaultScenario{"replace_by_copy", Transfer::Copy, true, {}}),
+        FaultScenario{"replace_by_copy", Transfer::Copy, true, {}},
+        FaultScenario{
+            "copy_without_unnamed_files", Transfer::Copy, false, {{"openUnnamed", EOPNOTSUPP}}},
+        FaultScenario{"move_across_file_systems_without_unnamed_files",
+                      Transfer::Move,
+                      false,
+                      {{"renameAt2", EXDEV}, {"openUnnamed", EOPNOTSUPP}}},
+        FaultScenario{"replace_by_copy_without_unnamed_files",
+                      Transfer::Copy,
+                      true,
+                      {{"openUnnamed", EOPNOTSUPP}}},
+        FaultScenario{"copy_without_holes_known", Transfer::Copy, false, {{"seek", EINVAL}}}),
     test::ScenarioName());
 
 TEST(FileFunctions, TransferNeverReplacesWhateverStandsAtTheTarget) {
@@ -235,6 +251,210 @@ TEST(FileFunctions, CopiesReadFilesThatClaimNoSizeToTheirEnd) {
     ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
     ASSERT_EQ(files.transfer(Transfer::Copy, "empty", "empty"), 0);
     EXPECT_EQ(test::readFile(target.pathOf("empty")), "");
+}
+
+}  // namespace
+}  // namespace plitvane
+
+namespace plitvane {
+namespace {
+
+using test::FaultyCalls;
+using test::ScratchFolder;
+using Contents = std::map<std::string, std::string>;
+
+bool onDifferentFileSystems(const char* a, const char* b) {
+    struct stat first;
+    struct stat second;
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev != second.st_dev;
+}
+
+// A file of `size` bytes with no two pieces alike, written quickly.
+void writeLargeFile(const std::string& path, std::size_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    std::string piece(std::size_t{1} << 20, 'x');
+    for (std::size_t written = 0, n = 0; written < size; written += piece.size(), ++n) {
+        std::snprintf(piece.data(), 32, "piece %zu", n);
+        ASSERT_EQ(write(fd, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+    }
+    close(fd);
+}
+
+// A move across file systems killed in the middle of its copy leaves no file under the new
+// name (the copy had none yet) and the source whole.
+TEST(FileFunctionsSafety, AMoveKilledMidCopyLeavesNothingUnderTheNewName) {
+    if (!onDifferentFileSystems("/dev/shm", "/tmp")) {
+        GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
+    }
+    ScratchFolder source("/dev/shm");
+    ScratchFolder target("/tmp");
+    constexpr std::size_t kSize = std::size_t{768} << 20;
+    writeLargeFile(source.pathOf("bolshoj.bin"), kSize);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PosixFileFunctions files;
+        files.openFolders(source.path(), target.path());
+        _exit(files.transfer(Transfer::Move, "bolshoj.bin", "bolshoj.bin") == 0 ? 0 : 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFSIGNALED(status)) {
+        GTEST_SKIP() << "the move finished before it could be killed";
+    }
+    struct stat st;
+    EXPECT_NE(stat(target.pathOf("bolshoj.bin").c_str(), &st), 0);
+    EXPECT_TRUE(target.contents().empty());
+    ASSERT_EQ(stat(source.pathOf("bolshoj.bin").c_str(), &st), 0);
+    EXPECT_EQ(static_cast<std::size_t>(st.st_size), kSize);
+}
+
+// A writer appends while the file is copied: the copy is thrown away, the source kept.
+TEST(FileFunctionsSafety, ASourceAppendedToDuringItsCopyIsNotMovedShort) {
+    for (const Transfer how : {Transfer::Copy, Transfer::Move}) {
+        ScratchFolder source;
+        ScratchFolder target;
+        source.write("log.txt", "first line\n");
+        FaultyCalls calls;
+        calls.failCall("renameAt2", 1, EXDEV);  // a move takes the way across file systems
+        calls.before("copyFileRange", [&] {
+            const int fd = open(source.pathOf("log.txt").c_str(), O_WRONLY | O_APPEND);
+            ASSERT_EQ(write(fd, "second line\n", 12), 12);
+            close(fd);
+        });
+        PosixFileFunctions files(calls);
+        ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
+        EXPECT_EQ(files.transfer(how, "log.txt", "log.txt"), kChangedWhileCopied);
+        EXPECT_EQ(source.contents(), (Contents{{"log.txt", "first line\nsecond line\n"}}));
+        EXPECT_EQ(target.contents(), Contents{});
+    }
+}
+
+TEST(FileFunctionsSafety, AFifoIsNoFileToCopyAndDoesNotHang) {
+    ScratchFolder source;
+    ScratchFolder target;
+    ASSERT_EQ(mkfifo(source.pathOf("pipe.txt").c_str(), 0644), 0);
+    PosixFileFunctions files;
+    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
+    EXPECT_EQ(files.transfer(Transfer::Copy, "pipe.txt", "pipe.txt"), kNotRegularFile);
+    EXPECT_EQ(target.contents(), Contents{});
+}
+
+TEST(FileFunctionsSafety, ALinkToTheFileAtTheNewNameIsThatFile) {
+    ScratchFolder folder;
+    folder.write("b.txt", "content");
+    folder.makeLink("Б.txt", "b.txt");
+    PosixFileFunctions files;
+    ASSERT_EQ(files.openFolders(folder.path(), folder.path()), 0);
+    EXPECT_EQ(files.examineTarget("Б.txt", "b.txt").kind, TargetKind::LinkTarget);
+}
+
+// Across file systems a link moves as a link to the same place, not as a copy of its file.
+TEST(FileFunctionsSafety, ALinkMovesAcrossFileSystemsAsALink) {
+    if (!onDifferentFileSystems("/dev/shm", "/tmp")) {
+        GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
+    }
+    ScratchFolder source("/dev/shm");
+    ScratchFolder target("/tmp");
+    source.makeLink("Ссылка", "/etc/hostname");
+    PosixFileFunctions files;
+    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
+    ASSERT_EQ(files.transfer(Transfer::Move, "Ссылка", "ssylka"), 0);
+    EXPECT_EQ(source.contents(), Contents{});
+    EXPECT_EQ(target.contents(), (Contents{{"ssylka", "-> /etc/hostname"}}));
+}
+
+// What mv keeps across file systems: owner and group, set-user-ID, times to the nanosecond,
+// extended attributes, and holes.
+TEST(FileFunctionsSafety, AMoveAcrossFileSystemsKeepsWhatMvKeeps) {
+    if (!onDifferentFileSystems("/dev/shm", "/tmp")) {
+        GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
+    }
+    ScratchFolder source("/dev/shm");
+    ScratchFolder target("/tmp");
+    const std::string path = source.pathOf("Файл");
+    constexpr off_t kSparseSize = off_t{1} << 30;
+    {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, "data", 4, kSparseSize / 2), 4);
+        ASSERT_EQ(ftruncate(fd, kSparseSize), 0);
+        close(fd);
+    }
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), root ? 04755 : 0755), 0);
+    const bool attributes = setxattr(path.c_str(), "user.plitvane", "value", 5, 0) == 0;
+    const struct timespec times[2] = {{1000000000, 1}, {1234567890, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+    PosixFileFunctions files;
+    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
+    ASSERT_EQ(files.transfer(Transfer::Move, "Файл", "fajl"), 0);
+    struct stat moved;
+    ASSERT_EQ(stat(target.pathOf("fajl").c_str(), &moved), 0);
+    EXPECT_EQ(moved.st_size, kSparseSize);
+    EXPECT_LT(moved.st_blocks * 512, off_t{1} << 20) << "the holes were filled";
+    EXPECT_EQ(moved.st_mode & 07777, root ? 04755u : 0755u);
+    if (root) {
+        EXPECT_EQ(moved.st_uid, 1234u);
+        EXPECT_EQ(moved.st_gid, 5678u);
+    }
+    EXPECT_EQ(moved.st_mtim.tv_sec, 1234567890);
+    EXPECT_EQ(moved.st_mtim.tv_nsec, 123456789);
+    if (attributes) {
+        char value[16] = {};
+        EXPECT_EQ(getxattr(target.pathOf("fajl").c_str(), "user.plitvane", value, sizeof value), 5);
+        EXPECT_STREQ(value, "value");
+    } else {
+        std::printf("[  NOTE    ] /dev/shm keeps no user.* attributes here: not checked\n");
+    }
+    char data[4] = {};
+    const int fd = open(target.pathOf("fajl").c_str(), O_RDONLY);
+    ASSERT_EQ(pread(fd, data, 4, kSparseSize / 2), 4);
+    close(fd);
+    EXPECT_EQ(std::string(data, 4), "data");
+    EXPECT_EQ(source.contents(), Contents{});
+}
+
+// A request to stop gives up a long copy at once and leaves the old state.
+TEST(FileFunctionsSafety, AStopRequestAbandonsACopyAndKeepsTheOldState) {
+    ScratchFolder source;
+    ScratchFolder target;
+    writeLargeFile(source.pathOf("big.bin"), std::size_t{200} << 20);
+    std::atomic<bool> stop = false;
+    FaultyCalls calls;
+    calls.before("copyFileRange", [&] { stop = true; });
+    PosixFileFunctions files(calls);
+    files.watchStop(&stop);
+    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
+    EXPECT_EQ(files.transfer(Transfer::Copy, "big.bin", "big.bin"), ECANCELED);
+    EXPECT_EQ(target.contents(), Contents{});
+}
+
+// Temporaries of ours whose process is gone are removed; others are left alone.
+TEST(FileFunctionsSafety, StaleTemporariesOfDeadRunsAreRemoved) {
+    ScratchFolder folder;
+    pid_t dead = 0;
+    for (pid_t pid = 4000000; pid > 300000 && dead == 0; pid -= 7919) {
+        if (kill(pid, 0) != 0 && errno == ESRCH) {
+            dead = pid;
+        }
+    }
+    ASSERT_NE(dead, 0);
+    folder.write(".plitvane-" + std::to_string(dead) + "-3.tmp", "left by a killed run");
+    folder.write(".plitvane-1-3.tmp", "process 1 lives");
+    folder.write(".plitvane-notes.tmp", "not ours");
+    PosixFileFunctions files;
+    ASSERT_EQ(files.openFolders(folder.path(), folder.path()), 0);
+    EXPECT_EQ(files.removeStaleTemporaries(), 1);
+    EXPECT_EQ(folder.contents(), (Contents{{".plitvane-1-3.tmp", "process 1 lives"},
+                                           {".plitvane-notes.tmp", "not ours"}}));
 }
 
 }  // namespace
