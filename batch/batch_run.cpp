@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_map>
 
@@ -86,6 +87,7 @@ class Run {
     FileResult settleTakenTarget(std::int32_t file, const std::string& from);
     FileResult replaceIfAgreed(const std::string& from, const std::string& newName);
     void record(std::int32_t file, FileResult result, std::string leftAs = {});
+    void settleMoves();
 
     WindowPort& m_port;
     FileFunctions& m_files;
@@ -98,6 +100,7 @@ class Run {
     RunPlan m_plan;
     std::vector<std::int32_t> m_placedBy;  // by claimant: the file this run put at that name
     std::unordered_map<std::int32_t, std::string> m_parkedAs;  // parked files' temporary names
+    std::vector<std::int32_t> m_unsettled;  // files done whose sources wait for the next flush
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     int m_doomingError = 0;
     BatchReport m_report;
@@ -186,7 +189,31 @@ void Run::carryOutPlan() {
                 unparkFile(step.file);
                 break;
         }
+        if (m_files.settleDue()) {
+            settleMoves();
+        }
     }
+    settleMoves();
+}
+
+// Moves across file systems whose sources could not be removed after the group's flush were
+// undone by the file layer: done no more, but failed, and their names free again.
+void Run::settleMoves() {
+    const std::vector<UnsettledMove> failed = m_files.settleMoves();
+    for (const UnsettledMove& move : failed) {
+        const auto found = std::find_if(m_unsettled.begin(), m_unsettled.end(), [&](auto file) {
+            return m_listed[static_cast<std::size_t>(file)] == move.listed;
+        });
+        if (found == m_unsettled.end()) {
+            continue;
+        }
+        const std::int32_t file = *found;
+        const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+        m_placedBy[static_cast<std::size_t>(planned.claimant)] = kNoFile;
+        --m_report.done;
+        record(file, {FileOutcome::Failed, move.error});
+    }
+    m_unsettled.clear();
 }
 
 void Run::takeFile(std::int32_t file) {
@@ -249,6 +276,7 @@ FileResult Run::moveToNewName(std::int32_t file, const std::string& from) {
     FileResult result = error == EEXIST ? settleTakenTarget(file, from) : resultOf(error);
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
+        m_unsettled.push_back(file);
     }
     if (result.outcome == FileOutcome::Failed && doomsTheRun(result.error)) {
         m_doomingError = result.error;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "batch/target_folder.h"
 
@@ -22,6 +23,14 @@ enum class TargetKind {
     ListedFile,  // the listed file itself, under this name or one that differs in case only
     LinkTarget,  // the file that the listed name, a symbolic link, points to
     Unknown,     // the look failed; `error` says why
+};
+
+/// A move whose source could not be removed after all: its copy is gone again, and the
+/// source stands as it was.
+struct UnsettledMove {
+    std::string listed;
+    std::string newName;
+    int error = 0;
 };
 
 struct TargetState {
@@ -75,8 +84,19 @@ class FileFunctions {
     /// complete, flushed and given the source's metadata; a source that changed meanwhile
     /// gives kChangedWhileCopied and no copy. Across file systems a move copies (a symbolic
     /// link as a link), flushes the copy and its folder entry, then removes the source. Only
-    /// regular files and symbolic links are moved, only regular files copied.
+    /// regular files and symbolic links are moved, only regular files copied. A move across file
+    /// systems stands complete under its new name on return, but its source goes only at the
+    /// next `settleMoves`, so that many small files share one flush.
     virtual int transfer(Transfer how, const std::string& listed, const std::string& newName) = 0;
+
+    /// Whether enough moves across file systems wait for `settleMoves` that it should come
+    /// now (a flush per group: not so rare that much is at stake, not so often that it costs).
+    virtual bool settleDue() const = 0;
+
+    /// Finishes the moves across file systems made since the last call: flushes the target's
+    /// file system once for all their copies, then removes their sources. A move whose source
+    /// cannot be removed is undone (its copy removed) and returned.
+    virtual std::vector<UnsettledMove> settleMoves() = 0;
 
     /// Moves or copies the listed file to `newName` in place of the file there, in one step:
     /// on any failure the old target is still there, unchanged.

@@ -142,6 +142,7 @@ PosixFileFunctions::PosixFileFunctions() : m_calls(m_ownCalls) {}
 PosixFileFunctions::PosixFileFunctions(PosixCalls& calls) : m_calls(calls) {}
 
 PosixFileFunctions::~PosixFileFunctions() {
+    settleMoves();  // a source whose copy stands is not left beside it
     closeFolders();
 }
 
@@ -156,6 +157,7 @@ void PosixFileFunctions::closeFolders() {
 
 int PosixFileFunctions::openFolders(const std::string& sourceFolder,
                                     const std::string& targetFolder, bool& targetFailed) {
+    settleMoves();
     closeFolders();
     targetFailed = false;
     m_source = m_calls.openAt(AT_FDCWD, sourceFolder.c_str(), kFolderFlags, 0);
@@ -295,13 +297,14 @@ int PosixFileFunctions::moveAcrossFileSystems(const std::string& listed,
         return moveLinkAcrossFileSystems(listed, newName, source);
     }
     PendingCopy copy(m_calls, m_target);
-    if (const int error = writeCopy(listed, copy)) {
+    if (const int error = writeCopy(listed, copy, false)) {
         return error;
     }
     if (const int error = nameWithoutReplacing(copy, newName)) {
         return error;
     }
-    return removeSourceAfter(listed, newName);
+    removeSourceLater(listed, newName, source.st_size);
+    return 0;
 }
 
 // A symbolic link moves as a link to the same place, under a hidden name first.
@@ -346,18 +349,45 @@ int PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& listed,
         dropTemporary();
         return error;
     }
-    return removeSourceAfter(listed, newName);
+    removeSourceLater(listed, newName, 0);
+    return 0;
 }
 
-// The copy stands under its new name: once its folder entry is on stable storage, the source
-// goes. Should either fail, the copy goes instead, and the source stays.
-int PosixFileFunctions::removeSourceAfter(const std::string& listed, const std::string& newName) {
-    if (m_calls.sync(m_target) != 0 || m_calls.unlinkAt(m_source, listed.c_str()) != 0) {
-        const int error = errno;
-        m_calls.unlinkAt(m_target, newName.c_str());
-        return error;
+void PosixFileFunctions::removeSourceLater(const std::string& listed, const std::string& newName,
+                                           off_t size) {
+    m_unsettled.push_back({listed, newName, 0});
+    m_unsettledBytes += static_cast<std::uint64_t>(std::max<off_t>(size, 0));
+}
+
+bool PosixFileFunctions::settleDue() const {
+    constexpr std::size_t kMovesPerFlush = 256;
+    constexpr std::uint64_t kBytesPerFlush = std::uint64_t{512} << 20;
+    return m_unsettled.size() >= kMovesPerFlush || m_unsettledBytes >= kBytesPerFlush;
+}
+
+// The copies stand under their new names: once they and their folder entries are on stable
+// storage (one syncfs for them all), the sources go. Where either fails, the copy goes
+// instead, and the source stays.
+std::vector<UnsettledMove> PosixFileFunctions::settleMoves() {
+    std::vector<UnsettledMove> failed;
+    if (m_unsettled.empty()) {
+        return failed;
     }
-    return 0;
+    const int flushError = m_calls.syncFileSystem(m_target) == 0 ? 0 : errno;
+    for (UnsettledMove& move : m_unsettled) {
+        int error = flushError;
+        if (error == 0 && m_calls.unlinkAt(m_source, move.listed.c_str()) != 0) {
+            error = errno;
+        }
+        if (error != 0) {
+            m_calls.unlinkAt(m_target, move.newName.c_str());
+            move.error = error;
+            failed.push_back(std::move(move));
+        }
+    }
+    m_unsettled.clear();
+    m_unsettledBytes = 0;
+    return failed;
 }
 
 int PosixFileFunctions::replace(Transfer how, const std::string& listed,
@@ -389,7 +419,7 @@ int PosixFileFunctions::replace(Transfer how, const std::string& listed,
 int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
                                       const std::string& newName) {
     PendingCopy copy(m_calls, m_target);
-    if (const int error = writeCopy(listed, copy)) {
+    if (const int error = writeCopy(listed, copy, true)) {
         return error;
     }
     if (copy.temporaryName.empty()) {
@@ -444,14 +474,15 @@ int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
 
 int PosixFileFunctions::copyToNewName(const std::string& listed, const std::string& newName) {
     PendingCopy copy(m_calls, m_target);
-    if (const int error = writeCopy(listed, copy)) {
+    if (const int error = writeCopy(listed, copy, false)) {
         return error;
     }
     return nameWithoutReplacing(copy, newName);
 }
 
-// The listed file's content and metadata into a new file that no name shows yet, flushed.
-int PosixFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy) {
+// The listed file's content and metadata into a new file that no name shows yet; flushed when
+// asked (a replace, which removes the old file at once).
+int PosixFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy, bool flush) {
     // O_NONBLOCK: a FIFO put at the listed name must not block the run.
     Descriptor in(m_calls,
                   m_calls.openAt(m_source, listed.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
@@ -489,7 +520,7 @@ int PosixFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy) 
     if (const int error = copyMetadata(in.get(), copy.fd, before)) {
         return error;
     }
-    if (m_calls.sync(copy.fd) != 0) {
+    if (flush && m_calls.sync(copy.fd) != 0) {
         return errno;
     }
     struct stat after;

@@ -32,6 +32,8 @@ class PosixFileFunctions final : public FileFunctions {
     TargetState examineTarget(const std::string& listed, const std::string& newName) override;
     int transfer(Transfer how, const std::string& listed, const std::string& newName) override;
     int replace(Transfer how, const std::string& listed, const std::string& newName) override;
+    bool settleDue() const override;
+    std::vector<UnsettledMove> settleMoves() override;
 
   private:
     // A complete copy not yet under its name: an unnamed file, or a hidden temporary where
@@ -44,10 +46,10 @@ class PosixFileFunctions final : public FileFunctions {
     int moveAcrossFileSystems(const std::string& listed, const std::string& newName);
     int moveLinkAcrossFileSystems(const std::string& listed, const std::string& newName,
                                   const struct stat& link);
-    int removeSourceAfter(const std::string& listed, const std::string& newName);
+    void removeSourceLater(const std::string& listed, const std::string& newName, off_t size);
     int replaceByCopy(Transfer how, const std::string& listed, const std::string& newName);
     int copyToNewName(const std::string& listed, const std::string& newName);
-    int writeCopy(const std::string& listed, PendingCopy& copy);
+    int writeCopy(const std::string& listed, PendingCopy& copy, bool flush);
     int nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
     int copyContent(int in, int out, const struct stat& source);
     int copyRange(int in, int out, off_t begin, off_t end);
@@ -65,6 +67,8 @@ class PosixFileFunctions final : public FileFunctions {
     int m_source = -1;
     int m_target = -1;
     unsigned m_temporaryCount = 0;
+    std::vector<UnsettledMove> m_unsettled;  // moves whose sources wait for the next flush
+    std::uint64_t m_unsettledBytes = 0;
 };
 
 }  // namespace plitvane

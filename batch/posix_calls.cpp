@@ -110,4 +110,8 @@ int PosixCalls::sync(int fd) {
     return ::fsync(fd);
 }
 
+int PosixCalls::syncFileSystem(int fd) {
+    return ::syncfs(fd);
+}
+
 }  // namespace plitvane

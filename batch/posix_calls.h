@@ -40,6 +40,8 @@ class PosixCalls {
     virtual int changeOwnerAt(int dirFd, const char* name, uid_t owner, gid_t group, int flags);
     virtual int setTimesAt(int dirFd, const char* name, const struct timespec times[2], int flags);
     virtual int sync(int fd);
+    /// Flushes the whole file system that `fd` is on (syncfs).
+    virtual int syncFileSystem(int fd);
 };
 
 }  // namespace plitvane

@@ -8,6 +8,7 @@
 #include "batch/folder_listing.h"
 #include "cli/console_window_port.h"
 #include "cli/dry_run.h"
+#include "cli/interrupt_watch.h"
 #include "cli/name_escape.h"
 #include "cli/run_options.h"
 #include "cli/terminal.h"
@@ -114,12 +115,19 @@ int runRunCommand(std::span<const std::string_view> args) {
     if (options->dryRun) {
         code = dryRun(*options, listing.names, others);
     } else {
+        const InterruptWatch interrupts;
         Terminal terminal;
         ConsoleWindowPort port(*options, std::move(listing.names), terminal);
         PosixFileFunctions files;
-        const BatchReport report =
-            BatchRun(port, files, {.collisions = options->collisions, .sourceEntries = &others});
+        const BatchReport report = BatchRun(port, files,
+                                            {.collisions = options->collisions,
+                                             .sourceEntries = &others,
+                                             .stop = &interrupts.stopRequested()});
         code = exitCodeOf(report, port);
+        if (interrupts.exitStatus() != 0) {
+            // Stopped by a signal: the report is out, and the status says which.
+            code = interrupts.exitStatus();
+        }
     }
     if (std::fflush(stdout) != 0) {
         std::perror("plitvane-cli: standard output");

@@ -400,6 +400,36 @@ TEST(BatchRun, AStopRequestEndsTheRunAfterTheCurrentFile) {
     EXPECT_NE(completion.find("Обработка остановлена."), std::string::npos);
 }
 
+// Moves across file systems remove their sources after one flush for the group; a source that
+// cannot be removed then takes its copy back and is told as failed.
+TEST(BatchRun, AMoveAcrossFileSystemsWhoseSourceStaysIsUndone) {
+    struct stat shm;
+    struct stat tmp;
+    if (stat("/dev/shm", &shm) != 0 || stat("/tmp", &tmp) != 0 || shm.st_dev == tmp.st_dev) {
+        GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
+    }
+    ScratchFolder source("/dev/shm");
+    ScratchFolder destination("/tmp");
+    for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
+        source.write(name, name);
+    }
+    test::FaultyCalls calls;
+    calls.failCall("unlinkAt", 2, EACCES);  // the second source removal
+    PosixFileFunctions files(calls);
+    FakeWindowPort port;
+    port.sourceDir = source.path();
+    port.where = true;
+    port.whereDir = destination.path();
+    port.names = {"А.txt", "Б.txt", "В.txt"};
+    const BatchReport report = BatchRun(port, files);
+    EXPECT_EQ(report.done, 2);
+    ASSERT_EQ(report.notDone.size(), 1u);
+    EXPECT_EQ(report.notDone[0].listedName, "Б.txt");
+    EXPECT_EQ(report.notDone[0].error, EACCES);
+    EXPECT_EQ(source.contents(), (Contents{{"Б.txt", "Б.txt"}}));
+    EXPECT_EQ(destination.contents(), (Contents{{"a.txt", "А.txt"}, {"v.txt", "В.txt"}}));
+}
+
 TEST(BatchRun, TheFileItselfAtItsTargetIsPassedOverWithoutAQuestion) {
     RunFixture fixture(Contents{{"photo.jpg", "photo"}, {"readme", "text"}});
     fixture.port.answers = {DialogAnswer::OK};

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "cli_test_support.h"
 #include "scenario_name.h"
@@ -321,6 +329,82 @@ INSTANTIATE_TEST_SUITE_P(
                                         "",
                                         "notes.txt: Not a directory"}),
     test::ScenarioName());
+
+struct SignalCase {
+    const char* scenario;
+    int signal;
+    int exitCode;
+};
+
+// Waits until the process has an unnamed file open in `folder` (a copy under way); false when
+// it ends first.
+bool copyUnderWay(pid_t pid, const std::string& folder) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (int tries = 0; tries < 5000; ++tries) {
+        if (DIR* dir = opendir(fds.c_str())) {
+            while (const dirent* entry = readdir(dir)) {
+                char link[4096];
+                const std::string path = fds + "/" + entry->d_name;
+                const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+                if (n > 0 && std::string_view(link, static_cast<std::size_t>(n))
+                                 .starts_with(folder + "/#")) {
+                    closedir(dir);
+                    return true;
+                }
+            }
+            closedir(dir);
+        }
+        if (waitpid(pid, nullptr, WNOHANG) != 0) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+class CliRunSignals : public ::testing::TestWithParam<SignalCase> {};
+
+// A signal in the middle of a copy: the copy gives up, nothing stands under a new name, the
+// report is printed, and the status tells the signal.
+TEST_P(CliRunSignals, StopReportAndExitWithTheSignalsStatus) {
+    ScratchFolder source("/dev/shm");
+    ScratchFolder target;
+    {
+        const int fd = open(source.pathOf("Большой.bin").c_str(), O_WRONLY | O_CREAT, 0644);
+        std::string piece(std::size_t{1} << 20, 'x');
+        for (int i = 0; i < 600; ++i) {
+            piece[0] = static_cast<char>('a' + i % 26);
+            ASSERT_EQ(write(fd, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+        }
+        close(fd);
+    }
+    source.write("Малый.txt", "small");
+    const test::CliResult result =
+        runCli({"run", "--copy", "--translit", "--yes", "--to", target.path(), source.path()}, {},
+               [&](pid_t pid) {
+                   if (copyUnderWay(pid, target.path())) {
+                       kill(pid, GetParam().signal);
+                   }
+               });
+    if (result.exitCode == 0) {
+        GTEST_SKIP() << "the run ended before the signal came";
+    }
+    EXPECT_FALSE(result.killed);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+    EXPECT_EQ(target.contents(), Contents{});
+    EXPECT_NE(result.out.find("Большой.bin → bolshoj.bin: не обработан: обработка остановлена"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("Малый.txt → malyj.txt: не обработан: обработка остановлена"),
+              std::string::npos)
+        << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliRunSignals,
+                         ::testing::Values(SignalCase{"interrupt", SIGINT, 130},
+                                           SignalCase{"terminate", SIGTERM, 143},
+                                           SignalCase{"hang_up", SIGHUP, 129}),
+                         test::ScenarioName());
 
 }  // namespace
 }  // namespace plitvane

@@ -37,7 +37,8 @@ int scratchFile() {
 
 }  // namespace
 
-CliResult runCli(const std::vector<std::string>& args, const std::string& input) {
+CliResult runCli(const std::vector<std::string>& args, const std::string& input,
+                 const std::function<void(pid_t)>& meanwhile) {
     const int in = scratchFile();
     const int out = scratchFile();
     const int err = scratchFile();
@@ -63,10 +64,14 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& input)
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (meanwhile) {
+        meanwhile(pid);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     CliResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.killed = !WIFEXITED(status);
     result.out = readAll(out);
     result.err = readAll(err);
     close(in);

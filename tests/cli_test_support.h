@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,12 +10,15 @@ namespace plitvane::test {
 
 struct CliResult {
     int exitCode = -1;
+    bool killed = false;  // ended by a signal instead of exiting
     std::string out;
     std::string err;
 };
 
 /// Runs plitvane-cli with the arguments (bytes, passed as they are) and the given standard
-/// input; standard input, output and error are files, never a terminal.
-CliResult runCli(const std::vector<std::string>& args, const std::string& input = {});
+/// input; standard input, output and error are files, never a terminal. `meanwhile` runs
+/// with the program's process id once it has started.
+CliResult runCli(const std::vector<std::string>& args, const std::string& input = {},
+                 const std::function<void(pid_t)>& meanwhile = {});
 
 }  // namespace plitvane::test

@@ -123,6 +123,10 @@ int FaultyCalls::sync(int fd) {
     return fails("sync") ? -1 : PosixCalls::sync(fd);
 }
 
+int FaultyCalls::syncFileSystem(int fd) {
+    return fails("syncFileSystem") ? -1 : PosixCalls::syncFileSystem(fd);
+}
+
 int FaultyCalls::close(int fd) {
     // A failed close still releases the descriptor, as on Linux.
     if (fails("close")) {

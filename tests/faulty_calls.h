@@ -53,6 +53,7 @@ class FaultyCalls : public PosixCalls {
     int changeOwnerAt(int dirFd, const char* name, uid_t owner, gid_t group, int flags) override;
     int setTimesAt(int dirFd, const char* name, const struct timespec times[2], int flags) override;
     int sync(int fd) override;
+    int syncFileSystem(int fd) override;
 
   private:
     /// Counts the call; true (with errno set) when it is to fail.
