@@ -106,6 +106,32 @@ bool processGone(pid_t pid) {
     return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// The process's file mode creation mask, read without changing it (umask() can only set it);
+// nothing when the system does not tell.
+std::optional<mode_t> processUmask() {
+    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    char text[4096];
+    const ssize_t length = read(fd, text, sizeof text - 1);
+    close(fd);
+    const std::string_view status(text, static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+    const std::size_t at = status.find("Umask:\t");
+    mode_t mask = 0;
+    if (at == std::string_view::npos ||
+        std::from_chars(status.data() + at + 7, status.data() + status.size(), mask, 8).ec !=
+            std::errc()) {
+        return std::nullopt;
+    }
+    return mask;
+}
+
+// A file whose data may have holes: fewer blocks than its size needs.
+bool maybeSparse(const struct stat& file) {
+    return file.st_blocks * 512 < file.st_size;
+}
+
 }  // namespace
 
 struct PosixFileFunctions::PendingCopy {
@@ -137,9 +163,10 @@ struct PosixFileFunctions::PendingCopy {
     int m_folder;
 };
 
-PosixFileFunctions::PosixFileFunctions() : m_calls(m_ownCalls) {}
+PosixFileFunctions::PosixFileFunctions() : m_calls(m_ownCalls), m_umask(processUmask()) {}
 
-PosixFileFunctions::PosixFileFunctions(PosixCalls& calls) : m_calls(calls) {}
+PosixFileFunctions::PosixFileFunctions(PosixCalls& calls)
+    : m_calls(calls), m_umask(processUmask()) {}
 
 PosixFileFunctions::~PosixFileFunctions() {
     settleMoves();  // a source whose copy stands is not left beside it
@@ -170,6 +197,15 @@ int PosixFileFunctions::openFolders(const std::string& sourceFolder,
         targetFailed = true;
         closeFolders();
         return error;
+    }
+    m_cloneFails = false;
+    m_emptyPathFails = geteuid() != 0;  // it needs CAP_DAC_READ_SEARCH
+    // A new file is the process's, its group the folder's where the folder says so.
+    struct stat folder;
+    m_newOwner = geteuid();
+    m_newGroup = getegid();
+    if (m_calls.fileStat(m_target, &folder) == 0 && (folder.st_mode & S_ISGID) != 0) {
+        m_newGroup = folder.st_gid;
     }
     return 0;
 }
@@ -550,6 +586,24 @@ int PosixFileFunctions::nameWithoutReplacing(PendingCopy& copy, const std::strin
     return 0;
 }
 
+// Gives an unnamed file a name in the target, never replacing: by its descriptor where this
+// process may (AT_EMPTY_PATH), else by its /proc path.
+int PosixFileFunctions::linkUnnamed(int fd, const std::string& name) {
+    if (!m_emptyPathFails) {
+        if (m_calls.linkAt(fd, "", m_target, name.c_str(), AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != EPERM && errno != ENOENT && errno != EINVAL) {
+            return errno;
+        }
+        m_emptyPathFails = true;
+    }
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return m_calls.linkAt(AT_FDCWD, path.c_str(), m_target, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
+}
+
 std::string PosixFileFunctions::nextTemporaryName() {
     // Hidden, so that no file list shows it while it lives; the process id tells a later run
     // whether its maker is gone.
@@ -561,12 +615,18 @@ std::string PosixFileFunctions::nextTemporaryName() {
 // leaves its holes as holes. A source that says it has no size (a pseudo file) is read to its
 // end; any other is copied up to the size it had when opened.
 int PosixFileFunctions::copyContent(int in, int out, const struct stat& source) {
-    if (m_calls.cloneFile(out, in) == 0) {
-        return 0;
+    if (!m_cloneFails) {
+        if (m_calls.cloneFile(out, in) == 0) {
+            return 0;
+        }
+        m_cloneFails = true;  // not between these folders: not asked again
     }
     const off_t size = source.st_size;
     if (size == 0) {
         return copyByReading(in, out);
+    }
+    if (!maybeSparse(source)) {
+        return copyRange(in, out, 0, size);
     }
     for (off_t at = 0; at < size;) {
         const off_t data = m_calls.seek(in, at, SEEK_DATA);
@@ -599,7 +659,9 @@ int PosixFileFunctions::copyContent(int in, int out, const struct stat& source) 
 // Bytes [begin, end) of `in` to the same place in `out`: copy_file_range first (the kernel
 // copies), read and write where it cannot serve these two files.
 int PosixFileFunctions::copyRange(int in, int out, off_t begin, off_t end) {
-    if (m_calls.seek(in, begin, SEEK_SET) < 0 || m_calls.seek(out, begin, SEEK_SET) < 0) {
+    // Both files are new to this copy: at 0 they stand at the start already.
+    if (begin != 0 &&
+        (m_calls.seek(in, begin, SEEK_SET) < 0 || m_calls.seek(out, begin, SEEK_SET) < 0)) {
         return errno;
     }
     off_t at = begin;
@@ -698,13 +760,17 @@ int PosixFileFunctions::copyMetadata(int in, int out, const struct stat& source)
         return error;
     }
     mode_t mode = source.st_mode & 07777;
-    if (m_calls.changeOwner(out, source.st_uid, source.st_gid) != 0) {
+    const bool ownedAsSource = source.st_uid == m_newOwner && source.st_gid == m_newGroup;
+    if (!ownedAsSource && m_calls.changeOwner(out, source.st_uid, source.st_gid) != 0) {
         if (errno != EPERM || geteuid() == 0) {
             return errno;
         }
         mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
     }
-    if (m_calls.changeMode(out, mode) != 0) {
+    // The copy was made with the source's permission bits: set them again only where the mask
+    // took some away, or bits beyond them are wanted.
+    const bool modeKept = m_umask && (mode & ~*m_umask) == mode && (mode & ~0777u) == 0;
+    if (!modeKept && m_calls.changeMode(out, mode) != 0) {
         return errno;
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};

@@ -57,6 +57,7 @@ class PosixFileFunctions final : public FileFunctions {
     int copyMetadata(int in, int out, const struct stat& source);
     int copyExtendedAttributes(int in, int out);
     int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to);
+    int linkUnnamed(int fd, const std::string& name);
     bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
     std::string nextTemporaryName();
     void closeFolders();
@@ -64,6 +65,12 @@ class PosixFileFunctions final : public FileFunctions {
     PosixCalls m_ownCalls;
     PosixCalls& m_calls;
     const std::atomic<bool>* m_stop = nullptr;
+    std::optional<mode_t> m_umask;
+    // What the target folder has shown so far, so that calls known to fail are not repeated.
+    bool m_cloneFails = false;      // FICLONE is not served between these folders
+    bool m_emptyPathFails = false;  // linkat(AT_EMPTY_PATH) is not permitted to this process
+    uid_t m_newOwner = 0;           // who owns a file newly made in the target
+    gid_t m_newGroup = 0;
     int m_source = -1;
     int m_target = -1;
     unsigned m_temporaryCount = 0;

@@ -3,8 +3,10 @@
 //   rename: 100,000 files in one folder, on tmpfs and on the disk, against a loop that lists
 //           and sorts the folder and calls renameat2(RENAME_NOREPLACE) once per file;
 //   dry run: the plan of 100,000 files printed, against `ls -1` of that folder;
-//   copy:   10,000 files of 4 KiB into another folder, against a loop of open(O_EXCL) and
-//           copy_file_range.
+//   copy:   10,000 files of 4 KiB into another folder, against a loop of open(O_EXCL),
+//           copy_file_range and futimens;
+//   move:   10,000 files of 4 KiB from tmpfs to the disk, against mv;
+//   sparse: a 1 GiB file holding 4 KiB, copied, against cp --sparse=always.
 // The plain loops give the files the same new names as plitvane-cli, made before their clocks
 // start. Prints medians, their ratio and the command's peak memory.
 //
@@ -95,6 +97,10 @@ Measurement plainCopyLoop(const std::string& folder, const std::string& destinat
         }
         while (copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0) > 0) {
         }
+        struct stat st;
+        fstat(in, &st);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        futimens(out, times);
         close(in);
         close(out);
     }
@@ -167,6 +173,83 @@ void compareDryRun(Spawner& spawner, const char* title, const std::string& paren
     std::fflush(stdout);
 }
 
+// A move of many small files to another file system against `mv` of the same files into the
+// same folder (which flushes nothing), alternating.
+void compareMoveAcross(Spawner& spawner, const char* title, std::size_t count, int repetitions,
+                       const std::string& cli) {
+    const std::vector<std::string> names = distinctFileNames(count);
+    std::vector<double> ours;
+    std::vector<double> mv;
+    for (int r = 0; r < repetitions; ++r) {
+        for (const bool ourTurn : {true, false}) {
+            const std::string folder = makeTempFolder("/dev/shm");
+            const std::string destination = makeTempFolder("/tmp");
+            makeFiles(folder, names, 4096);
+            if (ourTurn) {
+                ours.push_back(spawner
+                                   .run({cli, "run", "--rename", "--translit", "--number", "--yes",
+                                         "--to", destination, folder})
+                                   .seconds);
+            } else {
+                std::vector<std::string> args{"/bin/mv", "-t", destination, "--"};
+                for (const std::string& name : names) {
+                    args.push_back(folder + "/" + name);
+                }
+                mv.push_back(spawner.run(args).seconds);
+            }
+            removeTree(folder);
+            removeTree(destination);
+        }
+    }
+    std::printf("%-34s plitvane-cli %7.3f s   mv         %7.3f s   ratio %.2f\n", title,
+                median(ours), median(mv), median(ours) / median(mv));
+    std::fflush(stdout);
+}
+
+// A sparse file of 1 GiB holding 4 KiB of data, copied, against `cp --sparse=always`; with
+// the blocks that each copy takes on the disk.
+void compareSparseCopy(Spawner& spawner, const char* title, int repetitions,
+                       const std::string& cli) {
+    constexpr off_t kSize = off_t{1} << 30;
+    const std::string folder = makeTempFolder("/tmp");
+    const std::string source = folder + "/Разреженный.bin";
+    {
+        const int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const std::string data(4096, 'd');
+        if (fd < 0 || pwrite(fd, data.data(), data.size(), kSize / 2) != 4096 ||
+            ftruncate(fd, kSize) != 0) {
+            throw std::runtime_error("could not make the sparse file");
+        }
+        close(fd);
+    }
+    std::vector<double> ours;
+    std::vector<double> cp;
+    long long ourBlocks = 0;
+    long long cpBlocks = 0;
+    for (int r = 0; r < repetitions; ++r) {
+        const std::string ourTarget = makeTempFolder("/tmp");
+        ours.push_back(
+            spawner.run({cli, "run", "--copy", "--translit", "--yes", "--to", ourTarget, folder})
+                .seconds);
+        struct stat st;
+        stat((ourTarget + "/razrezhennyj.bin").c_str(), &st);
+        ourBlocks = st.st_blocks;
+        removeTree(ourTarget);
+        const std::string cpTarget = makeTempFolder("/tmp");
+        cp.push_back(
+            spawner.run({"/bin/cp", "--sparse=always", source, cpTarget + "/copy.bin"}).seconds);
+        stat((cpTarget + "/copy.bin").c_str(), &st);
+        cpBlocks = st.st_blocks;
+        removeTree(cpTarget);
+    }
+    removeTree(folder);
+    std::printf(
+        "%-34s plitvane-cli %7.3f s   cp         %7.3f s   ratio %.2f   on disk %lld "
+        "against %lld KiB\n",
+        title, median(ours), median(cp), median(ours) / median(cp), ourBlocks / 2, cpBlocks / 2);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +274,8 @@ int main(int argc, char** argv) {
                 true);
         compare(spawner, "copy 10000 x 4 KiB, disk (/tmp)", "/tmp", 10000, 4096, repetitions, cli,
                 true);
+        compareMoveAcross(spawner, "move 10000 x 4 KiB, tmpfs -> disk", 10000, repetitions, cli);
+        compareSparseCopy(spawner, "copy of a sparse 1 GiB file, disk", repetitions, cli);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "run_bench: %s\n", error.what());
         return 1;

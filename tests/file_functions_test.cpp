@@ -141,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultScenario{"replace_by_copy_without_unnamed_files",
                       Transfer::Copy,
                       true,
-                      {{"openUnnamed", EOPNOTSUPP}}},
-        FaultScenario{"copy_without_holes_known", Transfer::Copy, false, {{"seek", EINVAL}}}),
+                      {{"openUnnamed", EOPNOTSUPP}}}),
     test::ScenarioName());
 
 TEST(FileFunctions, TransferNeverReplacesWhateverStandsAtTheTarget) {
