@@ -27,6 +27,9 @@ void printLine(const std::string& text) {
 
 // The counts, then every file not done with both names and the reason.
 void printSummary(const BatchReport& report) {
+    if (report.staleTemporariesRemoved > 0) {
+        printLine(staleTemporariesText(report.staleTemporariesRemoved));
+    }
     printLine(countsText(report));
     for (const FileNote& note : report.notDone) {
         printLine(noteLine(note, escapeName));
