@@ -101,6 +101,7 @@ class Run {
     std::vector<std::int32_t> m_placedBy;  // by claimant: the file this run put at that name
     std::unordered_map<std::int32_t, std::string> m_parkedAs;  // parked files' temporary names
     std::vector<std::int32_t> m_unsettled;  // files done whose sources wait for the next flush
+    std::string m_newName;
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     int m_doomingError = 0;
     BatchReport m_report;
@@ -225,7 +226,7 @@ void Run::takeFile(std::int32_t file) {
     } else if (m_doomingError != 0) {
         record(file, {FileOutcome::NotAttempted, m_doomingError});
     } else {
-        record(file, moveToNewName(file, std::string(m_listed[static_cast<std::size_t>(file)])));
+        record(file, moveToNewName(file, m_port.GetListItem(file)));
     }
 }
 
@@ -238,7 +239,7 @@ void Run::parkFile(std::int32_t file) {
         return;
     }
     std::string parked;
-    const int error = m_files.park(std::string(m_listed[at]), parked);
+    const int error = m_files.park(m_port.GetListItem(file), parked);
     if (error == 0) {
         m_parkedAs[file] = std::move(parked);
     } else {
@@ -271,7 +272,9 @@ void Run::unparkFile(std::int32_t file) {
 
 FileResult Run::moveToNewName(std::int32_t file, const std::string& from) {
     const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
-    const std::string newName(m_plan.newName(static_cast<std::size_t>(file)));
+    // One buffer for every new name: the file layer wants NUL-terminated names.
+    std::string& newName = m_newName;
+    newName.assign(m_plan.newName(static_cast<std::size_t>(file)));
     const int error = m_files.transfer(m_transfer, from, newName);
     FileResult result = error == EEXIST ? settleTakenTarget(file, from) : resultOf(error);
     if (result.outcome == FileOutcome::Done) {
@@ -292,7 +295,7 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
     if (placed != kNoFile) {
         return {FileOutcome::Collision, 0, placed};
     }
-    const std::string newName(m_plan.newName(static_cast<std::size_t>(file)));
+    const std::string newName(m_plan.newName(static_cast<std::size_t>(file)));  // rare: own copy
     const TargetState target = m_files.examineTarget(from, newName);
     switch (target.kind) {
         case TargetKind::Absent:
