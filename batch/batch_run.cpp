@@ -232,7 +232,6 @@ void Run::takeFile(std::int32_t file) {
 
 // The first file of a cycle of names steps aside, so that the others can follow round.
 void Run::parkFile(std::int32_t file) {
-    const auto at = static_cast<std::size_t>(file);
     if (m_report.stopped || m_doomingError != 0) {
         record(file, m_report.stopped ? FileResult{FileOutcome::Stopped, 0}
                                       : FileResult{FileOutcome::NotAttempted, m_doomingError});
