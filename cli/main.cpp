@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h") {
         printUsage(stdout);
-        return 0;
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    if (command == "--version") {
-        std::printf("plitvane-cli %s\n", PLITVANE_VERSION);
-        return 0;
+    if (command == "--version" || command == "-V") {
+        printVersion(stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (command == "translit") {
         return runTranslitCommand(rest);

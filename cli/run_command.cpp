@@ -105,7 +105,11 @@ int runRunCommand(std::span<const std::string_view> args) {
     }
     if (options->help) {
         printUsage(stdout);
-        return 0;
+        return std::fflush(stdout) == 0 ? 0 : kExitFailures;
+    }
+    if (options->version) {
+        printVersion(stdout);
+        return std::fflush(stdout) == 0 ? 0 : kExitFailures;
     }
     const NameCollation collation(NameCollation::environmentLocale());
     TargetFolder others;  // the folder's entries besides the listed files, for the plan

@@ -1,8 +1,35 @@
 #include "cli/run_options.h"
 
+#include <getopt.h>
+
+#include <string>
+#include <vector>
+
 namespace plitvane::cli {
 
 namespace {
+
+// Options that have only a long form get codes past every character.
+enum LongOnly : int { kOverwrite = 256, kOnCollision };
+
+constexpr const char* kShortOptions = ":hVyn0t:f:rcTN";
+
+const struct option kLongOptions[] = {
+    {"rename", no_argument, nullptr, 'r'},
+    {"copy", no_argument, nullptr, 'c'},
+    {"translit", no_argument, nullptr, 'T'},
+    {"number", no_argument, nullptr, 'N'},
+    {"to", required_argument, nullptr, 't'},
+    {"filter", required_argument, nullptr, 'f'},
+    {"yes", no_argument, nullptr, 'y'},
+    {"overwrite", required_argument, nullptr, kOverwrite},
+    {"on-collision", required_argument, nullptr, kOnCollision},
+    {"dry-run", no_argument, nullptr, 'n'},
+    {"null", no_argument, nullptr, '0'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
 
 std::optional<OverwritePolicy> overwritePolicy(std::string_view value) {
     if (value == "ask") {
@@ -31,104 +58,103 @@ std::optional<CollisionRule> collisionRule(std::string_view value) {
 
 std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args,
                                           std::string& error) {
+    // getopt_long wants argv: copies of the arguments, with a program name in front.
+    std::vector<std::string> storage{"run"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : storage) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(storage.size());
+
     RunOptions options;
     bool methodGiven = false;
-    bool optionsEnded = false;
-    std::optional<std::string> folder;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::optional<std::string_view> inlineValue;
-        if (!optionsEnded && arg.starts_with("--") && arg.find('=') != std::string_view::npos) {
-            inlineValue = arg.substr(arg.find('=') + 1);
-            arg = arg.substr(0, arg.find('='));
+    optind = 0;  // GNU getopt: start afresh
+    opterr = 0;  // the messages are ours
+    for (;;) {
+        int longIndex = -1;
+        const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, &longIndex);
+        if (code == -1) {
+            break;
         }
-        // The value of an option that takes one: after "=" or as the next argument.
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (inlineValue) {
-                return inlineValue;
+        const std::string value = optarg != nullptr ? optarg : "";
+        switch (code) {
+            case 'r':
+            case 'c': {
+                const ActionMode mode = code == 'r' ? ActionMode::Rename : ActionMode::Copy;
+                if (methodGiven && options.mode != mode) {
+                    error = "--rename and --copy exclude each other";
+                    return std::nullopt;
+                }
+                methodGiven = true;
+                options.mode = mode;
+                break;
             }
-            if (i + 1 < args.size()) {
-                return args[++i];
-            }
-            error = "option " + std::string(arg) + " needs a value";
-            return std::nullopt;
-        };
-        const bool takesNoValue = !inlineValue;
-        if (optionsEnded || !arg.starts_with("-") || arg == "-") {
-            if (folder) {
-                error = "more than one folder given: " + std::string(arg);
+            case 'T':
+                options.translit = true;
+                break;
+            case 'N':
+                options.numbers = true;
+                break;
+            case 't':
+                options.destination = value;
+                break;
+            case 'f':
+                options.filter = value;
+                break;
+            case 'y':
+                options.yes = true;
+                break;
+            case 'n':
+                options.dryRun = true;
+                break;
+            case '0':
+                options.nullSeparated = true;
+                break;
+            case 'h':
+                options.help = true;
+                break;
+            case 'V':
+                options.version = true;
+                break;
+            case kOverwrite:
+                if (const auto policy = overwritePolicy(value)) {
+                    options.overwrite = *policy;
+                    break;
+                }
+                error = "--overwrite takes ask, yes or no, not " + value;
+                return std::nullopt;
+            case kOnCollision:
+                if (const auto rule = collisionRule(value)) {
+                    options.collisions = *rule;
+                    break;
+                }
+                error = "--on-collision takes report or suffix, not " + value;
+                return std::nullopt;
+            case ':':
+                error = std::string("option ") + argv[optind - 1] + " needs a value";
+                return std::nullopt;
+            default: {
+                const std::string given = argv[optind - 1];
+                error = "unknown option " +
+                        (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : given);
                 return std::nullopt;
             }
-            folder = std::string(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if ((arg == "--rename" || arg == "--copy") && takesNoValue) {
-            const ActionMode mode = arg == "--rename" ? ActionMode::Rename : ActionMode::Copy;
-            if (methodGiven && options.mode != mode) {
-                error = "--rename and --copy exclude each other";
-                return std::nullopt;
-            }
-            methodGiven = true;
-            options.mode = mode;
-        } else if (arg == "--translit" && takesNoValue) {
-            options.translit = true;
-        } else if (arg == "--number" && takesNoValue) {
-            options.numbers = true;
-        } else if (arg == "--yes" && takesNoValue) {
-            options.yes = true;
-        } else if (arg == "--dry-run" && takesNoValue) {
-            options.dryRun = true;
-        } else if ((arg == "--null" || arg == "-0") && takesNoValue) {
-            options.nullSeparated = true;
-        } else if (arg == "--help" && takesNoValue) {
-            options.help = true;
-        } else if (arg == "--to") {
-            const auto dir = value();
-            if (!dir) {
-                return std::nullopt;
-            }
-            options.destination = std::string(*dir);
-        } else if (arg == "--filter") {
-            const auto masks = value();
-            if (!masks) {
-                return std::nullopt;
-            }
-            options.filter = std::string(*masks);
-        } else if (arg == "--overwrite") {
-            const auto policyText = value();
-            if (!policyText) {
-                return std::nullopt;
-            }
-            const auto policy = overwritePolicy(*policyText);
-            if (!policy) {
-                error = "--overwrite takes ask, yes or no, not " + std::string(*policyText);
-                return std::nullopt;
-            }
-            options.overwrite = *policy;
-        } else if (arg == "--on-collision") {
-            const auto ruleText = value();
-            if (!ruleText) {
-                return std::nullopt;
-            }
-            const auto rule = collisionRule(*ruleText);
-            if (!rule) {
-                error = "--on-collision takes report or suffix, not " + std::string(*ruleText);
-                return std::nullopt;
-            }
-            options.collisions = *rule;
-        } else {
-            error = "unknown option " + std::string(args[i]);
-            return std::nullopt;
         }
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return options;
     }
-    if (!folder) {
+    if (optind >= argc) {
         error = "no folder given";
         return std::nullopt;
     }
-    options.folder = *folder;
+    if (optind + 1 < argc) {
+        error = std::string("more than one folder given: ") + argv[optind + 1];
+        return std::nullopt;
+    }
+    options.folder = argv[optind];
     return options;
 }
 

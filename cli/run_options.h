@@ -26,10 +26,13 @@ struct RunOptions {
     bool nullSeparated = false;  // --null: the dry run's fields end in NUL bytes
     CollisionRule collisions = CollisionRule::Report;
     bool help = false;
+    bool version = false;
     std::string folder;
 };
 
-/// Parses the arguments after "run". On bad usage returns nothing and sets `error`.
+/// Parses the arguments after "run" with getopt_long: long options and their short forms
+/// (-r -c -T -N -t DIR -f MASKS -y -n -0 -h -V), in any order around FOLDER, "--" ending the
+/// options. On bad usage returns nothing and sets `error`.
 std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args,
                                           std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,8 +72,44 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--rename", "--translit", "--overwrite", "maybe"},
                     "--overwrite"},
         RefusalCase{"unknown_option", {"--rename", "--fast"}, "unknown option --fast"},
-        RefusalCase{"missing_value", {"--rename", "--translit", "--to"}, "Usage:"}),
+        // The option takes FOLDER as its value, and no folder is left.
+        RefusalCase{"value_takes_the_folder", {"--rename", "--translit", "--to"},
+                    "no folder given"},
+        RefusalCase{"unknown_short_option", {"-rTx"}, "unknown option -x"},
+        RefusalCase{"bad_collision_rule", {"-rT", "--on-collision", "merge"}, "suffix"}),
     test::ScenarioName());
+
+// Short forms, bundled or apart, before or after FOLDER, mean what the long ones mean.
+TEST_F(CliRun, ShortOptionsMeanWhatTheLongOnesMean) {
+    const test::CliResult longForms =
+        run({"--copy", "--translit", "--number", "--dry-run", "--filter", "*.jpg"});
+    EXPECT_EQ(longForms.exitCode, 0) << longForms.err;
+    EXPECT_EQ(run({"-cTNn", "-f", "*.jpg"}).out, longForms.out);
+    EXPECT_EQ(runCli({"run", folder.path(), "-f*.jpg", "-N", "-n", "-T", "-c"}).out,
+              longForms.out);
+    EXPECT_EQ(folder.contents(), kFiles);
+}
+
+TEST_F(CliRun, AnOptionWithoutItsValueIsBadUsage) {
+    for (const char* option : {"-t", "--to", "-f", "--filter", "--overwrite"}) {
+        const test::CliResult result = runCli({"run", "-rT", folder.path(), option});
+        EXPECT_EQ(result.exitCode, 2) << option;
+        EXPECT_NE(result.err.find(std::string("option ") + option + " needs a value"),
+                  std::string::npos)
+            << result.err;
+    }
+}
+
+TEST_F(CliRun, DoubleDashEndsTheOptions) {
+    ScratchFolder parent;
+    const std::string odd = parent.pathOf("-odd");
+    ASSERT_EQ(mkdir(odd.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(parent.path().c_str()), 0);
+    const test::CliResult result = runCli({"run", "-rTn", "--", "-odd"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    ASSERT_EQ(chdir("/"), 0);
+}
 
 TEST_F(CliRun, RenamesWithNumbersAndSummarises) {
     const test::CliResult result = run({"--rename", "--translit", "--number", "--yes"});

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliTranslit, UsageErrorsExplainOnStderr) {
     const test::CliResult result = runCli({"--frobnicate"});
     EXPECT_NE(result.err.find("--frobnicate"), std::string::npos);
-    EXPECT_NE(result.err.find("Usage: plitvane-cli"), std::string::npos);
+    EXPECT_NE(result.err.find("Try 'plitvane-cli --help'"), std::string::npos);
 }
 
 TEST(CliTranslit, HelpAndVersionGoToStdout) {
