@@ -8,8 +8,21 @@ namespace plitvane::cli {
 namespace {
 
 bool isYes(const std::string& answer) {
-    return answer == "y" || answer == "Y" || answer == "yes" || answer == "д" || answer == "Д" ||
-           answer == "да";
+    for (const char* yes : {"y", "Y", "yes", "Yes", "д", "Д", "да", "Да"}) {
+        if (answer == yes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isNo(const std::string& answer) {
+    for (const char* no : {"n", "N", "no", "No", "н", "Н", "нет", "Нет"}) {
+        if (answer == no) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -86,10 +99,10 @@ DialogAnswer ConsoleWindowPort::askToOverwrite(const std::string& text) {
         consoleText(text) + " [y] да, [n] нет, [a] да для всех, [s] нет для всех: ";
     for (;;) {
         const std::string answer = m_terminal.ask(question);
-        if (answer == "y" || answer == "Y") {
+        if (isYes(answer)) {
             return DialogAnswer::Yes;
         }
-        if (answer == "n" || answer == "N") {
+        if (isNo(answer)) {
             return DialogAnswer::No;
         }
         if (answer == "a" || answer == "A") {

@@ -9,20 +9,21 @@
 
 using namespace plitvane::cli;
 
-int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+namespace {
+
+int runCommand(std::span<const std::string_view> args) {
     if (args.empty()) {
         return usageError("no command given");
     }
     const std::string_view command = args.front();
-    const std::span<const std::string_view> rest(args.begin() + 1, args.end());
+    const std::span<const std::string_view> rest = args.subspan(1);
     if (command == "--help" || command == "-h") {
         printUsage(stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return 0;
     }
     if (command == "--version" || command == "-V") {
         printVersion(stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return 0;
     }
     if (command == "translit") {
         return runTranslitCommand(rest);
@@ -34,4 +35,18 @@ int main(int argc, char** argv) {
         return usageError("unknown option", std::string(command).c_str());
     }
     return usageError("unknown command", std::string(command).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const int code = runCommand(args);
+    // Output that did not reach its place (a full disk, /dev/full, a closed pipe) is a failure
+    // of every command.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::perror("plitvane-cli: standard output");
+        return 1;
+    }
+    return code;
 }

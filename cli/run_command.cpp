@@ -105,11 +105,11 @@ int runRunCommand(std::span<const std::string_view> args) {
     }
     if (options->help) {
         printUsage(stdout);
-        return std::fflush(stdout) == 0 ? 0 : kExitFailures;
+        return 0;
     }
     if (options->version) {
         printVersion(stdout);
-        return std::fflush(stdout) == 0 ? 0 : kExitFailures;
+        return 0;
     }
     const NameCollation collation(NameCollation::environmentLocale());
     TargetFolder others;  // the folder's entries besides the listed files, for the plan
@@ -135,10 +135,6 @@ int runRunCommand(std::span<const std::string_view> args) {
             // Stopped by a signal: the report is out, and the status says which.
             code = interrupts.exitStatus();
         }
-    }
-    if (std::fflush(stdout) != 0) {
-        std::perror("plitvane-cli: standard output");
-        return kExitFailures;
     }
     return code;
 }

@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "--overwrite"},
         RefusalCase{"unknown_option", {"--rename", "--fast"}, "unknown option --fast"},
         // The option takes FOLDER as its value, and no folder is left.
-        RefusalCase{"value_takes_the_folder", {"--rename", "--translit", "--to"},
-                    "no folder given"},
+        RefusalCase{
+            "value_takes_the_folder", {"--rename", "--translit", "--to"}, "no folder given"},
         RefusalCase{"unknown_short_option", {"-rTx"}, "unknown option -x"},
         RefusalCase{"bad_collision_rule", {"-rT", "--on-collision", "merge"}, "suffix"}),
     test::ScenarioName());
@@ -85,8 +85,7 @@ TEST_F(CliRun, ShortOptionsMeanWhatTheLongOnesMean) {
         run({"--copy", "--translit", "--number", "--dry-run", "--filter", "*.jpg"});
     EXPECT_EQ(longForms.exitCode, 0) << longForms.err;
     EXPECT_EQ(run({"-cTNn", "-f", "*.jpg"}).out, longForms.out);
-    EXPECT_EQ(runCli({"run", folder.path(), "-f*.jpg", "-N", "-n", "-T", "-c"}).out,
-              longForms.out);
+    EXPECT_EQ(runCli({"run", folder.path(), "-f*.jpg", "-N", "-n", "-T", "-c"}).out, longForms.out);
     EXPECT_EQ(folder.contents(), kFiles);
 }
 
@@ -442,6 +441,78 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliRunSignals,
                                            SignalCase{"terminate", SIGTERM, 143},
                                            SignalCase{"hang_up", SIGHUP, 129}),
                          test::ScenarioName());
+
+// The questions as a person at a terminal meets them: only a yes starts or replaces.
+struct TerminalCase {
+    const char* scenario;
+    std::vector<test::Exchange> dialogue;
+    int exitCode;
+    std::string kawa;  // what kawa.txt holds afterwards
+};
+
+class CliRunOnTerminal : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(CliRunOnTerminal, AnswersDecide) {
+    ScratchFolder folder;
+    folder.write("Кава.txt", "new");
+    folder.write("kava.txt", "old");
+    const TerminalCase& c = GetParam();
+    const test::CliResult result =
+        test::runCliOnTerminal({"run", "-rT", "-f", "Кава*", folder.path()}, c.dialogue);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+    EXPECT_EQ(test::readFile(folder.pathOf("kava.txt")), c.kawa);
+}
+
+const std::string kStartPrompt = "[y/N] ";
+const std::string kOverwritePrompt = "нет для всех: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CliRunOnTerminal,
+    ::testing::Values(
+        TerminalCase{"start_declined_in_russian", {{kStartPrompt, "нет"}}, 2, "old"},
+        TerminalCase{"start_not_taken_by_any_word", {{kStartPrompt, "конечно"}}, 2, "old"},
+        TerminalCase{"start_declined_by_enter", {{kStartPrompt, ""}}, 2, "old"},
+        TerminalCase{"replace_agreed_in_russian",
+                     {{kStartPrompt, "да"}, {kOverwritePrompt, "да"}},
+                     0,
+                     "new"},
+        TerminalCase{"replace_declined_in_russian",
+                     {{kStartPrompt, "y"}, {kOverwritePrompt, "нет"}},
+                     0,
+                     "old"},
+        TerminalCase{"unclear_answer_asks_again",
+                     {{kStartPrompt, "y"}, {kOverwritePrompt, "может"}, {kOverwritePrompt, "n"}},
+                     0,
+                     "old"}),
+    test::ScenarioName());
+
+// Output that cannot be written is an error, told on stderr, whatever the command.
+TEST(CliRunOutput, AFullStandardOutputIsAnError) {
+    ScratchFolder folder;
+    folder.write("Щука.txt", "pike");
+    const std::string errors = folder.pathOf(".errors");
+    const std::vector<std::vector<const char*>> commands{
+        {"run", "-rTn", folder.path().c_str()}, {"--help"}, {"translit", "Щука"}};
+    for (const auto& command : commands) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(open("/dev/full", O_WRONLY), 1);
+            dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            std::vector<const char*> argv{PLITVANE_CLI};
+            argv.insert(argv.end(), command.begin(), command.end());
+            argv.push_back(nullptr);
+            execv(PLITVANE_CLI, const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << command[0];
+        EXPECT_NE(test::readFile(errors).find("standard output: No space left on device"),
+                  std::string::npos)
+            << command[0];
+    }
+}
 
 }  // namespace
 }  // namespace plitvane

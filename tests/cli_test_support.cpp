@@ -1,9 +1,12 @@
 #include "cli_test_support.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,6 +80,62 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& input,
     close(in);
     close(out);
     close(err);
+    return result;
+}
+
+CliResult runCliOnTerminal(const std::vector<std::string>& args,
+                           const std::vector<Exchange>& dialogue) {
+    std::vector<std::string> copies = args;
+    std::string program = PLITVANE_CLI;
+    std::vector<char*> argv{program.data()};
+    for (std::string& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+        throw std::runtime_error("forkpty failed");
+    }
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    CliResult result;
+    std::size_t answered = 0;
+    std::size_t seenUpTo = 0;  // output before this was matched against a prompt already
+    for (;;) {
+        struct pollfd ready {
+            terminal, POLLIN, 0
+        };
+        if (poll(&ready, 1, 10000) <= 0) {
+            break;  // nothing for ten seconds: the program waits on something it will not get
+        }
+        char buffer[4096];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;  // the program ended: the terminal is closed
+        }
+        result.out.append(buffer, static_cast<std::size_t>(n));
+        if (answered == dialogue.size()) {
+            continue;
+        }
+        const std::string& prompt = dialogue[answered].prompt;
+        const std::size_t at = result.out.find(prompt, seenUpTo);
+        if (at != std::string::npos) {
+            const std::string line = dialogue[answered++].answer + "\n";
+            if (write(terminal, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+                break;
+            }
+            seenUpTo = at + prompt.size();
+        }
+    }
+    kill(pid, SIGKILL);  // no effect once it has ended
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(terminal);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.killed = !WIFEXITED(status);
     return result;
 }
 

@@ -22,3 +22,19 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& input 
                  const std::function<void(pid_t)>& meanwhile = {});
 
 }  // namespace plitvane::test
+
+namespace plitvane::test {
+
+/// One exchange at the terminal: when the program's output shows `prompt`, `answer` is typed
+/// and Enter pressed.
+struct Exchange {
+    std::string prompt;
+    std::string answer;
+};
+
+/// Runs plitvane-cli on a pseudo-terminal, as a person at a terminal would, answering its
+/// questions in order. The result's `out` holds everything the terminal showed.
+CliResult runCliOnTerminal(const std::vector<std::string>& args,
+                           const std::vector<Exchange>& dialogue);
+
+}  // namespace plitvane::test
