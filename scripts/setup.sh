@@ -6,9 +6,11 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-qpa-plugins
     fonts-liberation fonts-dejavu-core
     locales
+    # What the packaging tests use: validators, manual pages, and the .deb tools.
+    desktop-file-utils appstream man-db groff-base dpkg-dev
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ui/error_box.h"
@@ -15,17 +18,71 @@ std::string currentFolder() {
     return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
 }
 
+void printHelp() {
+    std::fputs(
+        "Usage: plitvane [FOLDER]\n"
+        "       plitvane -h | --help | -V | --version\n"
+        "\n"
+        "Batch renamer for Cyrillic file names: the window. It opens at FOLDER, or at the\n"
+        "folder it is started from. Qt's own options (-platform, -style, ...) are taken too.\n"
+        "The same runs for scripts: plitvane-cli --help.\n",
+        stdout);
+}
+
+// What the window's command line asks before any window is made, so that --help and
+// --version need no display. -1 when the program is to go on.
+int answerWithoutWindow(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            break;
+        }
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            printHelp();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "-V") == 0 || std::strcmp(argv[i], "--version") == 0) {
+            std::printf("plitvane %s\n", PLITVANE_VERSION);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+// The folder to open: the first argument that Qt left, else the current folder. A folder
+// given as a relative path is taken from the current folder.
+std::string startFolder(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            return i + 1 < argc ? argv[i + 1] : currentFolder();
+        }
+        if (argv[i][0] != '-') {
+            const std::string given = argv[i];
+            return given.starts_with('/') ? given : currentFolder() + "/" + given;
+        }
+    }
+    return currentFolder();
+}
+
 }  // namespace
 
-// The program reads no command line of its own; Qt's standard options stay.
 int main(int argc, char** argv) {
+    if (const int answered = answerWithoutWindow(argc, argv); answered >= 0) {
+        return std::fflush(stdout) == 0 ? answered : 1;
+    }
     using namespace plitvane::ui;
     Application::setApplicationName(kApplicationTitle);
     Application::setApplicationDisplayName(kApplicationTitle);
     Application::setDesktopFileName("plitvane");
-    Application application(argc, argv);
+    Application::setApplicationVersion(PLITVANE_VERSION);
+    Application application(argc, argv);  // takes Qt's own options out of argv
+    std::string folder = startFolder(argc, argv);
+    if (chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "plitvane: %s: %s\n", folder.c_str(), std::strerror(errno));
+        return 2;
+    }
+    folder = currentFolder();
     DesktopUrlOpener opener;
-    MainWindow window(opener, currentFolder());
+    MainWindow window(opener, folder);
     window.show();
     Application::exec();
     return 0;

@@ -1,0 +1,39 @@
+# bash completion for plitvane-cli: commands, options, their values, and folders.
+_plitvane_cli() {
+    local cur prev
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+
+    if ((COMP_CWORD == 1)); then
+        mapfile -t COMPREPLY < <(compgen -W 'run translit --help --version -h -V' -- "$cur")
+        return
+    fi
+    [[ ${COMP_WORDS[1]} == run ]] || return
+
+    case $prev in
+        --overwrite)
+            mapfile -t COMPREPLY < <(compgen -W 'ask yes no' -- "$cur")
+            return
+            ;;
+        --on-collision)
+            mapfile -t COMPREPLY < <(compgen -W 'report suffix' -- "$cur")
+            return
+            ;;
+        -t | --to)
+            mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+            return
+            ;;
+        -f | --filter)
+            mapfile -t COMPREPLY < <(compgen -W "'*.*' '*.jpg;*.jpeg;*.png' '*.mp3'" -- "$cur")
+            return
+            ;;
+    esac
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '-r --rename -c --copy -T --translit -N --number
+            -t --to -f --filter -y --yes --overwrite --on-collision -n --dry-run -0 --null
+            -h --help -V --version' -- "$cur")
+        return
+    fi
+    mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+}
+complete -o filenames -F _plitvane_cli plitvane-cli

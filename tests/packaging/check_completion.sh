@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The completion offers the commands, the options and the values of --overwrite and
+# --on-collision, and folders for --to.
+set -uo pipefail
+source "$1"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/Фото" && touch "$scratch/file.txt"
+
+complete_words() {  # complete_words WORD... : what the last word completes to
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _plitvane_cli
+    echo "${COMPREPLY[*]}"
+}
+expect() {  # expect GOT WANTED
+    if [ "$1" != "$2" ]; then
+        echo "got '$1', wanted '$2'" >&2
+        exit 1
+    fi
+}
+expect "$(complete_words plitvane-cli r)" "run"
+expect "$(complete_words plitvane-cli run --overwrite '')" "ask yes no"
+expect "$(complete_words plitvane-cli run --on-collision s)" "suffix"
+expect "$(complete_words plitvane-cli run --dr)" "--dry-run"
+expect "$(complete_words plitvane-cli run --to "$scratch/")" "$scratch/Фото"
+expect "$(complete_words plitvane-cli run -rT "$scratch/")" "$scratch/Фото"
+echo "completion ok"
