@@ -18,6 +18,7 @@ inline constexpr std::string_view kNoActionText =
 inline constexpr std::string_view kStartQuestionText = "\r\r\rНачинаем? :)\r\r\r";
 inline constexpr std::string_view kCompletionText = "\rОбработка файлов закончена :)\r";
 inline constexpr std::string_view kIdleCaption = "Поехали!";
+inline constexpr std::string_view kStopQuestionText = "Остановить обработку после текущего файла?";
 
 /// How many failed files the completion message names at most.
 inline constexpr std::size_t kFailuresNamed = 20;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QRadioButton>
 #include <chrono>
 #include <clocale>
@@ -49,7 +50,10 @@ double windowRun(const std::string& folder) {
     window.setDialogShower([](const std::string&, DialogKind, DialogButtons buttons) {
         return buttons == kOverwriteButtons ? DialogAnswer::NoToAll : DialogAnswer::OK;
     });
+    QEventLoop loop;
+    QObject::connect(&window, &ui::MainWindow::runFinished, &loop, &QEventLoop::quit);
     window.StartButtonClick();
+    loop.exec();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

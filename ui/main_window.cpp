@@ -1,7 +1,9 @@
 #include "ui/main_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "batch/batch_run.h"
+#include "batch/batch_texts.h"
 #include "batch/file_functions_posix.h"
 #include "ui/aligned_layout.h"
 #include "ui/clickable_label.h"
@@ -23,6 +26,7 @@
 #include "ui/footer_settings.h"
 #include "ui/message_dialog.h"
 #include "ui/splitter_bar.h"
+#include "ui/threaded_window_port.h"
 #include "ui/tool_tip_timing.h"
 #include "ui/url_opener.h"
 #include "ui/view_error.h"
@@ -82,8 +86,9 @@ int designTextHeightOnScreen(const QScreen* screen) {
 
 }  // namespace
 
-MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder)
+MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer)
     : m_opener(opener),
+      m_fileLayer(std::move(fileLayer)),
       m_collation(NameCollation::environmentLocale()),
       m_startFolder(startFolder) {
     setObjectName("MForm");
@@ -103,7 +108,16 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder)
     m_sinceStartButtonPaint.start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A run still going is asked to stop, and its last calls to the window are served.
+    if (runGoing()) {
+        m_stopRequested = true;
+        m_runPort->release();
+        while (runGoing()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    }
+}
 
 AlignedLayout* MainWindow::layoutOf(QWidget* container) const {
     const auto found = std::find_if(m_layouts.begin(), m_layouts.end(),
@@ -326,8 +340,73 @@ void MainWindow::connectHandlers() {
 // ---- Handlers ----
 
 void MainWindow::StartButtonClick() {
-    PosixFileFunctions files;
-    BatchRun(*this, files);
+    if (runGoing()) {
+        return;
+    }
+    m_stopRequested = false;
+    m_closeAfterRun = false;
+    m_runPort = std::make_unique<ThreadedWindowPort>(*this, *this);
+    std::unique_ptr<FileFunctions> files =
+        m_fileLayer ? m_fileLayer() : std::make_unique<PosixFileFunctions>();
+    setControlsTakeInput(false);
+    m_runThread = std::thread([this, files = std::move(files)] {
+        BatchRun(*m_runPort, *files, {.stop = &m_stopRequested});
+        QMetaObject::invokeMethod(this, &MainWindow::runEnded, Qt::QueuedConnection);
+    });
+}
+
+// On the window's thread, after every call of the run has been served.
+void MainWindow::runEnded() {
+    m_runThread.join();
+    m_runPort.reset();
+    setControlsTakeInput(true);
+    emit runFinished();
+    if (m_closeAfterRun) {
+        close();
+    }
+}
+
+// While a run goes, the window repaints and takes the close box and Esc, but its controls take
+// no input: the run reads them once, at its start.
+void MainWindow::setControlsTakeInput(bool take) {
+    for (const char* panel : {"Panel1", "Panel2", "Panel12", "WhereDirectoryListBox"}) {
+        control(panel)->setEnabled(take && (std::string_view(panel) != "WhereDirectoryListBox" ||
+                                            control<QCheckBox>("WhereCheckBox")->isChecked()));
+    }
+}
+
+// The run waits while the question is open; a yes stops it after its current file.
+bool MainWindow::askToStop() {
+    m_runPort->hold();
+    MessageDialog question(this, std::string(kStopQuestionText), DialogKind::Confirmation,
+                           {DialogButton::Yes, DialogButton::No});
+    const bool stop = question.ask() == DialogAnswer::Yes;
+    if (stop) {
+        m_stopRequested = true;
+    }
+    if (m_runPort) {
+        m_runPort->release();
+    }
+    return stop;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!runGoing()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (!m_closeAfterRun && askToStop()) {
+        m_closeAfterRun = true;  // once the run's last message is dismissed
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && runGoing()) {
+        askToStop();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::WhereCheckBoxClick() {

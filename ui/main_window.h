@@ -2,11 +2,14 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "batch/file_functions.h"
 #include "batch/name_collation.h"
 #include "batch/window_port.h"
 #include "ui/form_description.h"
@@ -21,6 +24,7 @@ namespace plitvane::ui {
 
 class AlignedLayout;
 class DirectoryListBox;
+class ThreadedWindowPort;
 class FileListBox;
 class UrlOpener;
 
@@ -34,9 +38,13 @@ class MainWindow : public QWidget, public WindowPort {
     using DialogShower =
         std::function<DialogAnswer(const std::string& text, DialogKind kind, DialogButtons)>;
 
+    /// Makes the file layer of one run.
+    using FileLayer = std::function<std::unique_ptr<FileFunctions>()>;
+
     /// `opener` opens the footer's addresses and must outlive the window. The views start at
-    /// `startFolder`.
-    MainWindow(UrlOpener& opener, const std::string& startFolder);
+    /// `startFolder`. Runs move files through what `fileLayer` makes (the system's own file
+    /// functions where none is given).
+    MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer = {});
     ~MainWindow() override;
 
     /// The control of that name in the stored layout.
@@ -63,7 +71,11 @@ class MainWindow : public QWidget, public WindowPort {
                                    DialogButtons buttons) override;
     void RefreshFileList() override;
 
-    // The handlers of the stored layout.
+    /// Whether a run is going (on its worker thread).
+    bool runGoing() const { return m_runThread.joinable(); }
+
+    // The handlers of the stored layout. A click on the start button starts a run on a worker
+    // thread and returns; runFinished() comes when the run is over.
     void StartButtonClick();
     void WhereCheckBoxClick();
     void FormResize();
@@ -72,7 +84,12 @@ class MainWindow : public QWidget, public WindowPort {
     void Label10Click();
     void Label12Click();
 
+  signals:
+    void runFinished();
+
   protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,9 +107,18 @@ class MainWindow : public QWidget, public WindowPort {
     void connectHandlers();
     void layOutAll();
     void repaintStartButton();
+    void runEnded();
+    bool askToStop();
+    void setControlsTakeInput(bool take);
     int scaled(int designPixels) const;
 
     UrlOpener& m_opener;
+    FileLayer m_fileLayer;
+    // The run going, if any: its thread, the port it talks through, and the request to stop.
+    std::thread m_runThread;
+    std::unique_ptr<ThreadedWindowPort> m_runPort;
+    std::atomic<bool> m_stopRequested = false;
+    bool m_closeAfterRun = false;
     // The controls that a run touches for every file, found once.
     QPushButton* m_startButton = nullptr;
     FileListBox* m_fileList = nullptr;

@@ -283,6 +283,7 @@ class FolderViewsTest : public QObject {
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("StartButton"));
         test::DialogAnswerer answerer({"OK", "OK"});
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->runGoing(), 10000);
         QCOMPARE(answerer.texts.size(), 2u);
         QCOMPARE(files()->names(), (Names{"foto-1.jpg", "foto-2.jpg"}));
         QCOMPARE(test::readFile(m_root->pathOf("Альбом/foto-2.jpg")), std::string("two"));

@@ -5,6 +5,10 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <thread>
+
+#include "batch/batch_texts.h"
+#include "batch/file_functions_posix.h"
 #include "scratch_folder.h"
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
@@ -13,6 +17,20 @@
 
 using namespace plitvane;
 using plitvane::test::inWindow;
+
+namespace {
+
+// File calls that take their time, so that a run lasts long enough to be stopped.
+class SlowCalls : public PosixCalls {
+  public:
+    int renameAt2(int fromDir, const char* from, int toDir, const char* to,
+                  unsigned flags) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return PosixCalls::renameAt2(fromDir, from, toDir, to, flags);
+    }
+};
+
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -263,6 +281,7 @@ class MainWindowTest : public QObject {
             captions << start->text() + (start->isEnabled() ? "" : " (disabled)");
         });
         QTest::mouseClick(m_window->control("StartButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->runGoing(), 10000);
         QCOMPARE(answerer.texts.size(), 3u);
         QCOMPARE(answerer.texts[0], QString("\n\n\nНачинаем? :)\n\n\n"));
         QCOMPARE(answerer.texts[1],
@@ -286,6 +305,70 @@ class MainWindowTest : public QObject {
                                                            "semya.jpg", "Красивая картинка.jpg"}));
         QCOMPARE(m_window->control<QPushButton>("StartButton")->text(), QString("Поехали!"));
         QVERIFY(m_window->control("StartButton")->isEnabled());
+    }
+
+    // The close box during a run asks whether to stop; the run waits meanwhile. Yes: the file
+    // under way finishes, the rest is left as it was, the last message tells so, and the
+    // window closes once it is dismissed. The window repaints throughout.
+    void theCloseBoxStopsARunAfterItsCurrentFile() {
+        test::ScratchFolder folder;
+        for (int i = 10; i < 40; ++i) {
+            folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
+        }
+        SlowCalls calls;
+        ui::MainWindow window(m_opener, folder.path(),
+                              [&calls] { return std::make_unique<PosixFileFunctions>(calls); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        auto* start = window.control<QPushButton>("StartButton");
+        test::DialogAnswerer answerer({"OK", "&Yes", "OK"});
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(window.runGoing());
+        QTRY_VERIFY_WITH_TIMEOUT(start->text().contains(" из 30"), 5000);
+        QVERIFY(!window.control("Panel12")->isEnabled());  // the choices take no input
+        window.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 10000);
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(answerer.texts.size(), 3u);
+        QCOMPARE(answerer.texts[1], QString::fromStdString(std::string(kStopQuestionText)));
+        QVERIFY(answerer.texts[2].contains("Обработка остановлена."));
+        int renamed = 0;
+        int kept = 0;
+        for (const auto& [name, content] : folder.contents()) {
+            QCOMPARE(name, name.starts_with("fajl-") ? "fajl-" + content + ".txt"
+                                                     : "Файл " + content + ".txt");
+            ++(name.starts_with("fajl-") ? renamed : kept);
+        }
+        QVERIFY(renamed >= 1 && kept > 0);
+        QCOMPARE(renamed + kept, 30);
+    }
+
+    // No to the question: the run goes on to its end.
+    void escapeAsksAndNoGoesOn() {
+        test::ScratchFolder folder;
+        for (int i = 10; i < 20; ++i) {
+            folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
+        }
+        SlowCalls calls;
+        ui::MainWindow window(m_opener, folder.path(),
+                              [&calls] { return std::make_unique<PosixFileFunctions>(calls); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        test::DialogAnswerer answerer({"OK", "&No", "OK"});
+        QTest::mouseClick(window.control("StartButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.control<QPushButton>("StartButton")->text().contains(" из 10"), 5000);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 10000);
+        QVERIFY(window.isVisible());
+        QCOMPARE(answerer.texts[1], QString::fromStdString(std::string(kStopQuestionText)));
+        QCOMPARE(folder.contents().size(), 10u);
+        QCOMPARE(folder.contents().count("fajl-19.txt"), 1u);
+        QVERIFY(window.control("Panel12")->isEnabled());
     }
 };
 

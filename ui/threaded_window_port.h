@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "batch/window_port.h"
+
+namespace plitvane::ui {
+
+/// The window port of a run on a worker thread: every call that touches the window is carried
+/// to the window's thread, and a question blocks the worker until it is answered. The
+/// progress caption is not waited for: the window shows the latest one when it gets to it.
+/// While the window holds the run (a question of its own is open), the run waits at its next
+/// call.
+class ThreadedWindowPort final : public WindowPort {
+  public:
+    /// `window` is the window's own port; `context` lives on the window's thread.
+    ThreadedWindowPort(WindowPort& window, QObject& context);
+
+    /// Called on the window's thread: the run waits at its next call while held.
+    void hold();
+    void release();
+
+    ActionMode GetActionMode() override;
+    bool GetTranslitOption() override;
+    bool GetNumbersOption() override;
+    bool GetWhereOption() override;
+    std::string GetSourceDir() override;
+    std::string GetWhereDir() override;
+    std::int32_t GetListCount() override;
+    /// Read directly: the list does not change while a run goes, and is read afresh only by
+    /// RefreshFileList, after the run's last use of its names.
+    const std::string& GetListItem(std::int32_t i) override;
+    void SetStartEnabled(bool enabled) override;
+    void SetStartCaption(const std::string& caption) override;
+    DialogAnswer ShowMessageDialog(const std::string& text, DialogKind kind,
+                                   DialogButtons buttons) override;
+    void RefreshFileList() override;
+
+  private:
+    template <typename Call>
+    auto onWindowThread(Call call);
+    void waitWhileHeld();
+    void showLatestCaption();
+
+    WindowPort& m_window;
+    QObject& m_context;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
+    std::string m_caption;          // the latest caption, not shown yet
+    bool m_captionPending = false;  // a call to show it is on its way
+};
+
+}  // namespace plitvane::ui
