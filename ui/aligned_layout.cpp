@@ -104,13 +104,60 @@ int AlignedLayout::count() const {
     return static_cast<int>(m_entries.size());
 }
 
-// No minimum: a window smaller than its fixed parts lets them overlap.
-QSize AlignedLayout::sizeHint() const {
-    return {0, 0};
+// The size at which every child still has its place: the fill child's minimum, beside the
+// left and right children and their minimum heights, under and over the top and bottom
+// children, around the fixed children, within the border. A child with a layout of its own
+// needs that layout's minimum; any other child needs its own minimum size.
+QSize AlignedLayout::minimumSize() const {
+    auto minimumOf = [](const QLayoutItem* item) {
+        const QWidget* widget = item->widget();
+        if (widget != nullptr && widget->layout() != nullptr) {
+            return widget->layout()->totalMinimumSize().expandedTo(widget->minimumSize());
+        }
+        return widget != nullptr ? widget->minimumSize() : item->minimumSize();
+    };
+    int width = 0;
+    int height = 0;
+    for (const Entry& entry : m_entries) {
+        if (entry.placement == Placement::Fill && !entry.item->isEmpty()) {
+            const QSize fill = minimumOf(entry.item);
+            width = std::max(width, fill.width());
+            height = std::max(height, fill.height());
+        }
+    }
+    for (const Entry& entry : m_entries) {
+        if ((entry.placement == Placement::Left || entry.placement == Placement::Right) &&
+            !entry.item->isEmpty()) {
+            width += entry.extent;
+            height = std::max(height, minimumOf(entry.item).height());
+        }
+    }
+    for (const Entry& entry : m_entries) {
+        if ((entry.placement == Placement::Top || entry.placement == Placement::Bottom) &&
+            !entry.item->isEmpty()) {
+            height += entry.extent;
+            width = std::max(width, minimumOf(entry.item).width());
+        }
+    }
+    width += 2 * m_borderWidth;
+    height += 2 * m_borderWidth;
+    // A fixed child needs its place and height; of its width only what it cannot do without
+    // (a selector that follows the width of a list would otherwise hold the window wide).
+    for (const Entry& entry : m_entries) {
+        if (entry.placement == Placement::Fixed && !entry.item->isEmpty()) {
+            const QRect place = entry.fixedGeometry;
+            const QWidget* widget = entry.item->widget();
+            const int least = widget != nullptr ? widget->minimumSizeHint().width() : 0;
+            width = std::max(width, place.left() + std::min(place.width(), std::max(least, 0)));
+            height = std::max(height, place.bottom() + 1);
+        }
+    }
+    return {width, height};
 }
 
-QSize AlignedLayout::minimumSize() const {
-    return {0, 0};
+// The layout wants no more than it needs: the window's size comes from its design.
+QSize AlignedLayout::sizeHint() const {
+    return minimumSize();
 }
 
 // Exactly the given rectangle (none below zero size): a widget's own minimum and preferred

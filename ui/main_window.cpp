@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -72,6 +73,10 @@ std::vector<std::pair<QString, QString>> filterEntries(const QString& filter) {
 }
 
 constexpr int kStartButtonRepaintMs = 15;
+// The least that a list or tree keeps when the window is made small: a few rows of a name.
+constexpr int kListMinimumWidth = 60;
+constexpr int kListMinimumHeight = 48;
+constexpr int kFilterMinimumCharacters = 8;
 constexpr int kLinkGap = 8;
 constexpr int kToolTipDelayMs = 500;
 constexpr int kToolTipShowMs = 2500;
@@ -104,7 +109,7 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
     setUpMethodGroup();
     setUpTabOrder();
     connectHandlers();
-    resize(scaled(kDesignClientWidth), scaled(kDesignClientHeight));
+    resize(openingSize());
     m_sinceStartButtonPaint.start();
 }
 
@@ -117,6 +122,19 @@ MainWindow::~MainWindow() {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
     }
+}
+
+// The design size where the screen's free area holds it with the window's frame, else the free
+// area less the frame; never below the size at which the controls stop overlapping.
+QSize MainWindow::openingSize() const {
+    const QSize design(scaled(kDesignClientWidth), scaled(kDesignClientHeight));
+    if (screen() == nullptr) {
+        return design;
+    }
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int frame = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const QSize room = screen()->availableGeometry().size() - QSize(2 * frame, titleBar + frame);
+    return design.boundedTo(room).expandedTo(minimumSizeHint());
 }
 
 AlignedLayout* MainWindow::layoutOf(QWidget* container) const {
@@ -203,9 +221,11 @@ QWidget* MainWindow::createControl(const ControlDescription& description, QWidge
             break;
         case ControlKind::DirectoryTree:
             widget = new DirectoryListBox(container, m_collation);
+            widget->setMinimumSize(scaled(kListMinimumWidth), scaled(kListMinimumHeight));
             break;
         case ControlKind::FileList:
             widget = new FileListBox(container, m_collation);
+            widget->setMinimumSize(scaled(kListMinimumWidth), scaled(kListMinimumHeight));
             break;
     }
     applyTextStyle(widget, description.style);
@@ -258,6 +278,9 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     for (const auto& [description, mask] : filterEntries(QString::fromUtf8(kFileFilter))) {
         filter->addItem(description, mask);
     }
+    // It follows the list's width; a long description must not hold the window wide.
+    filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    filter->setMinimumContentsLength(kFilterMinimumCharacters);
     auto* files = control<FileListBox>("FileListBox");
     connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
         files->setMask(filter->itemData(index).toString().toStdString());

@@ -107,6 +107,7 @@ class MainWindow : public QWidget, public WindowPort {
     void connectHandlers();
     void layOutAll();
     void repaintStartButton();
+    QSize openingSize() const;
     void runEnded();
     bool askToStop();
     void setControlsTakeInput(bool take);

@@ -125,8 +125,9 @@ const Volume* volumeOf(const std::vector<Volume>& volumes, const std::string& fo
     return best;
 }
 
+// The label in brackets only where there is one: empty brackets say nothing.
 std::string volumeText(const Volume& volume) {
-    return volume.mountPath + " [" + volume.label + "]";
+    return volume.label.empty() ? volume.mountPath : volume.mountPath + " [" + volume.label + "]";
 }
 
 }  // namespace plitvane::ui

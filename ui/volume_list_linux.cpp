@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -45,12 +46,16 @@ bool isRemovableDevice(const std::string& device) {
            name.starts_with("mmcblk");
 }
 
-// udev writes bytes of labels that would not make a file name as "\x20".
+// udev writes bytes of labels that would not make a file name as "\x20"; an escape that is
+// not one (no two hex digits) stays as it stands.
 std::string unescapeUdev(const std::string& text) {
     std::string label;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size()) {
-            label += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+        unsigned value = 0;
+        const char* digits = text.data() + i + 2;
+        if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size() &&
+            std::from_chars(digits, digits + 2, value, 16).ptr == digits + 2) {
+            label += static_cast<char>(value);
             i += 3;
         } else {
             label += text[i];

@@ -247,16 +247,16 @@ class FolderViewsTest : public QObject {
         ram.makeFolder("Альбом");
         m_window = std::make_unique<ui::MainWindow>(m_opener, ram.path());
         auto* drives = m_window->control<ui::DriveComboBox>("DriveComboBox");
-        QCOMPARE(drives->currentText(), QString("/dev/shm []"));
+        QCOMPARE(drives->currentText(), QString("/dev/shm"));
         openEntry(tree(), "Альбом");
         openEntry(tree(), "/");
-        QCOMPARE(drives->currentText(), QString("/ []"));
-        const int shmEntry = drives->findText("/dev/shm []");
+        QCOMPARE(drives->currentText(), QString("/"));
+        const int shmEntry = drives->findText("/dev/shm");
         drives->setCurrentIndex(shmEntry);
         emit drives->activated(shmEntry);
         QCOMPARE(tree()->currentFolder(), ram.path() + "/Альбом");
         QCOMPARE(files()->folder(), ram.path() + "/Альбом");
-        QCOMPARE(drives->currentText(), QString("/dev/shm []"));
+        QCOMPARE(drives->currentText(), QString("/dev/shm"));
         m_window.reset();
     }
 

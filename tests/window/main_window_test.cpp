@@ -307,6 +307,27 @@ class MainWindowTest : public QObject {
         QVERIFY(m_window->control("StartButton")->isEnabled());
     }
 
+    // The window opens within the screen's free area, and every control stands inside it
+    // without overlapping the columns; it cannot be made smaller than that.
+    void fitsTheScreen() {
+        const QRect available = m_window->screen()->availableGeometry();
+        QVERIFY(m_window->width() <= available.width());
+        QVERIFY(m_window->height() <= available.height());
+        const QRect client = m_window->rect();
+        for (const char* name :
+             {"StartButton", "FileListBox", "DirectoryListBox", "FilterComboBox", "NumbersCheckBox",
+              "CopyRadioButton", "WhereCheckBox", "DriveComboBox"}) {
+            QVERIFY2(client.contains(inWindow(m_window->control(name))), name);
+        }
+        QVERIFY(inWindow(m_window->control("Panel2")).width() > 0);
+        m_window->resize(200, 150);
+        QTRY_VERIFY(m_window->width() >= m_window->minimumSizeHint().width());
+        QVERIFY(m_window->minimumSizeHint().width() <= 800);
+        QVERIFY(inWindow(m_window->control("Panel10")).left() >=
+                inWindow(m_window->control("Panel2")).right());
+        QVERIFY(inWindow(m_window->control("FileListBox")).width() > 0);
+    }
+
     // The close box during a run asks whether to stop; the run waits meanwhile. Yes: the file
     // under way finishes, the rest is left as it was, the last message tells so, and the
     // window closes once it is dismissed. The window repaints throughout.

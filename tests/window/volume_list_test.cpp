@@ -69,7 +69,7 @@ class VolumeListTest : public QObject {
                  std::string("/media/data/inner"));
         QCOMPARE(volumeOf(volumes, "/media/database")->mountPath, std::string("/"));
         QCOMPARE(volumeText(volumes[1]), std::string("/media/data [x]"));
-        QCOMPARE(volumeText(volumes[0]), std::string("/ []"));
+        QCOMPARE(volumeText(volumes[0]), std::string("/"));
     }
 };
 
