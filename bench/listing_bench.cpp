@@ -42,7 +42,7 @@ std::string realPathOfSelf() {
 
 class NoOpener : public ui::UrlOpener {
   public:
-    void open(const std::string&) override {}
+    bool open(const std::string&) override { return true; }
 };
 
 // From opening the folder in the tree to the list painted with its names.

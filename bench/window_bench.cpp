@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 class NoOpener : public ui::UrlOpener {
   public:
-    void open(const std::string&) override {}
+    bool open(const std::string&) override { return true; }
 };
 
 double windowRun(const std::string& folder) {

@@ -109,6 +109,7 @@ void FileListBox::read(std::vector<std::string>* freshFiles) {
     }
     m_model.setNames(std::move(names));
     clearSelection();
+    scrollToTop();  // a new list is read from its start
     if (busy) {
         QApplication::restoreOverrideCursor();
     }

@@ -362,6 +362,15 @@ void MainWindow::connectHandlers() {
 
 // ---- Handlers ----
 
+// Where the desktop has no program for an address, the address is shown, to be used by hand.
+void MainWindow::openAddress(const char* address) {
+    if (!m_opener.open(address)) {
+        MessageDialog message(this, "Не удалось открыть адрес:\r" + std::string(address),
+                              DialogKind::Information, kOkButtons);
+        message.ask();
+    }
+}
+
 void MainWindow::StartButtonClick() {
     if (runGoing()) {
         return;
@@ -461,15 +470,15 @@ void MainWindow::Splitter1Moved() {
 }
 
 void MainWindow::Label8Click() {
-    m_opener.open(kSiteAddress);
+    openAddress(kSiteAddress);
 }
 
 void MainWindow::Label10Click() {
-    m_opener.open(kMailAddress);
+    openAddress(kMailAddress);
 }
 
 void MainWindow::Label12Click() {
-    m_opener.open(kServiceAddress);
+    openAddress(kServiceAddress);
 }
 
 // Every container lays out its children now, parents first, also those not shown yet.

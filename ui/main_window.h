@@ -107,6 +107,7 @@ class MainWindow : public QWidget, public WindowPort {
     void connectHandlers();
     void layOutAll();
     void repaintStartButton();
+    void openAddress(const char* address);
     QSize openingSize() const;
     void runEnded();
     bool askToStop();

@@ -1,6 +1,7 @@
 #include "ui/message_dialog.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,6 +38,9 @@ DialogAnswer escapeAnswer(DialogButtons buttons) {
     return buttons.contains(DialogButton::No) ? DialogAnswer::No : DialogAnswer::OK;
 }
 
+// What a title bar takes beside its text: the close, maximize and minimize boxes, the margins.
+constexpr int kTitleBarButtonsWidth = 120;
+
 DialogButton defaultButton(DialogButtons buttons) {
     return buttons.contains(DialogButton::OK) ? DialogButton::OK : DialogButton::Yes;
 }
@@ -55,6 +59,9 @@ MessageDialog::MessageDialog(QWidget* parent, const std::string& text, DialogKin
     const bool information = kind == DialogKind::Information;
     setWindowTitle(information ? "Information" : "Confirm");
     setModal(true);
+    if (parent != nullptr) {
+        setFont(parent->font());  // a dialog is a window of its own: fonts do not pass to it
+    }
 
     auto* icon = new QLabel(this);
     const QStyle::StandardPixmap pixmap =
@@ -90,6 +97,11 @@ MessageDialog::MessageDialog(QWidget* parent, const std::string& text, DialogKin
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(textRow);
     layout->addLayout(buttonRow);
+    // At least as wide as its title as the window manager shows it, beside its buttons.
+    const QString shownTitle = windowTitle() + " — " + QGuiApplication::applicationDisplayName();
+    const int titleWidth =
+        QFontMetrics(QGuiApplication::font()).horizontalAdvance(shownTitle) + kTitleBarButtonsWidth;
+    layout->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

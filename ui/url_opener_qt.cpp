@@ -5,8 +5,8 @@
 
 namespace plitvane::ui {
 
-void DesktopUrlOpener::open(const std::string& address) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+bool DesktopUrlOpener::open(const std::string& address) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 }  // namespace plitvane::ui

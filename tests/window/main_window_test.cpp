@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
 
@@ -242,6 +243,38 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(actual, opened);
         QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+    }
+
+    // A link that the desktop cannot open is shown in a message, address and all.
+    void aLinkThatCannotBeOpenedIsShown() {
+        m_opener.fails = true;
+        test::DialogAnswerer answerer({"OK"});
+        QTest::mouseClick(m_window->control("Label10"), Qt::LeftButton);
+        QCOMPARE(answerer.texts.size(), 1u);
+        QVERIFY(answerer.texts[0].contains(ui::kMailAddress));
+        m_opener.fails = false;
+    }
+
+    // A new filter shows its list from the top, wherever the old one was scrolled to.
+    void aNewListIsShownFromTheTop() {
+        for (int i = 0; i < 300; ++i) {
+            m_folder->write("Файл " + std::to_string(1000 + i) + ".jpg", "x");
+        }
+        m_window->RefreshFileList();
+        auto* files = m_window->control<ui::FileListBox>("FileListBox");
+        files->scrollToBottom();
+        QVERIFY(files->verticalScrollBar()->value() > 0);
+        m_window->control<QComboBox>("FilterComboBox")->setCurrentIndex(1);  // pictures
+        QCOMPARE(files->verticalScrollBar()->value(), 0);
+    }
+
+    // Dialogs take the window's font, and are at least as wide as their title.
+    void dialogsTakeTheWindowsFontAndTheirTitlesWidth() {
+        ui::MessageDialog dialog(m_window.get(), "Да", DialogKind::Confirmation, kOkCancelButtons);
+        dialog.adjustSize();
+        QCOMPARE(dialog.font(), m_window->font());
+        const QString title = "Confirm — " + QGuiApplication::applicationDisplayName();
+        QVERIFY(dialog.width() > QFontMetrics(QGuiApplication::font()).horizontalAdvance(title));
     }
 
     void theHintShowsAfterHalfASecondOfRest() {

@@ -14,11 +14,15 @@
 
 namespace plitvane::test {
 
-/// Records the addresses it is asked to open.
+/// Records the addresses it is asked to open; fails to open them when told to.
 class FakeUrlOpener : public ui::UrlOpener {
   public:
-    void open(const std::string& address) override { opened.push_back(address); }
+    bool open(const std::string& address) override {
+        opened.push_back(address);
+        return !fails;
+    }
     std::vector<std::string> opened;
+    bool fails = false;
 };
 
 /// The geometry of a control in the coordinates of its window's client area.
