@@ -102,6 +102,7 @@ class Run {
     std::unordered_map<std::int32_t, std::string> m_parkedAs;  // parked files' temporary names
     std::vector<std::int32_t> m_unsettled;  // files done whose sources wait for the next flush
     std::string m_newName;
+    std::vector<std::string> m_temporaries;  // ours, in the target, as the plan read it
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     int m_doomingError = 0;
     BatchReport m_report;
@@ -128,7 +129,7 @@ BatchReport Run::perform() {
         m_report.ending = RunEnding::NotConfirmed;
     } else {
         m_files.watchStop(m_settings.stop);
-        m_report.staleTemporariesRemoved = m_files.removeStaleTemporaries();
+        m_report.staleTemporariesRemoved = m_files.removeStaleTemporaries(m_temporaries);
         carryOutPlan();
         m_report.ending = RunEnding::Completed;
         m_port.ShowMessageDialog(completionText(m_report), DialogKind::Information, kOkButtons);
@@ -160,6 +161,7 @@ bool Run::planned(ActionMode mode) {
         return false;
     }
     m_plan = std::move(result.plan);
+    m_temporaries = std::move(result.temporaries);
     return true;
 }
 
@@ -397,6 +399,7 @@ FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder
     result.error = files.openFolders(sourceFolder, targetFolder, targetFailed);
     if (result.error == 0 && sourceEntries != nullptr && files.targetTraits().isSourceFolder) {
         result.plan = PlanRun(request, *sourceEntries);
+        result.temporaries = sourceEntries->temporaries();
         return result;
     }
     TargetFolder target;
@@ -409,6 +412,7 @@ FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder
         return result;
     }
     result.plan = PlanRun(request, target);
+    result.temporaries = target.temporaries();
     return result;
 }
 

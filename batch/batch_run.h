@@ -45,7 +45,8 @@ Transfer transferFor(ActionMode mode);
 /// read and why. The run, its dry run and its preview all plan through this.
 struct FolderPlan {
     RunPlan plan;
-    std::string unavailableFolder;  // empty when the plan was made
+    std::vector<std::string> temporaries;  // hidden temporaries of ours in the target
+    std::string unavailableFolder;         // empty when the plan was made
     int error = 0;
 };
 /// `sourceEntries`, where given, is the source folder as its listing read it, less the listed

@@ -58,9 +58,10 @@ class FileFunctions {
     /// Makes long copies give up, leaving the old state, once `*stop` is true (ECANCELED).
     virtual void watchStop(const std::atomic<bool>* stop) = 0;
 
-    /// Removes hidden temporaries of this program in the target folder whose process is gone
-    /// (left by a run that was killed); returns how many.
-    virtual int removeStaleTemporaries() = 0;
+    /// Of `names` (temporaries of this program in the target folder, as its reading found
+    /// them), removes those whose process is gone (left by a run that was killed); returns
+    /// how many.
+    virtual int removeStaleTemporaries(const std::vector<std::string>& names) = 0;
 
     /// Reads the target folder that `openFolders` opened, every entry hidden ones included, for
     /// the plan: how its file system compares names, its longest name, whether it is the

@@ -21,7 +21,6 @@ namespace plitvane {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-constexpr std::string_view kTemporaryPrefix = ".plitvane-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 // Copies go in pieces of this size, so that a request to stop is seen within a moment.
 constexpr std::size_t kCopyPiece = std::size_t{64} << 20;
@@ -210,17 +209,14 @@ int PosixFileFunctions::openFolders(const std::string& sourceFolder,
     return 0;
 }
 
-int PosixFileFunctions::removeStaleTemporaries() {
-    std::vector<std::string> stale;
-    readDirectory(m_target, [&stale](int, const dirent& entry) {
-        const pid_t owner = temporaryOwner(entry.d_name);
-        if (owner > 0 && owner != getpid() && processGone(owner)) {
-            stale.emplace_back(entry.d_name);
-        }
-    });
+int PosixFileFunctions::removeStaleTemporaries(const std::vector<std::string>& names) {
     int removed = 0;
-    for (const std::string& name : stale) {
-        removed += m_calls.unlinkAt(m_target, name.c_str()) == 0 ? 1 : 0;
+    for (const std::string& name : names) {
+        const pid_t owner = temporaryOwner(name);
+        if (owner > 0 && owner != getpid() && processGone(owner) &&
+            m_calls.unlinkAt(m_target, name.c_str()) == 0) {
+            ++removed;
+        }
     }
     return removed;
 }

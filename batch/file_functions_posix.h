@@ -25,7 +25,7 @@ class PosixFileFunctions final : public FileFunctions {
     int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
                     bool& targetFailed) override;
     void watchStop(const std::atomic<bool>* stop) override { m_stop = stop; }
-    int removeStaleTemporaries() override;
+    int removeStaleTemporaries(const std::vector<std::string>& names) override;
     int readTargetFolder(TargetFolder& folder) override;
     TargetTraits targetTraits() override;
     int park(const std::string& listed, std::string& temporaryName) override;

@@ -13,6 +13,9 @@ std::string_view NameComparison::key(std::string_view name, std::string& storage
 }
 
 void TargetFolder::add(std::string_view name, EntryKind kind) {
+    if (name.starts_with(kTemporaryPrefix)) {
+        m_temporaries.emplace_back(name);
+    }
     std::string folded;
     m_keys += m_traits.comparison.key(name, folded);
     m_ends.push_back(static_cast<std::uint32_t>(m_keys.size()));

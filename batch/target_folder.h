@@ -10,6 +10,9 @@
 
 namespace plitvane {
 
+/// How the names of this program's hidden temporaries begin.
+inline constexpr std::string_view kTemporaryPrefix = ".plitvane-";
+
 /// What stands under a name in a folder, as far as a plan cares.
 enum class EntryKind : std::uint8_t {
     File,    // a file, a link to one, a dangling link, anything that is no folder
@@ -56,6 +59,11 @@ class TargetFolder {
     /// What stands under `key` (a key as `traits().comparison` makes it), if anything.
     std::optional<EntryKind> find(std::string_view key) const;
 
+    /// The names among the entries that this program gives its temporaries, as the file
+    /// system gave them: a run checks them for leftovers of killed runs without another
+    /// reading of the folder.
+    const std::vector<std::string>& temporaries() const { return m_temporaries; }
+
   private:
     std::string_view keyAt(std::int32_t position) const;
 
@@ -64,6 +72,7 @@ class TargetFolder {
     std::vector<std::uint32_t> m_ends;  // where each key ends in m_keys
     std::vector<EntryKind> m_kinds;
     std::optional<NameIndex> m_index;
+    std::vector<std::string> m_temporaries;
 };
 
 }  // namespace plitvane

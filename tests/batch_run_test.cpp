@@ -9,6 +9,7 @@
 
 #include "batch/batch_texts.h"
 #include "batch/file_functions_posix.h"
+#include "dead_process.h"
 #include "fake_window_port.h"
 #include "faulty_calls.h"
 #include "scenario_name.h"
@@ -428,6 +429,19 @@ TEST(BatchRun, AMoveAcrossFileSystemsWhoseSourceStaysIsUndone) {
     EXPECT_EQ(report.notDone[0].error, EACCES);
     EXPECT_EQ(source.contents(), (Contents{{"Б.txt", "Б.txt"}}));
     EXPECT_EQ(destination.contents(), (Contents{{"a.txt", "А.txt"}, {"v.txt", "В.txt"}}));
+}
+
+// A hidden temporary left by a killed run is removed by the next run there, which says so.
+TEST(BatchRun, LeftoversOfAKilledRunAreRemovedAndTold) {
+    const pid_t dead = test::deadProcessId();
+    ASSERT_NE(dead, 0);
+    RunFixture fixture(Contents{{"Щука.txt", "pike"}});
+    fixture.folder.write(".plitvane-" + std::to_string(dead) + "-1.tmp", "half a copy");
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(report.staleTemporariesRemoved, 1);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"schuka.txt", "pike"}}));
+    const std::string completion = fixture.port.log[fixture.port.log.size() - 4];
+    EXPECT_NE(completion.find(staleTemporariesText(1)), std::string::npos) << completion;
 }
 
 TEST(BatchRun, TheFileItselfAtItsTargetIsPassedOverWithoutAQuestion) {

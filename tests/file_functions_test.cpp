@@ -13,6 +13,7 @@
 #include <map>
 #include <thread>
 
+#include "dead_process.h"
 #include "faulty_calls.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
@@ -448,19 +449,17 @@ TEST(FileFunctionsSafety, AStopRequestAbandonsACopyAndKeepsTheOldState) {
 // Temporaries of ours whose process is gone are removed; others are left alone.
 TEST(FileFunctionsSafety, StaleTemporariesOfDeadRunsAreRemoved) {
     ScratchFolder folder;
-    pid_t dead = 0;
-    for (pid_t pid = 4000000; pid > 300000 && dead == 0; pid -= 7919) {
-        if (kill(pid, 0) != 0 && errno == ESRCH) {
-            dead = pid;
-        }
-    }
+    const pid_t dead = test::deadProcessId();
     ASSERT_NE(dead, 0);
     folder.write(".plitvane-" + std::to_string(dead) + "-3.tmp", "left by a killed run");
     folder.write(".plitvane-1-3.tmp", "process 1 lives");
     folder.write(".plitvane-notes.tmp", "not ours");
     PosixFileFunctions files;
     ASSERT_EQ(files.openFolders(folder.path(), folder.path()), 0);
-    EXPECT_EQ(files.removeStaleTemporaries(), 1);
+    TargetFolder target;
+    ASSERT_EQ(files.readTargetFolder(target), 0);
+    EXPECT_EQ(target.temporaries().size(), 3u);
+    EXPECT_EQ(files.removeStaleTemporaries(target.temporaries()), 1);
     EXPECT_EQ(folder.contents(), (Contents{{".plitvane-1-3.tmp", "process 1 lives"},
                                            {".plitvane-notes.tmp", "not ours"}}));
 }
