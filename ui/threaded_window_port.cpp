@@ -80,16 +80,20 @@ void ThreadedWindowPort::SetStartEnabled(bool enabled) {
 }
 
 // A caption for every file would flood the window's queue: the worker leaves the latest, and
-// at most one call to show it is on its way.
+// sends for it at most every few milliseconds, one call at a time. Before a question and at
+// the end of the run the latest is shown in any case.
 void ThreadedWindowPort::SetStartCaption(const std::string& caption) {
     waitWhileHeld();
+    const auto now = std::chrono::steady_clock::now();
     {
         const std::lock_guard lock(m_mutex);
         m_caption = caption;
-        if (m_captionPending) {
+        m_captionNew = true;
+        if (m_captionSent || now - m_lastSent < kCaptionInterval) {
             return;
         }
-        m_captionPending = true;
+        m_captionSent = true;
+        m_lastSent = now;
     }
     QMetaObject::invokeMethod(
         &m_context, [this] { showLatestCaption(); }, Qt::QueuedConnection);
@@ -99,11 +103,12 @@ void ThreadedWindowPort::showLatestCaption() {
     std::string caption;
     {
         const std::lock_guard lock(m_mutex);
-        if (!m_captionPending) {
+        m_captionSent = false;
+        if (!m_captionNew) {
             return;
         }
-        m_captionPending = false;
-        caption = std::move(m_caption);
+        m_captionNew = false;
+        caption = m_caption;
     }
     m_window.SetStartCaption(caption);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -50,8 +51,11 @@ class ThreadedWindowPort final : public WindowPort {
     std::mutex m_mutex;
     std::condition_variable m_released;
     bool m_held = false;
-    std::string m_caption;          // the latest caption, not shown yet
-    bool m_captionPending = false;  // a call to show it is on its way
+    static constexpr std::chrono::milliseconds kCaptionInterval{15};
+    std::string m_caption;       // the latest caption
+    bool m_captionNew = false;   // not shown yet
+    bool m_captionSent = false;  // a call to show it is on its way
+    std::chrono::steady_clock::time_point m_lastSent;
 };
 
 }  // namespace plitvane::ui
