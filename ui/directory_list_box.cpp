@@ -8,6 +8,7 @@
 
 #include "batch/folder_files.h"
 #include "names/name_text.h"
+#include "ui/error_box.h"
 #include "ui/glyphs.h"
 #include "ui/view_error.h"
 
@@ -87,7 +88,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent, const NameCollation& collati
     setUniformItemSizes(true);
     setItemDelegate(new FolderRowDelegate(this));
     connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { openRow(row(item)); });
+            [this](QListWidgetItem* item) { showingErrors(this, [&] { openRow(row(item)); }); });
 }
 
 void DirectoryListBox::setFolder(const std::string& folder) {
@@ -165,7 +166,7 @@ void DirectoryListBox::openRow(int row) {
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        openRow(currentRow());
+        showingErrors(this, [this] { openRow(currentRow()); });
         return;
     }
     QListWidget::keyPressEvent(event);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QString>
+#include <QWidget>
+#include <exception>
 
 namespace plitvane::ui {
 
@@ -13,8 +15,20 @@ QString errorBoxText(const QString& message);
 /// title as caption.
 void showErrorBox(QWidget* parent, const QString& message);
 
-/// The application object: an error that escapes an event handler is shown in the error box,
-/// and the event loop goes on.
+/// Runs `action`, a slot's or an event handler's work, and shows an error that it throws in
+/// the error box over `owner`'s window: nothing is thrown through Qt, whose exception safety
+/// leaves that undefined.
+template <typename Action>
+void showingErrors(QWidget* owner, Action action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        showErrorBox(owner->window(), QString::fromUtf8(error.what()));
+    }
+}
+
+/// The application object: an error that escapes an event handler all the same is shown in
+/// the error box, and the event loop goes on.
 class Application : public QApplication {
   public:
     Application(int& argc, char** argv);

@@ -283,7 +283,8 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     filter->setMinimumContentsLength(kFilterMinimumCharacters);
     auto* files = control<FileListBox>("FileListBox");
     connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
-        files->setMask(filter->itemData(index).toString().toStdString());
+        showingErrors(files,
+                      [&] { files->setMask(filter->itemData(index).toString().toStdString()); });
     });
     m_volumes = mountedVolumes();
     linkDriveAndTree("DriveComboBox", "DirectoryListBox");
@@ -319,9 +320,9 @@ void MainWindow::linkDriveAndTree(const char* selectorName, const char* treeName
                 const auto visited = m_lastVisited.find(mountPath);
                 try {
                     tree->setFolder(visited != m_lastVisited.end() ? visited->second : mountPath);
-                } catch (const ViewError&) {
+                } catch (const ViewError& error) {
                     selector->showVolumeOf(tree->currentFolder());
-                    throw;
+                    showErrorBox(this, QString::fromUtf8(error.what()));
                 }
             });
 }
