@@ -41,6 +41,9 @@ class DirectoryListBox : public QListWidget {
     void folderChanged(const std::string& folder, std::vector<std::string>& files);
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -8,6 +8,7 @@
 #include "batch/folder_files.h"
 #include "batch/folder_listing.h"
 #include "names/name_text.h"
+#include "ui/focus_frame.h"
 #include "ui/view_error.h"
 
 namespace plitvane::ui {
@@ -114,6 +115,22 @@ void FileListBox::read(std::vector<std::string>* freshFiles) {
         QApplication::restoreOverrideCursor();
     }
     emit changed();
+}
+
+void FileListBox::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    paintFocusFrame(this);
+}
+
+// The frame comes and goes with the focus: the whole viewport is painted again.
+void FileListBox::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void FileListBox::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 }  // namespace plitvane::ui

@@ -52,6 +52,11 @@ class FileListBox : public QListView {
   signals:
     void changed();
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
   private:
     const NameCollation& m_collation;
     FileNamesModel m_model;

@@ -378,7 +378,7 @@ void MainWindow::StartButtonClick() {
     }
     m_stopRequested = false;
     m_closeAfterRun = false;
-    m_runPort = std::make_unique<ThreadedWindowPort>(*this, *this);
+    m_runPort = std::make_shared<ThreadedWindowPort>(*this, *this);
     std::unique_ptr<FileFunctions> files =
         m_fileLayer ? m_fileLayer() : std::make_unique<PosixFileFunctions>();
     setControlsTakeInput(false);
@@ -391,6 +391,7 @@ void MainWindow::StartButtonClick() {
 // On the window's thread, after every call of the run has been served.
 void MainWindow::runEnded() {
     m_runThread.join();
+    m_runPort->showLatestCaption();
     m_runPort.reset();
     setControlsTakeInput(true);
     emit runFinished();

@@ -118,7 +118,7 @@ class MainWindow : public QWidget, public WindowPort {
     FileLayer m_fileLayer;
     // The run going, if any: its thread, the port it talks through, and the request to stop.
     std::thread m_runThread;
-    std::unique_ptr<ThreadedWindowPort> m_runPort;
+    std::shared_ptr<ThreadedWindowPort> m_runPort;
     std::atomic<bool> m_stopRequested = false;
     bool m_closeAfterRun = false;
     // The controls that a run touches for every file, found once.

@@ -1,6 +1,7 @@
 #include "ui/threaded_window_port.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 namespace plitvane::ui {
 
@@ -80,23 +81,37 @@ void ThreadedWindowPort::SetStartEnabled(bool enabled) {
 }
 
 // A caption for every file would flood the window's queue: the worker leaves the latest, and
-// sends for it at most every few milliseconds, one call at a time. Before a question and at
-// the end of the run the latest is shown in any case.
+// one call to show it is on its way at a time, at most every few milliseconds; a caption that
+// comes sooner is shown when that time is up. Before a question and at the end of the run the
+// latest is shown in any case.
 void ThreadedWindowPort::SetStartCaption(const std::string& caption) {
     waitWhileHeld();
     const auto now = std::chrono::steady_clock::now();
+    std::chrono::milliseconds delay{0};
     {
         const std::lock_guard lock(m_mutex);
         m_caption = caption;
         m_captionNew = true;
-        if (m_captionSent || now - m_lastSent < kCaptionInterval) {
+        if (m_captionSent) {
             return;
         }
         m_captionSent = true;
+        if (now - m_lastSent < kCaptionInterval) {
+            delay = kCaptionInterval;
+        }
         m_lastSent = now;
     }
+    // The window may end the run's port before a late call comes: such a call does nothing.
     QMetaObject::invokeMethod(
-        &m_context, [this] { showLatestCaption(); }, Qt::QueuedConnection);
+        &m_context,
+        [port = weak_from_this(), context = &m_context, delay] {
+            QTimer::singleShot(delay, context, [port] {
+                if (const auto alive = port.lock()) {
+                    alive->showLatestCaption();
+                }
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void ThreadedWindowPort::showLatestCaption() {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -15,7 +16,8 @@ namespace plitvane::ui {
 /// progress caption is not waited for: the window shows the latest one when it gets to it.
 /// While the window holds the run (a question of its own is open), the run waits at its next
 /// call.
-class ThreadedWindowPort final : public WindowPort {
+class ThreadedWindowPort final : public WindowPort,
+                                 public std::enable_shared_from_this<ThreadedWindowPort> {
   public:
     /// `window` is the window's own port; `context` lives on the window's thread.
     ThreadedWindowPort(WindowPort& window, QObject& context);
@@ -23,6 +25,8 @@ class ThreadedWindowPort final : public WindowPort {
     /// Called on the window's thread: the run waits at its next call while held.
     void hold();
     void release();
+    /// Called on the window's thread: shows the latest caption if it is not shown yet.
+    void showLatestCaption();
 
     ActionMode GetActionMode() override;
     bool GetTranslitOption() override;
@@ -44,7 +48,6 @@ class ThreadedWindowPort final : public WindowPort {
     template <typename Call>
     auto onWindowThread(Call call);
     void waitWhileHeld();
-    void showLatestCaption();
 
     WindowPort& m_window;
     QObject& m_context;

@@ -245,6 +245,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
     }
 
+    // The tree and the list show a frame while they have the focus.
+    void listsShowWhenTheyHaveTheFocus() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        for (const char* name : {"FileListBox", "DirectoryListBox"}) {
+            auto* view = m_window->control<QAbstractItemView>(name);
+            m_window->control("StartButton")->setFocus();
+            QTRY_VERIFY(!view->hasFocus());
+            const QImage without = view->viewport()->grab().toImage();
+            view->setFocus();
+            QTRY_VERIFY(view->hasFocus());
+            const QImage with = view->viewport()->grab().toImage();
+            const QPoint corner(view->viewport()->width() - 1, view->viewport()->height() / 2);
+            QVERIFY2(with.pixel(corner) != without.pixel(corner), name);
+        }
+    }
+
     // A link that the desktop cannot open is shown in a message, address and all.
     void aLinkThatCannotBeOpenedIsShown() {
         m_opener.fails = true;
