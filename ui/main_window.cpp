@@ -102,8 +102,7 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
     m_scale = designTextHeightOnScreen(screen()) / static_cast<double>(kDesignTextHeight);
 
     createControls();
-    m_startButton = control<QPushButton>("StartButton");
-    m_fileList = control<FileListBox>("FileListBox");
+    bindControls();
     placeMailLink();
     setUpViews(startFolder);
     setUpMethodGroup();
@@ -135,6 +134,25 @@ QSize MainWindow::openingSize() const {
     const int frame = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
     const QSize room = screen()->availableGeometry().size() - QSize(2 * frame, titleBar + frame);
     return design.boundedTo(room).expandedTo(minimumSizeHint());
+}
+
+void MainWindow::bindControls() {
+    m_startButton = control<QPushButton>("StartButton");
+    m_fileList = control<FileListBox>("FileListBox");
+    m_sourceTree = control<DirectoryListBox>("DirectoryListBox");
+    m_whereTree = control<DirectoryListBox>("WhereDirectoryListBox");
+    m_sourceDrives = control<DriveComboBox>("DriveComboBox");
+    m_whereDrives = control<DriveComboBox>("WhereDriveComboBox");
+    m_filter = control<QComboBox>("FilterComboBox");
+    m_translitBox = control<QCheckBox>("TranslitCheckBox");
+    m_numbersBox = control<QCheckBox>("NumbersCheckBox");
+    m_whereBox = control<QCheckBox>("WhereCheckBox");
+    m_renamingButton = control<QRadioButton>("RenamingRadioButton");
+    m_copyButton = control<QRadioButton>("CopyRadioButton");
+    m_splitter = control<SplitterBar>("Splitter1");
+    m_siteLink = control<ClickableLabel>("Label8");
+    m_mailLink = control<ClickableLabel>("Label10");
+    m_promoLabel = control<ClickableLabel>("Label12");
 }
 
 AlignedLayout* MainWindow::layoutOf(QWidget* container) const {
@@ -239,11 +257,11 @@ QWidget* MainWindow::createControl(const ControlDescription& description, QWidge
 // The mail link stands 64 design pixels right of the web link, or just right of the web link's
 // text where that is wider, so that the two links never overlap.
 void MainWindow::placeMailLink() {
-    AlignedLayout* links = layoutOf(control("Panel14"));
-    const QRect site = links->fixedGeometry(control("Label8"));
-    QRect mail = links->fixedGeometry(control("Label10"));
+    AlignedLayout* links = layoutOf(m_siteLink->parentWidget());
+    const QRect site = links->fixedGeometry(m_siteLink);
+    QRect mail = links->fixedGeometry(m_mailLink);
     mail.moveLeft(std::max(mail.left(), site.right() + 1 + scaled(kLinkGap)));
-    links->setFixedGeometry(control("Label10"), mail);
+    links->setFixedGeometry(m_mailLink, mail);
 }
 
 void MainWindow::applyTextStyle(QWidget* widget, TextStyle style) const {
@@ -274,27 +292,27 @@ void MainWindow::applyTextStyle(QWidget* widget, TextStyle style) const {
 }
 
 void MainWindow::setUpViews(const std::string& startFolder) {
-    auto* filter = control<QComboBox>("FilterComboBox");
+    auto* filter = m_filter;
     for (const auto& [description, mask] : filterEntries(QString::fromUtf8(kFileFilter))) {
         filter->addItem(description, mask);
     }
     // It follows the list's width; a long description must not hold the window wide.
     filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     filter->setMinimumContentsLength(kFilterMinimumCharacters);
-    auto* files = control<FileListBox>("FileListBox");
+    auto* files = m_fileList;
     connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
         showingErrors(files,
                       [&] { files->setMask(filter->itemData(index).toString().toStdString()); });
     });
     m_volumes = mountedVolumes();
-    linkDriveAndTree("DriveComboBox", "DirectoryListBox");
-    linkDriveAndTree("WhereDriveComboBox", "WhereDirectoryListBox");
-    auto* tree = control<DirectoryListBox>("DirectoryListBox");
+    linkDriveAndTree(m_sourceDrives, m_sourceTree);
+    linkDriveAndTree(m_whereDrives, m_whereTree);
+    auto* tree = m_sourceTree;
     connect(tree, &DirectoryListBox::folderChanged, files,
             [files](const std::string& folder, std::vector<std::string>& fresh) {
                 files->setFolder(folder, &fresh);
             });
-    control<DriveComboBox>("DriveComboBox")->setVolumes(m_volumes);
+    m_sourceDrives->setVolumes(m_volumes);
     try {
         tree->setFolder(startFolder);
     } catch (const ViewError&) {
@@ -305,9 +323,7 @@ void MainWindow::setUpViews(const std::string& startFolder) {
 // A drive selector and its tree follow each other: picking a volume takes the tree to the
 // folder last visited there (the root when none was), and the selector shows the volume of
 // the tree's folder.
-void MainWindow::linkDriveAndTree(const char* selectorName, const char* treeName) {
-    auto* selector = control<DriveComboBox>(selectorName);
-    auto* tree = control<DirectoryListBox>(treeName);
+void MainWindow::linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tree) {
     connect(tree, &DirectoryListBox::folderChanged, selector,
             [this, selector](const std::string& folder, std::vector<std::string>&) {
                 if (const Volume* volume = volumeOf(m_volumes, folder)) {
@@ -347,18 +363,12 @@ void MainWindow::setUpTabOrder() {
 }
 
 void MainWindow::connectHandlers() {
-    connect(control<QPushButton>("StartButton"), &QPushButton::clicked, this,
-            &MainWindow::StartButtonClick);
-    connect(control<QCheckBox>("WhereCheckBox"), &QCheckBox::clicked, this,
-            &MainWindow::WhereCheckBoxClick);
-    connect(control<SplitterBar>("Splitter1"), &SplitterBar::moved, this,
-            &MainWindow::Splitter1Moved);
-    connect(control<ClickableLabel>("Label8"), &ClickableLabel::clicked, this,
-            &MainWindow::Label8Click);
-    connect(control<ClickableLabel>("Label10"), &ClickableLabel::clicked, this,
-            &MainWindow::Label10Click);
-    connect(control<ClickableLabel>("Label12"), &ClickableLabel::clicked, this,
-            &MainWindow::Label12Click);
+    connect(m_startButton, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
+    connect(m_whereBox, &QCheckBox::clicked, this, &MainWindow::WhereCheckBoxClick);
+    connect(m_splitter, &SplitterBar::moved, this, &MainWindow::Splitter1Moved);
+    connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::Label8Click);
+    connect(m_mailLink, &ClickableLabel::clicked, this, &MainWindow::Label10Click);
+    connect(m_promoLabel, &ClickableLabel::clicked, this, &MainWindow::Label12Click);
 }
 
 // ---- Handlers ----
@@ -403,10 +413,12 @@ void MainWindow::runEnded() {
 // While a run goes, the window repaints and takes the close box and Esc, but its controls take
 // no input: the run reads them once, at its start.
 void MainWindow::setControlsTakeInput(bool take) {
-    for (const char* panel : {"Panel1", "Panel2", "Panel12", "WhereDirectoryListBox"}) {
-        control(panel)->setEnabled(take && (std::string_view(panel) != "WhereDirectoryListBox" ||
-                                            control<QCheckBox>("WhereCheckBox")->isChecked()));
+    // The source column, the file column and the options block hold every choice.
+    for (QWidget* column :
+         {m_sourceTree->parentWidget(), m_fileList->parentWidget(), m_whereBox->parentWidget()}) {
+        column->setEnabled(take);
     }
+    m_whereTree->setEnabled(take && m_whereBox->isChecked());
 }
 
 // The run waits while the question is open; a yes stops it after its current file.
@@ -444,27 +456,27 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::WhereCheckBoxClick() {
-    const bool on = control<QCheckBox>("WhereCheckBox")->isChecked();
-    auto* tree = control<DirectoryListBox>("WhereDirectoryListBox");
+    const bool on = m_whereBox->isChecked();
+    auto* tree = m_whereTree;
     if (on && tree->currentFolder().empty()) {
         // The destination views are built when first shown, at the start folder.
-        control<DriveComboBox>("WhereDriveComboBox")->setVolumes(m_volumes);
+        m_whereDrives->setVolumes(m_volumes);
         tree->setFolder(m_startFolder);
     }
-    for (const char* name : {"WhereDirectoryListBox", "WhereDriveComboBox"}) {
-        control(name)->setVisible(on);
-        control(name)->setEnabled(on);
+    for (QWidget* view :
+         {static_cast<QWidget*>(m_whereTree), static_cast<QWidget*>(m_whereDrives)}) {
+        view->setVisible(on);
+        view->setEnabled(on);
     }
     layOutAll();
 }
 
 void MainWindow::FormResize() {
     layOutAll();
-    auto* filter = control("FilterComboBox");
-    QRect geometry = filter->geometry();
-    geometry.setWidth(control("FileListBox")->width());
-    layoutOf(control("Panel6"))->setFixedGeometry(filter, geometry);
-    filter->setGeometry(geometry);
+    QRect geometry = m_filter->geometry();
+    geometry.setWidth(m_fileList->width());
+    layoutOf(m_filter->parentWidget())->setFixedGeometry(m_filter, geometry);
+    m_filter->setGeometry(geometry);
 }
 
 void MainWindow::Splitter1Moved() {
@@ -528,33 +540,33 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- The window port ----
 
 ActionMode MainWindow::GetActionMode() {
-    if (control<QRadioButton>("RenamingRadioButton")->isChecked()) {
+    if (m_renamingButton->isChecked()) {
         return ActionMode::Rename;
     }
-    if (control<QRadioButton>("CopyRadioButton")->isChecked()) {
+    if (m_copyButton->isChecked()) {
         return ActionMode::Copy;
     }
     return ActionMode::None;
 }
 
 bool MainWindow::GetTranslitOption() {
-    return control<QCheckBox>("TranslitCheckBox")->isChecked();
+    return m_translitBox->isChecked();
 }
 
 bool MainWindow::GetNumbersOption() {
-    return control<QCheckBox>("NumbersCheckBox")->isChecked();
+    return m_numbersBox->isChecked();
 }
 
 bool MainWindow::GetWhereOption() {
-    return control<QCheckBox>("WhereCheckBox")->isChecked();
+    return m_whereBox->isChecked();
 }
 
 std::string MainWindow::GetSourceDir() {
-    return control<DirectoryListBox>("DirectoryListBox")->currentFolder();
+    return m_sourceTree->currentFolder();
 }
 
 std::string MainWindow::GetWhereDir() {
-    const std::string& where = control<DirectoryListBox>("WhereDirectoryListBox")->currentFolder();
+    const std::string& where = m_whereTree->currentFolder();
     return where.empty() ? GetSourceDir() : where;
 }
 
@@ -605,8 +617,8 @@ DialogAnswer MainWindow::ShowMessageDialog(const std::string& text, DialogKind k
 // ends as every run does.
 void MainWindow::RefreshFileList() {
     try {
-        std::vector<std::string> files = control<DirectoryListBox>("DirectoryListBox")->rebuild();
-        control<FileListBox>("FileListBox")->read(&files);
+        std::vector<std::string> files = m_sourceTree->rebuild();
+        m_fileList->read(&files);
     } catch (const ViewError& error) {
         showErrorBox(this, QString::fromUtf8(error.what()));
     }

@@ -23,7 +23,10 @@ class QCheckBox;
 namespace plitvane::ui {
 
 class AlignedLayout;
+class ClickableLabel;
 class DirectoryListBox;
+class DriveComboBox;
+class SplitterBar;
 class ThreadedWindowPort;
 class FileListBox;
 class UrlOpener;
@@ -96,12 +99,13 @@ class MainWindow : public QWidget, public WindowPort {
 
   private:
     void createControls();
+    void bindControls();
     QWidget* createControl(const ControlDescription& description, QWidget* container);
     void applyTextStyle(QWidget* widget, TextStyle style) const;
     void placeMailLink();
     AlignedLayout* layoutOf(QWidget* container) const;
     void setUpViews(const std::string& startFolder);
-    void linkDriveAndTree(const char* selectorName, const char* treeName);
+    void linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tree);
     void setUpTabOrder();
     void setUpMethodGroup();
     void connectHandlers();
@@ -121,9 +125,24 @@ class MainWindow : public QWidget, public WindowPort {
     std::shared_ptr<ThreadedWindowPort> m_runPort;
     std::atomic<bool> m_stopRequested = false;
     bool m_closeAfterRun = false;
-    // The controls that a run touches for every file, found once.
+    // The controls that the window's code works with, bound once to what the stored layout
+    // made (bindControls), so that the code names them as typed members.
     QPushButton* m_startButton = nullptr;
     FileListBox* m_fileList = nullptr;
+    DirectoryListBox* m_sourceTree = nullptr;
+    DirectoryListBox* m_whereTree = nullptr;
+    DriveComboBox* m_sourceDrives = nullptr;
+    DriveComboBox* m_whereDrives = nullptr;
+    QComboBox* m_filter = nullptr;
+    QCheckBox* m_translitBox = nullptr;
+    QCheckBox* m_numbersBox = nullptr;
+    QCheckBox* m_whereBox = nullptr;
+    QRadioButton* m_renamingButton = nullptr;
+    QRadioButton* m_copyButton = nullptr;
+    SplitterBar* m_splitter = nullptr;
+    ClickableLabel* m_siteLink = nullptr;
+    ClickableLabel* m_mailLink = nullptr;
+    ClickableLabel* m_promoLabel = nullptr;
     NameCollation m_collation;
     std::string m_startFolder;
     std::vector<Volume> m_volumes;                     // read once, at start
