@@ -619,7 +619,7 @@ int PosixFileFunctions::copyContent(int in, int out, const struct stat& source) 
     }
     const off_t size = source.st_size;
     if (size == 0) {
-        return copyByReading(in, out);
+        return copyByReading(in, out, -1);
     }
     if (!maybeSparse(source)) {
         return copyRange(in, out, 0, size);
@@ -682,16 +682,25 @@ int PosixFileFunctions::copyRange(int in, int out, off_t begin, off_t end) {
         }
         break;
     }
+    return copyByReading(in, out, end - at);
+}
+
+// Reads and writes `length` bytes, or to the end of `in` where `length` is negative (files
+// that say they hold nothing: pseudo files hold text all the same). A source that ends before
+// `length` was cut while it was copied.
+int PosixFileFunctions::copyByReading(int in, int out, off_t length) {
     constexpr std::size_t kBuffer = std::size_t{128} * 1024;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
-    while (at < end) {
+    for (off_t copied = 0; length < 0 || copied < length;) {
         if (stopRequested()) {
             return ECANCELED;
         }
-        const auto wanted = static_cast<std::size_t>(std::min<off_t>(end - at, kBuffer));
+        const auto wanted =
+            length < 0 ? kBuffer
+                       : static_cast<std::size_t>(std::min<off_t>(length - copied, kBuffer));
         const ssize_t got = m_calls.read(in, buffer.get(), wanted);
         if (got == 0) {
-            return kChangedWhileCopied;
+            return length < 0 ? 0 : kChangedWhileCopied;
         }
         if (got < 0) {
             if (errno == EINTR) {
@@ -710,41 +719,9 @@ int PosixFileFunctions::copyRange(int in, int out, off_t begin, off_t end) {
             }
             done += put;
         }
-        at += got;
+        copied += got;
     }
     return 0;
-}
-
-// Files that say they hold nothing, read to their end (pseudo files hold text all the same).
-int PosixFileFunctions::copyByReading(int in, int out) {
-    constexpr std::size_t kBuffer = std::size_t{64} * 1024;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
-    for (;;) {
-        if (stopRequested()) {
-            return ECANCELED;
-        }
-        const ssize_t got = m_calls.read(in, buffer.get(), kBuffer);
-        if (got == 0) {
-            return 0;
-        }
-        if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
-                continue;
-            }
-            return errno;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put =
-                m_calls.write(out, buffer.get() + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errno;
-            }
-            done += put;
-        }
-    }
 }
 
 // What mv and cp -a keep: extended attributes (POSIX ACLs among them), owner and group where

@@ -53,7 +53,7 @@ class PosixFileFunctions final : public FileFunctions {
     int nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
     int copyContent(int in, int out, const struct stat& source);
     int copyRange(int in, int out, off_t begin, off_t end);
-    int copyByReading(int in, int out);
+    int copyByReading(int in, int out, off_t length);
     int copyMetadata(int in, int out, const struct stat& source);
     int copyExtendedAttributes(int in, int out);
     int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to);

@@ -41,6 +41,23 @@ class MainWindowTest : public QObject {
     test::FakeUrlOpener m_opener;
     std::unique_ptr<ui::MainWindow> m_window;
 
+    // A window over `count` files "Файл 10.txt"... whose renames are slowed by `calls`, set to
+    // rename with transliteration.
+    std::unique_ptr<ui::MainWindow> slowRenamingWindow(test::ScratchFolder& folder, int count,
+                                                       SlowCalls& calls) {
+        for (int i = 10; i < 10 + count; ++i) {
+            folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
+        }
+        auto window = std::make_unique<ui::MainWindow>(m_opener, folder.path(), [&calls] {
+            return std::make_unique<PosixFileFunctions>(calls);
+        });
+        window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+        window->control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window->control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        return window;
+    }
+
     void openWindow() {
         m_window = std::make_unique<ui::MainWindow>(m_opener, m_folder->path());
         m_window->show();
@@ -383,16 +400,9 @@ class MainWindowTest : public QObject {
     // window closes once it is dismissed. The window repaints throughout.
     void theCloseBoxStopsARunAfterItsCurrentFile() {
         test::ScratchFolder folder;
-        for (int i = 10; i < 40; ++i) {
-            folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
-        }
         SlowCalls calls;
-        ui::MainWindow window(m_opener, folder.path(),
-                              [&calls] { return std::make_unique<PosixFileFunctions>(calls); });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
-        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        const auto opened = slowRenamingWindow(folder, 30, calls);
+        ui::MainWindow& window = *opened;
         auto* start = window.control<QPushButton>("StartButton");
         test::DialogAnswerer answerer({"OK", "&Yes", "OK"});
         QTest::mouseClick(start, Qt::LeftButton);
@@ -419,16 +429,9 @@ class MainWindowTest : public QObject {
     // No to the question: the run goes on to its end.
     void escapeAsksAndNoGoesOn() {
         test::ScratchFolder folder;
-        for (int i = 10; i < 20; ++i) {
-            folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
-        }
         SlowCalls calls;
-        ui::MainWindow window(m_opener, folder.path(),
-                              [&calls] { return std::make_unique<PosixFileFunctions>(calls); });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
-        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        const auto opened = slowRenamingWindow(folder, 10, calls);
+        ui::MainWindow& window = *opened;
         test::DialogAnswerer answerer({"OK", "&No", "OK"});
         QTest::mouseClick(window.control("StartButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
