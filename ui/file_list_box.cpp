@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -9,11 +10,14 @@
 #include "batch/folder_listing.h"
 #include "names/name_text.h"
 #include "ui/focus_frame.h"
+#include "ui/preview_texts.h"
 #include "ui/view_error.h"
 
 namespace plitvane::ui {
 
 namespace {
+
+constexpr int kPreviewStripHeight = 16;  // the heading over the preview, the counts under it
 
 // Rows 16 pixels high, each name 2 pixels from the row's left edge.
 class FileRowDelegate : public QStyledItemDelegate {
@@ -28,8 +32,27 @@ class FileRowDelegate : public QStyledItemDelegate {
         painter->setPen(option.palette.color(
             option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(kTextLeft, 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+        const QVariant newName = index.data(FileNamesModel::kNewNameRole);
+        if (!newName.isValid()) {
+            painter->drawText(option.rect.adjusted(kTextLeft, 0, 0, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+            return;
+        }
+        // The preview: the name in the left half, the sign and the new name in the right.
+        const int half = option.rect.width() / 2;
+        QRect name = option.rect.adjusted(kTextLeft, 0, 0, 0);
+        name.setWidth(half - kTextLeft - kSignWidth);
+        painter->drawText(
+            name, Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, name.width()));
+        const auto state = static_cast<PlanState>(index.data(FileNamesModel::kStateRole).toInt());
+        QRect sign = option.rect;
+        sign.setLeft(option.rect.left() + half - kSignWidth);
+        sign.setWidth(kSignWidth);
+        painter->drawText(sign, Qt::AlignCenter, stateSign(state));
+        QRect renamed = option.rect;
+        renamed.setLeft(option.rect.left() + half + kTextLeft);
+        painter->drawText(renamed, Qt::AlignLeft | Qt::AlignVCenter, newName.toString());
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -39,6 +62,7 @@ class FileRowDelegate : public QStyledItemDelegate {
   private:
     static constexpr int kItemHeight = 16;
     static constexpr int kTextLeft = 2;
+    static constexpr int kSignWidth = 14;
 };
 
 }  // namespace
@@ -46,7 +70,18 @@ class FileRowDelegate : public QStyledItemDelegate {
 void FileNamesModel::setNames(std::vector<std::string> names) {
     beginResetModel();
     m_names = std::move(names);
+    m_plan.reset();  // a plan is for the names it was made of
     endResetModel();
+}
+
+void FileNamesModel::setPlan(std::shared_ptr<const RunPlan> plan) {
+    if (plan != nullptr && plan->files.size() != m_names.size()) {
+        plan.reset();
+    }
+    m_plan = std::move(plan);
+    if (!m_names.empty()) {
+        emit dataChanged(index(0), index(static_cast<int>(m_names.size()) - 1));
+    }
 }
 
 int FileNamesModel::rowCount(const QModelIndex& parent) const {
@@ -54,11 +89,31 @@ int FileNamesModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) {
+    if (!index.isValid()) {
         return {};
     }
-    return QString::fromStdString(
-        nameToDisplayUtf8(m_names[static_cast<std::size_t>(index.row())]));
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(nameToDisplayUtf8(m_names[row]));
+        case kNewNameRole:
+            if (m_plan != nullptr) {
+                return QString::fromStdString(nameToDisplayUtf8(m_plan->newName(row)));
+            }
+            return {};
+        case kStateRole:
+            if (m_plan != nullptr) {
+                return static_cast<int>(m_plan->files[row].state);
+            }
+            return {};
+        case Qt::ToolTipRole:
+            if (m_plan != nullptr && m_plan->files[row].state != PlanState::Ok) {
+                return stateTooltip(*m_plan, m_names, row);
+            }
+            return {};
+        default:
+            return {};
+    }
 }
 
 FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)
@@ -68,6 +123,47 @@ FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)
     setItemDelegate(new FileRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_nameHeading = new QLabel(QStringLiteral("Имя"), this);
+    m_newNameHeading = new QLabel(QStringLiteral("Новое имя"), this);
+    m_counts = new QLabel(this);
+    m_counts->setObjectName("PreviewCounts");
+    for (QLabel* label : {m_nameHeading, m_newNameHeading, m_counts}) {
+        label->setVisible(false);
+    }
+}
+
+void FileListBox::showPreview(std::shared_ptr<const RunPlan> plan, const QString& counts) {
+    m_model.setPlan(std::move(plan));
+    const bool shown = m_model.plan() != nullptr;
+    m_counts->setText(shown ? counts : QString());
+    const int strip = shown ? kPreviewStripHeight : 0;
+    setViewportMargins(0, strip, 0, strip);
+    for (QLabel* label : {m_nameHeading, m_newNameHeading, m_counts}) {
+        label->setVisible(shown);
+    }
+    placePreviewLabels();
+    viewport()->update();
+}
+
+QString FileListBox::previewCounts() const {
+    return m_counts->isVisible() ? m_counts->text() : QString();
+}
+
+// The headings over the two halves of the rows, the counts under them.
+void FileListBox::placePreviewLabels() {
+    const QRect rows = viewport()->geometry();
+    const int half = rows.width() / 2;
+    m_nameHeading->setGeometry(rows.left() + 2, rows.top() - kPreviewStripHeight, half - 2,
+                               kPreviewStripHeight);
+    m_newNameHeading->setGeometry(rows.left() + half + 2, rows.top() - kPreviewStripHeight,
+                                  rows.width() - half - 2, kPreviewStripHeight);
+    m_counts->setGeometry(rows.left() + 2, rows.bottom() + 1, rows.width() - 2,
+                          kPreviewStripHeight);
+}
+
+void FileListBox::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    placePreviewLabels();
 }
 
 void FileListBox::setFolder(const std::string& folder, std::vector<std::string>* freshFiles) {

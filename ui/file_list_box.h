@@ -2,10 +2,14 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "batch/name_collation.h"
+#include "batch/run_plan.h"
+
+class QLabel;
 
 namespace plitvane::ui {
 
@@ -15,14 +19,23 @@ class FileNamesModel : public QAbstractListModel {
   public:
     using QAbstractListModel::QAbstractListModel;
 
+    /// Roles of a row beside its name: the new name and state that the plan gives it.
+    static constexpr int kNewNameRole = Qt::UserRole + 1;
+    static constexpr int kStateRole = Qt::UserRole + 2;
+
     void setNames(std::vector<std::string> names);
     const std::vector<std::string>& names() const { return m_names; }
+    /// Shows the plan of a run over these names beside them; nothing clears it. A plan for
+    /// other names (the list changed meanwhile) is not taken.
+    void setPlan(std::shared_ptr<const RunPlan> plan);
+    const RunPlan* plan() const { return m_plan.get(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
     std::vector<std::string> m_names;
+    std::shared_ptr<const RunPlan> m_plan;
 };
 
 /// The file list: a folder's files under a mask string, in alphabetical order without regard
@@ -49,10 +62,18 @@ class FileListBox : public QListView {
     /// Reads the folder again, or takes `freshFiles` as its files.
     void read(std::vector<std::string>* freshFiles = nullptr);
 
+    /// The preview: each file's new name beside its name, under a heading, with `counts` in a
+    /// line under the list; nothing shows the plain list.
+    void showPreview(std::shared_ptr<const RunPlan> plan, const QString& counts);
+    const FileNamesModel& namesModel() const { return m_model; }
+    /// The line under the list while a preview shows.
+    QString previewCounts() const;
+
   signals:
     void changed();
 
   protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -63,6 +84,11 @@ class FileListBox : public QListView {
     std::string m_folder;
     std::string m_mask = "*.*";
     int m_readCount = 0;
+    QLabel* m_nameHeading = nullptr;
+    QLabel* m_newNameHeading = nullptr;
+    QLabel* m_counts = nullptr;
+
+    void placePreviewLabels();
 };
 
 }  // namespace plitvane::ui

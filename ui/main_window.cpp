@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@
 #include "ui/file_list_box.h"
 #include "ui/footer_settings.h"
 #include "ui/message_dialog.h"
+#include "ui/preview_texts.h"
 #include "ui/splitter_bar.h"
 #include "ui/threaded_window_port.h"
 #include "ui/tool_tip_timing.h"
@@ -113,6 +115,9 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
 }
 
 MainWindow::~MainWindow() {
+    if (m_previewThread.joinable()) {
+        m_previewThread.join();  // a plan takes a moment; its result is then dropped
+    }
     // A run still going is asked to stop, and its last calls to the window are served.
     if (runGoing()) {
         m_stopRequested = true;
@@ -369,6 +374,13 @@ void MainWindow::connectHandlers() {
     connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::Label8Click);
     connect(m_mailLink, &ClickableLabel::clicked, this, &MainWindow::Label10Click);
     connect(m_promoLabel, &ClickableLabel::clicked, this, &MainWindow::Label12Click);
+    // The preview follows every change of what a run would do.
+    for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
+             m_renamingButton, m_copyButton, m_translitBox, m_numbersBox, m_whereBox}) {
+        connect(choice, &QAbstractButton::toggled, this, &MainWindow::schedulePreview);
+    }
+    connect(m_fileList, &FileListBox::changed, this, &MainWindow::schedulePreview);
+    connect(m_whereTree, &DirectoryListBox::folderChanged, this, &MainWindow::schedulePreview);
 }
 
 // ---- Handlers ----
@@ -404,9 +416,83 @@ void MainWindow::runEnded() {
     m_runPort->showLatestCaption();
     m_runPort.reset();
     setControlsTakeInput(true);
+    schedulePreview();
     emit runFinished();
     if (m_closeAfterRun) {
         close();
+    }
+}
+
+// ---- The preview ----
+
+// Every change of the choices, the destination or the list asks for a new preview; changes
+// within one pass of the event loop make one.
+void MainWindow::schedulePreview() {
+    if (m_previewQueued) {
+        return;
+    }
+    m_previewQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_previewQueued = false;
+        refreshPreview();
+    });
+}
+
+void MainWindow::refreshPreview() {
+    if (runGoing()) {
+        return;  // the list is read again at the run's end, which asks anew
+    }
+    ++m_previewGeneration;
+    if (missingChoice(GetActionMode(),
+                      {.numbering = GetNumbersOption(), .transliteration = GetTranslitOption()})) {
+        m_fileList->showPreview(nullptr, {});  // the plain list
+        return;
+    }
+    if (m_previewBusy) {
+        m_previewAgain = true;
+        return;
+    }
+    startPreview();
+}
+
+// The plan of the run that the start button would make now, from the same code as the run.
+void MainWindow::startPreview() {
+    m_previewBusy = true;
+    m_previewAgain = false;
+    if (m_previewThread.joinable()) {
+        m_previewThread.join();
+    }
+    std::unique_ptr<FileFunctions> files =
+        m_fileLayer ? m_fileLayer() : std::make_unique<PosixFileFunctions>();
+    m_previewThread = std::thread(
+        [this, files = std::move(files), names = m_fileList->names(), source = GetSourceDir(),
+         target = GetWhereOption() ? GetWhereDir() : GetSourceDir(),
+         options =
+             NameOptions{.numbering = GetNumbersOption(), .transliteration = GetTranslitOption()},
+         transfer = transferFor(GetActionMode()), generation = m_previewGeneration]() {
+            const std::vector<std::string_view> listed(names.begin(), names.end());
+            FolderPlan result =
+                PlanFromFolders(*files, source, target,
+                                {.listed = listed, .options = options, .transfer = transfer});
+            std::shared_ptr<const RunPlan> plan;
+            if (result.error == 0) {
+                plan = std::make_shared<const RunPlan>(std::move(result.plan));
+            }
+            QMetaObject::invokeMethod(
+                this, [this, generation, plan] { previewReady(generation, plan); },
+                Qt::QueuedConnection);
+        });
+}
+
+void MainWindow::previewReady(std::uint64_t generation, std::shared_ptr<const RunPlan> plan) {
+    m_previewThread.join();
+    m_previewBusy = false;
+    if (generation == m_previewGeneration && !runGoing()) {
+        const QString counts = plan != nullptr ? previewCounts(*plan, GetActionMode()) : QString();
+        m_fileList->showPreview(std::move(plan), counts);
+    }
+    if (m_previewAgain) {
+        startPreview();
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "batch/file_functions.h"
 #include "batch/name_collation.h"
+#include "batch/run_plan.h"
 #include "batch/window_port.h"
 #include "ui/form_description.h"
 #include "ui/volume_list.h"
@@ -114,6 +115,10 @@ class MainWindow : public QWidget, public WindowPort {
     void openAddress(const char* address);
     QSize openingSize() const;
     void runEnded();
+    void schedulePreview();
+    void refreshPreview();
+    void startPreview();
+    void previewReady(std::uint64_t generation, std::shared_ptr<const RunPlan> plan);
     bool askToStop();
     void setControlsTakeInput(bool take);
     int scaled(int designPixels) const;
@@ -125,6 +130,13 @@ class MainWindow : public QWidget, public WindowPort {
     std::shared_ptr<ThreadedWindowPort> m_runPort;
     std::atomic<bool> m_stopRequested = false;
     bool m_closeAfterRun = false;
+    // The preview: one plan made at a time off the window's thread; a change meanwhile makes
+    // the finished plan stale (by generation) and another start once it is done.
+    std::thread m_previewThread;
+    bool m_previewBusy = false;
+    bool m_previewAgain = false;
+    bool m_previewQueued = false;
+    std::uint64_t m_previewGeneration = 0;
     // The controls that the window's code works with, bound once to what the stored layout
     // made (bindControls), so that the code names them as typed members.
     QPushButton* m_startButton = nullptr;

@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "batch/batch_run.h"
 #include "batch/batch_texts.h"
 #include "batch/file_functions_posix.h"
 #include "scratch_folder.h"
@@ -260,6 +261,64 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(actual, opened);
         QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The preview shows the plan that the run would carry out, row by row, with a sign and a
+    // tooltip for every state that is not ok and a line that counts them; it follows the
+    // choices, and without a method or an action the list is plain again.
+    void thePreviewShowsThePlan() {
+        test::ScratchFolder folder;
+        std::string tooLong;
+        for (int i = 0; i < 127; ++i) {
+            tooLong += "Щ";  // 381 bytes as "sch"
+        }
+        for (const std::string& name :
+             {std::string("Елка.txt"), std::string("Ёлка.txt"), std::string("a-b.txt"),
+              std::string("a b.txt"), std::string("!!!.txt"), std::string("---"),
+              std::string("Папка.txt"), std::string("Щука.txt"), tooLong}) {
+            folder.write(name, name);
+        }
+        folder.makeFolder("papka.txt");
+        ui::MainWindow window(m_opener, folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* files = window.control<ui::FileListBox>("FileListBox");
+        QVERIFY(files->namesModel().plan() == nullptr);
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        QTest::qWait(50);
+        QVERIFY(files->namesModel().plan() == nullptr);  // no action yet: the plain list
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        QTRY_VERIFY(files->namesModel().plan() != nullptr);
+
+        PosixFileFunctions layer;
+        const std::vector<std::string_view> listed(files->names().begin(), files->names().end());
+        const FolderPlan expected = PlanFromFolders(
+            layer, folder.path(), folder.path(),
+            {.listed = listed, .options = {.numbering = false, .transliteration = true}});
+        QCOMPARE(expected.error, 0);
+        const auto& model = files->namesModel();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row);
+            const auto at = static_cast<std::size_t>(row);
+            QCOMPARE(index.data(ui::FileNamesModel::kNewNameRole).toString(),
+                     QString::fromStdString(std::string(expected.plan.newName(at))));
+            const PlanState state = expected.plan.files[at].state;
+            QCOMPARE(index.data(ui::FileNamesModel::kStateRole).toInt(), static_cast<int>(state));
+            QCOMPARE(index.data(Qt::ToolTipRole).toString().isEmpty(), state == PlanState::Ok);
+        }
+        QCOMPARE(files->previewCounts(), QString("будет переименовано 2 · спросит 1 · "
+                                                 "конфликтов 3 · пропущено 3"));
+        const auto collided = std::find(files->names().begin(), files->names().end(), "Ёлка.txt");
+        QVERIFY(model.index(static_cast<int>(collided - files->names().begin()))
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains("Елка.txt"));
+
+        window.control<QRadioButton>("CopyRadioButton")->setChecked(true);
+        QTRY_VERIFY(files->previewCounts().startsWith("будет скопировано"));
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(false);
+        QTRY_VERIFY(files->namesModel().plan() == nullptr);
+        QCOMPARE(files->previewCounts(), QString());
     }
 
     // The tree and the list show a frame while they have the focus.

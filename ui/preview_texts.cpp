@@ -1,0 +1,85 @@
+#include "ui/preview_texts.h"
+
+#include "batch/batch_texts.h"
+#include "names/name_text.h"
+
+namespace plitvane::ui {
+
+namespace {
+
+std::string shownName(std::string_view name) {
+    return nameToDisplayUtf8(name);
+}
+
+bool passedOver(PlanState state) {
+    return state == PlanState::Unchanged || state == PlanState::Empty || state == PlanState::Hidden;
+}
+
+}  // namespace
+
+QString stateSign(PlanState state) {
+    if (state == PlanState::Exists) {
+        return QStringLiteral("?");
+    }
+    if (isPlannedFailure(state)) {
+        return QStringLiteral("✗");
+    }
+    return passedOver(state) ? QStringLiteral("–") : QString();
+}
+
+QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed,
+                     std::size_t file) {
+    const PlannedFile& planned = plan.files[file];
+    if (planned.state == PlanState::Exists) {
+        return QStringLiteral("Файл с этим именем уже есть: перед заменой будет вопрос");
+    }
+    FileNote note{.listedName = listed[file], .newName = std::string(plan.newName(file))};
+    switch (planned.state) {
+        case PlanState::Unchanged:
+            note.outcome = FileOutcome::Unchanged;
+            break;
+        case PlanState::Empty:
+            note.outcome = FileOutcome::EmptyName;
+            break;
+        case PlanState::Hidden:
+            note.outcome = FileOutcome::HiddenName;
+            break;
+        case PlanState::Collision:
+            note.outcome = FileOutcome::Collision;
+            note.otherName = listed[static_cast<std::size_t>(planned.other)];
+            break;
+        case PlanState::Folder:
+            note.outcome = FileOutcome::Folder;
+            break;
+        case PlanState::TooLong:
+            note.outcome = FileOutcome::TooLong;
+            break;
+        case PlanState::Ok:
+        case PlanState::Exists:
+            return {};
+    }
+    return QString::fromStdString(noteReason(note, shownName));
+}
+
+QString previewCounts(const RunPlan& plan, ActionMode mode) {
+    std::size_t willDo = 0;
+    std::size_t willAsk = 0;
+    std::size_t conflicts = 0;
+    std::size_t skipped = 0;
+    for (const PlannedFile& file : plan.files) {
+        willDo += file.state == PlanState::Ok ? 1 : 0;
+        willAsk += file.state == PlanState::Exists ? 1 : 0;
+        conflicts += isPlannedFailure(file.state) ? 1 : 0;
+        skipped += passedOver(file.state) ? 1 : 0;
+    }
+    const QString verb = mode == ActionMode::Copy ? QStringLiteral("будет скопировано")
+                                                  : QStringLiteral("будет переименовано");
+    return QStringLiteral("%1 %2 · спросит %3 · конфликтов %4 · пропущено %5")
+        .arg(verb)
+        .arg(willDo)
+        .arg(willAsk)
+        .arg(conflicts)
+        .arg(skipped);
+}
+
+}  // namespace plitvane::ui
