@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QRadioButton>
 #include <chrono>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "ui/file_list_box.h"
 #include "ui/main_window.h"
 #include "ui/url_opener.h"
 
@@ -167,6 +169,35 @@ void compareFirstPaints(const std::string& self, int repetitions) {
                 median(window) / median(empty));
 }
 
+// From a change of the actions to the preview shown, over 100,000 files on tmpfs: the plan is
+// made off the window's thread, so the window is polled as its event loop runs.
+void measurePreview(int repetitions) {
+    const std::string folder = makeTempFolder("/dev/shm");
+    makeFiles(folder, distinctFileNames(100000), 0);
+    NoOpener opener;
+    ui::MainWindow window(opener, folder);
+    window.show();
+    auto* files = window.control<ui::FileListBox>("FileListBox");
+    auto* translit = window.control<QCheckBox>("TranslitCheckBox");
+    window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+    std::vector<double> times;
+    for (int r = 0; r < repetitions * 2; ++r) {
+        translit->setChecked(false);
+        while (files->namesModel().plan() != nullptr) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const auto start = Clock::now();
+        translit->setChecked(true);
+        while (files->namesModel().plan() == nullptr) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    removeTree(folder);
+    std::printf("%-32s %7.1f ms (median of %zu)\n", "preview of 100000 files", median(times) * 1000,
+                times.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +218,7 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         QApplication application(qtArgc, argv);
         std::setlocale(LC_NUMERIC, "C");  // Qt took the Russian locale's decimal comma
+        measurePreview(repetitions);
         compareRuns("rename 100000 files, tmpfs", "/dev/shm", cli, repetitions);
         compareRuns("rename 100000 files, disk (/tmp)", "/tmp", cli, repetitions);
     } catch (const std::exception& error) {

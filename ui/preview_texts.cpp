@@ -33,7 +33,9 @@ QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed
     if (planned.state == PlanState::Exists) {
         return QStringLiteral("Файл с этим именем уже есть: перед заменой будет вопрос");
     }
-    FileNote note{.listedName = listed[file], .newName = std::string(plan.newName(file))};
+    FileNote note;
+    note.listedName = listed[file];
+    note.newName = std::string(plan.newName(file));
     switch (planned.state) {
         case PlanState::Unchanged:
             note.outcome = FileOutcome::Unchanged;
