@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "batch/file_functions_posix.h"
 #include "ui/error_box.h"
 #include "ui/form_description.h"
 #include "ui/main_window.h"
@@ -82,7 +83,9 @@ int main(int argc, char** argv) {
     }
     folder = currentFolder();
     DesktopUrlOpener opener;
-    MainWindow window(opener, folder);
+    // The file layer of this platform; tests give the window others.
+    MainWindow window(opener, folder,
+                      [] { return std::make_unique<plitvane::PosixFileFunctions>(); });
     window.show();
     Application::exec();
     return 0;

@@ -70,9 +70,15 @@ VolumeKind kindOf(const std::string& type, const std::string& device, const Devi
     return VolumeKind::Fixed;
 }
 
-bool leftOut(const std::string& type, const std::string& path) {
+bool leftOut(const std::string& type, const std::string& path, const DeviceProbe& probe) {
     if (kPseudoTypes.contains(type) || isUnder(path, "/proc") || isUnder(path, "/sys")) {
         return true;
+    }
+    if (isUnder(path, "/run") && !isUnder(path, "/run/media")) {
+        return true;  // the system's own run-time mounts
+    }
+    if (probe.isFolder && !probe.isFolder(path)) {
+        return true;  // a single file mounted in place, as containers do with /etc/hosts
     }
     // An overlay is a system's root in a container; any other is the inside of one.
     return type == "overlay" && path != "/";
@@ -93,7 +99,7 @@ std::vector<Volume> volumesFromMountTable(std::string_view table, const DevicePr
         }
         source = unescapeMountField(source);
         path = unescapeMountField(path);
-        if (leftOut(type, path)) {
+        if (leftOut(type, path, probe)) {
             byPath.erase(path);  // a later mount hides the one below it
             continue;
         }

@@ -22,12 +22,16 @@ struct Volume {
 struct DeviceProbe {
     std::function<bool(const std::string& device)> isRemovable;  // USB and card media
     std::function<std::string(const std::string& device)> labelOf;
+    /// Whether a mount path is a folder (a single file can be mounted too); all are where
+    /// this is not given.
+    std::function<bool(const std::string& path)> isFolder;
 };
 
 /// The volumes of a mount table (the format of /proc/self/mounts): pseudo file systems, kernel
-/// interfaces under /proc and /sys and the internals of overlays left out; the last mount of a
-/// path counts; sorted by mount path. A removable volume is never asked for its label; a network
-/// volume's label is its remote name.
+/// interfaces under /proc and /sys, the system's run-time mounts under /run (but removable
+/// media in /run/media), mounts of single files and the internals of overlays left out; the last
+/// mount of a path counts; sorted by mount path. A removable volume is never asked for its label; a
+/// network volume's label is its remote name.
 std::vector<Volume> volumesFromMountTable(std::string_view table, const DeviceProbe& probe);
 
 /// The volumes mounted now, asking this system.
@@ -36,7 +40,7 @@ std::vector<Volume> mountedVolumes();
 /// The volume with the longest mount path that holds the folder; nullptr when none does.
 const Volume* volumeOf(const std::vector<Volume>& volumes, const std::string& folder);
 
-/// "mount path [label]", the label in lower case, the brackets alone when there is none.
+/// "mount path [label]", the label in lower case; the mount path alone when there is none.
 std::string volumeText(const Volume& volume);
 
 }  // namespace plitvane::ui

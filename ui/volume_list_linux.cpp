@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <charconv>
 #include <fstream>
@@ -85,13 +86,18 @@ std::string labelOfDevice(const std::string& device) {
     return label;
 }
 
+bool isFolderPath(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 std::vector<Volume> mountedVolumes() {
     std::ifstream mounts("/proc/self/mounts");
     std::stringstream table;
     table << mounts.rdbuf();
-    return volumesFromMountTable(table.str(), {isRemovableDevice, labelOfDevice});
+    return volumesFromMountTable(table.str(), {isRemovableDevice, labelOfDevice, isFolderPath});
 }
 
 }  // namespace plitvane::ui

@@ -18,7 +18,8 @@ class VolumeListTest : public QObject {
                     return device == "/dev/sda1"   ? std::string("Data Disk")
                            : device == "/dev/sdb1" ? std::string("STICK")
                                                    : std::string();
-                }};
+                },
+                [](const std::string& path) { return !path.starts_with("/etc/"); }};
     }
 
   private slots:
@@ -45,6 +46,12 @@ class VolumeListTest : public QObject {
                "tmpfs / tmpfs rw 0 0\n"
             << std::vector<Volume>{{"/", VolumeKind::Ram, ""},
                                    {"/media/My Disk", VolumeKind::Fixed, "data disk"}};
+        QTest::newRow("run-time mounts and mounted files left out, media under /run kept")
+            << "tmpfs /run tmpfs rw 0 0\ntmpfs /run/user/0 tmpfs rw 0 0\n"
+               "/dev/sdb1 /run/media/me/STICK vfat rw 0 0\n/dev/sda2 /etc/hosts ext4 rw 0 0\n"
+               "/dev/sda2 / ext4 rw 0 0\n"
+            << std::vector<Volume>{{"/", VolumeKind::Fixed, ""},
+                                   {"/run/media/me/STICK", VolumeKind::Removable, ""}};
         QTest::newRow("an overlay is the root only")
             << "overlay / overlay rw 0 0\noverlay /var/lib/docker/overlay2/x/merged overlay rw 0 "
                "0\n"
