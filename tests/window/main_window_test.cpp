@@ -32,6 +32,41 @@ class SlowCalls : public PosixCalls {
     }
 };
 
+// The system's file layer, with a slow reading of the target folder: a preview that takes its
+// time.
+class SlowReadingFiles : public FileFunctions {
+  public:
+    int openFolders(const std::string& source, const std::string& target, bool& failed) override {
+        return m_files.openFolders(source, target, failed);
+    }
+    void watchStop(const std::atomic<bool>* stop) override { m_files.watchStop(stop); }
+    int removeStaleTemporaries(const std::vector<std::string>& names) override {
+        return m_files.removeStaleTemporaries(names);
+    }
+    int readTargetFolder(TargetFolder& folder) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return m_files.readTargetFolder(folder);
+    }
+    TargetTraits targetTraits() override { return m_files.targetTraits(); }
+    int park(const std::string& listed, std::string& name) override {
+        return m_files.park(listed, name);
+    }
+    TargetState examineTarget(const std::string& listed, const std::string& newName) override {
+        return m_files.examineTarget(listed, newName);
+    }
+    int transfer(Transfer how, const std::string& listed, const std::string& newName) override {
+        return m_files.transfer(how, listed, newName);
+    }
+    bool settleDue() const override { return m_files.settleDue(); }
+    std::vector<UnsettledMove> settleMoves() override { return m_files.settleMoves(); }
+    int replace(Transfer how, const std::string& listed, const std::string& newName) override {
+        return m_files.replace(how, listed, newName);
+    }
+
+  private:
+    PosixFileFunctions m_files;
+};
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -319,6 +354,30 @@ class MainWindowTest : public QObject {
         window.control<QCheckBox>("TranslitCheckBox")->setChecked(false);
         QTRY_VERIFY(files->namesModel().plan() == nullptr);
         QCOMPARE(files->previewCounts(), QString());
+    }
+
+    // A change while a preview is being made: the window stays responsive, and what shows in
+    // the end is the plan of the latest choices, not the older one.
+    void aChangeDuringAPreviewWins() {
+        test::ScratchFolder folder;
+        folder.write("Щука.txt", "pike");
+        ui::MainWindow window(m_opener, folder.path(),
+                              [] { return std::make_unique<SlowReadingFiles>(); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* files = window.control<ui::FileListBox>("FileListBox");
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        QTest::qWait(100);  // the first plan is being made
+        QVERIFY(files->namesModel().plan() == nullptr);
+        window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
+        QTRY_VERIFY_WITH_TIMEOUT(files->namesModel().plan() != nullptr, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            files->namesModel().index(0).data(ui::FileNamesModel::kNewNameRole).toString(),
+            QString("1-schuka.txt"), 3000);
+        QTest::qWait(400);  // nothing older comes after it
+        QCOMPARE(files->namesModel().index(0).data(ui::FileNamesModel::kNewNameRole).toString(),
+                 QString("1-schuka.txt"));
     }
 
     // The tree and the list show a frame while they have the focus.
