@@ -8,6 +8,14 @@
 
 namespace plitvane {
 
+namespace {
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+}  // namespace
+
 unsigned char entryType(int folderFd, const dirent& entry) {
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
         return entry.d_type;
@@ -39,7 +47,9 @@ int readDirectory(int folderFd, const std::function<void(int fd, const dirent& e
             error = errno;
             break;
         }
-        visit(fd, *entry);
+        if (!isDotOrDotDot(entry->d_name)) {
+            visit(fd, *entry);
+        }
     }
     closedir(dir);
     return error;

@@ -10,7 +10,7 @@ namespace plitvane {
 /// points to, DT_UNKNOWN when it is dangling.
 unsigned char entryType(int folderFd, const dirent& entry);
 
-/// Calls `visit` with every entry of the open folder `folderFd` ("." and ".." too), and the
+/// Calls `visit` with every entry of the open folder `folderFd` but "." and "..", and the
 /// descriptor that the entries are relative to. The folder's own descriptor is left as it is.
 /// Returns 0, or errno when the folder could not be read to its end.
 int readDirectory(int folderFd, const std::function<void(int fd, const dirent& entry)>& visit);

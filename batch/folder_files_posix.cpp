@@ -18,10 +18,6 @@ bool isHidden(const char* name) {
     return name[0] == '.';
 }
 
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 }  // namespace
 
 int readFolderContents(const std::string& folder, FolderContents& contents, TargetFolder* others) {
@@ -34,17 +30,13 @@ int readFolderContents(const std::string& folder, FolderContents& contents, Targ
         *others = TargetFolder(folderTraits(fd, fd));
     }
     const int error = readDirectory(fd, [&](int folderFd, const dirent& entry) {
-        if (isDotOrDotDot(entry.d_name)) {
-            return;
-        }
         const unsigned char type = entryType(folderFd, entry);
-        if (isHidden(entry.d_name) || type != DT_REG) {
-            if (others != nullptr) {
-                others->add(entry.d_name, type == DT_DIR ? EntryKind::Folder : EntryKind::File);
-            }
-            if (isHidden(entry.d_name)) {
-                return;
-            }
+        const bool hidden = isHidden(entry.d_name);
+        if (others != nullptr && (hidden || type != DT_REG)) {
+            others->add(entry.d_name, type == DT_DIR ? EntryKind::Folder : EntryKind::File);
+        }
+        if (hidden) {
+            return;
         }
         if (type == DT_REG) {
             contents.files.emplace_back(entry.d_name);

@@ -49,10 +49,6 @@ EntryKind kindOf(int folderFd, const dirent& entry) {
                                                                                : EntryKind::File;
 }
 
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 }  // namespace
 
 bool foldsCase(int folderFd) {
@@ -77,9 +73,7 @@ TargetTraits folderTraits(int folderFd, int sourceFd) {
 int readFolderEntries(int folderFd, int sourceFd, TargetFolder& folder) {
     folder = TargetFolder(folderTraits(folderFd, sourceFd));
     const int error = readDirectory(folderFd, [&folder](int fd, const dirent& entry) {
-        if (!isDotOrDotDot(entry.d_name)) {
-            folder.add(entry.d_name, kindOf(fd, entry));
-        }
+        folder.add(entry.d_name, kindOf(fd, entry));
     });
     folder.seal();
     return error;
