@@ -229,16 +229,22 @@ TargetTraits PosixFileFunctions::targetTraits() {
     return folderTraits(m_target, m_source);
 }
 
-int PosixFileFunctions::park(const std::string& listed, std::string& temporaryName) {
+// Tries `attempt` (0 or an errno) with fresh hidden temporary names while the name it got was
+// taken; `name` is the last one tried.
+template <typename Attempt>
+int PosixFileFunctions::withFreeTemporaryName(std::string& name, Attempt attempt) {
     constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        temporaryName = nextTemporaryName();
-        const int error = moveWithoutReplacing(listed, temporaryName);
-        if (error != EEXIST) {
-            return error;
-        }
+    int error = EEXIST;
+    for (int tried = 0; tried < kAttempts && error == EEXIST; ++tried) {
+        name = nextTemporaryName();
+        error = attempt(name);
     }
-    return EEXIST;
+    return error;
+}
+
+int PosixFileFunctions::park(const std::string& listed, std::string& temporaryName) {
+    return withFreeTemporaryName(
+        temporaryName, [&](const std::string& name) { return moveWithoutReplacing(listed, name); });
 }
 
 TargetState PosixFileFunctions::examineTarget(const std::string& listed,
@@ -354,14 +360,10 @@ int PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& listed,
     }
     target.resize(static_cast<std::size_t>(length));
     std::string temporary;
-    for (int attempt = 0;; ++attempt) {
-        temporary = nextTemporaryName();
-        if (m_calls.symlinkAt(target.c_str(), m_target, temporary.c_str()) == 0) {
-            break;
-        }
-        if (errno != EEXIST || attempt == 100) {
-            return errno;
-        }
+    if (const int error = withFreeTemporaryName(temporary, [&](const std::string& name) {
+            return m_calls.symlinkAt(target.c_str(), m_target, name.c_str()) == 0 ? 0 : errno;
+        })) {
+        return error;
     }
     auto dropTemporary = [&] { m_calls.unlinkAt(m_target, temporary.c_str()); };
     if (m_calls.changeOwnerAt(m_target, temporary.c_str(), link.st_uid, link.st_gid,
@@ -456,18 +458,12 @@ int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
     }
     if (copy.temporaryName.empty()) {
         // An unnamed copy gets a hidden name first: only a name can be renamed over another.
-        const std::string path = "/proc/self/fd/" + std::to_string(copy.fd);
-        for (int attempt = 0;; ++attempt) {
-            const std::string name = nextTemporaryName();
-            if (m_calls.linkAt(AT_FDCWD, path.c_str(), m_target, name.c_str(), AT_SYMLINK_FOLLOW) ==
-                0) {
-                copy.temporaryName = name;
-                break;
-            }
-            if (errno != EEXIST || attempt == 100) {
-                return errno;
-            }
+        std::string name;
+        if (const int error = withFreeTemporaryName(
+                name, [&](const std::string& tried) { return linkUnnamed(copy.fd, tried); })) {
+            return error;
         }
+        copy.temporaryName = name;
     }
     std::string backup;
     if (how == Transfer::Move) {
@@ -531,17 +527,16 @@ int PosixFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy, 
     const mode_t mode = before.st_mode & 0777;
     copy.fd = m_calls.openUnnamed(m_target, mode);
     if (copy.fd < 0 && unnamedFilesUnavailable(errno)) {
-        for (int attempt = 0; copy.fd < 0 && attempt < 100; ++attempt) {
-            copy.temporaryName = nextTemporaryName();
-            copy.fd = m_calls.openAt(m_target, copy.temporaryName.c_str(),
+        std::string name;
+        const int error = withFreeTemporaryName(name, [&](const std::string& tried) {
+            copy.fd = m_calls.openAt(m_target, tried.c_str(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (copy.fd < 0 && errno != EEXIST) {
-                break;
-            }
+            return copy.fd >= 0 ? 0 : errno;
+        });
+        if (error != 0) {
+            return error;
         }
-        if (copy.fd < 0) {
-            copy.temporaryName.clear();
-        }
+        copy.temporaryName = name;
     }
     if (copy.fd < 0) {
         return errno;

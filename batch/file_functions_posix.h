@@ -60,6 +60,8 @@ class PosixFileFunctions final : public FileFunctions {
     int linkUnnamed(int fd, const std::string& name);
     bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
     std::string nextTemporaryName();
+    template <typename Attempt>
+    int withFreeTemporaryName(std::string& name, Attempt attempt);
     void closeFolders();
 
     PosixCalls m_ownCalls;
