@@ -37,28 +37,6 @@ bool doomsTheRun(int error) {
     return error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO;
 }
 
-// A state that the plan settled for good, as the outcome that it gives.
-FileOutcome plannedOutcome(PlanState state) {
-    switch (state) {
-        case PlanState::Unchanged:
-            return FileOutcome::Unchanged;
-        case PlanState::Empty:
-            return FileOutcome::EmptyName;
-        case PlanState::Hidden:
-            return FileOutcome::HiddenName;
-        case PlanState::Collision:
-            return FileOutcome::Collision;
-        case PlanState::Folder:
-            return FileOutcome::Folder;
-        case PlanState::TooLong:
-            return FileOutcome::TooLong;
-        case PlanState::Ok:
-        case PlanState::Exists:
-            break;
-    }
-    return FileOutcome::Done;
-}
-
 // Only a rename that changes letter case alone, on a file system that ignores case, may give
 // the listed file a name that already leads to it. Elsewhere that name is a second hard link
 // to the same file, and a rename between two links of one file does nothing.
@@ -385,6 +363,27 @@ std::optional<MissingChoice> missingChoice(ActionMode mode, NameOptions options)
         return MissingChoice{RunEnding::NoAction, kNoActionText};
     }
     return std::nullopt;
+}
+
+FileOutcome plannedOutcome(PlanState state) {
+    switch (state) {
+        case PlanState::Unchanged:
+            return FileOutcome::Unchanged;
+        case PlanState::Empty:
+            return FileOutcome::EmptyName;
+        case PlanState::Hidden:
+            return FileOutcome::HiddenName;
+        case PlanState::Collision:
+            return FileOutcome::Collision;
+        case PlanState::Folder:
+            return FileOutcome::Folder;
+        case PlanState::TooLong:
+            return FileOutcome::TooLong;
+        case PlanState::Ok:
+        case PlanState::Exists:
+            break;
+    }
+    return FileOutcome::Done;
 }
 
 Transfer transferFor(ActionMode mode) {

@@ -38,6 +38,10 @@ struct MissingChoice {
 };
 std::optional<MissingChoice> missingChoice(ActionMode mode, NameOptions options);
 
+/// The outcome that a state which the plan settles for good gives a file (Done for Ok and
+/// Exists, which only the run itself settles).
+FileOutcome plannedOutcome(PlanState state);
+
 /// How a method moves files to their new names.
 Transfer transferFor(ActionMode mode);
 

@@ -1,15 +1,12 @@
 #include "ui/preview_texts.h"
 
+#include "batch/batch_run.h"
 #include "batch/batch_texts.h"
 #include "names/name_text.h"
 
 namespace plitvane::ui {
 
 namespace {
-
-std::string shownName(std::string_view name) {
-    return nameToDisplayUtf8(name);
-}
 
 bool passedOver(PlanState state) {
     return state == PlanState::Unchanged || state == PlanState::Empty || state == PlanState::Hidden;
@@ -30,37 +27,20 @@ QString stateSign(PlanState state) {
 QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed,
                      std::size_t file) {
     const PlannedFile& planned = plan.files[file];
+    if (planned.state == PlanState::Ok) {
+        return {};
+    }
     if (planned.state == PlanState::Exists) {
         return QStringLiteral("Файл с этим именем уже есть: перед заменой будет вопрос");
     }
     FileNote note;
     note.listedName = listed[file];
     note.newName = std::string(plan.newName(file));
-    switch (planned.state) {
-        case PlanState::Unchanged:
-            note.outcome = FileOutcome::Unchanged;
-            break;
-        case PlanState::Empty:
-            note.outcome = FileOutcome::EmptyName;
-            break;
-        case PlanState::Hidden:
-            note.outcome = FileOutcome::HiddenName;
-            break;
-        case PlanState::Collision:
-            note.outcome = FileOutcome::Collision;
-            note.otherName = listed[static_cast<std::size_t>(planned.other)];
-            break;
-        case PlanState::Folder:
-            note.outcome = FileOutcome::Folder;
-            break;
-        case PlanState::TooLong:
-            note.outcome = FileOutcome::TooLong;
-            break;
-        case PlanState::Ok:
-        case PlanState::Exists:
-            return {};
+    note.outcome = plannedOutcome(planned.state);
+    if (planned.state == PlanState::Collision) {
+        note.otherName = listed[static_cast<std::size_t>(planned.other)];
     }
-    return QString::fromStdString(noteReason(note, shownName));
+    return QString::fromStdString(noteReason(note, nameToDisplayUtf8));
 }
 
 QString previewCounts(const RunPlan& plan, ActionMode mode) {
