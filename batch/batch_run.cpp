@@ -59,6 +59,7 @@ class Run {
     bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
     void carryOutPlan();
     void takeFile(std::int32_t file);
+    bool heldBack(std::int32_t file);
     void parkFile(std::int32_t file);
     void unparkFile(std::int32_t file);
     FileResult moveToNewName(std::int32_t file, const std::string& from);
@@ -201,20 +202,24 @@ void Run::takeFile(std::int32_t file) {
     const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
     if (planned.state != PlanState::Ok && planned.state != PlanState::Exists) {
         record(file, {plannedOutcome(planned.state), 0, planned.other});
-    } else if (m_report.stopped) {
-        record(file, {FileOutcome::Stopped, 0});
-    } else if (m_doomingError != 0) {
-        record(file, {FileOutcome::NotAttempted, m_doomingError});
-    } else {
+    } else if (!heldBack(file)) {
         record(file, moveToNewName(file, m_port.GetListItem(file)));
     }
 }
 
+// After a request to stop or an error that dooms the run, a file is not tried: recorded so.
+bool Run::heldBack(std::int32_t file) {
+    if (m_report.stopped) {
+        record(file, {FileOutcome::Stopped, 0});
+    } else if (m_doomingError != 0) {
+        record(file, {FileOutcome::NotAttempted, m_doomingError});
+    }
+    return m_report.stopped || m_doomingError != 0;
+}
+
 // The first file of a cycle of names steps aside, so that the others can follow round.
 void Run::parkFile(std::int32_t file) {
-    if (m_report.stopped || m_doomingError != 0) {
-        record(file, m_report.stopped ? FileResult{FileOutcome::Stopped, 0}
-                                      : FileResult{FileOutcome::NotAttempted, m_doomingError});
+    if (heldBack(file)) {
         return;
     }
     std::string parked;
@@ -274,7 +279,7 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
     if (placed != kNoFile) {
         return {FileOutcome::Collision, 0, placed};
     }
-    const std::string newName(m_plan.newName(static_cast<std::size_t>(file)));  // rare: own copy
+    const std::string& newName = m_newName;  // as moveToNewName set it for this file
     const TargetState target = m_files.examineTarget(from, newName);
     switch (target.kind) {
         case TargetKind::Absent:
