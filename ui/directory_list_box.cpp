@@ -9,7 +9,6 @@
 #include "batch/folder_files.h"
 #include "names/name_text.h"
 #include "ui/error_box.h"
-#include "ui/focus_frame.h"
 #include "ui/glyphs.h"
 #include "ui/view_error.h"
 
@@ -85,7 +84,7 @@ std::string normalFolderPath(const std::string& path) {
 }
 
 DirectoryListBox::DirectoryListBox(QWidget* parent, const NameCollation& collation)
-    : QListWidget(parent), m_collation(collation) {
+    : FocusFramed<QListWidget>(parent), m_collation(collation) {
     setUniformItemSizes(true);
     setItemDelegate(new FolderRowDelegate(this));
     connect(this, &QListWidget::itemDoubleClicked, this,
@@ -171,22 +170,6 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
-}
-
-void DirectoryListBox::paintEvent(QPaintEvent* event) {
-    QListWidget::paintEvent(event);
-    paintFocusFrame(this);
-}
-
-// The frame comes and goes with the focus: the whole viewport is painted again.
-void DirectoryListBox::focusInEvent(QFocusEvent* event) {
-    QListWidget::focusInEvent(event);
-    viewport()->update();
-}
-
-void DirectoryListBox::focusOutEvent(QFocusEvent* event) {
-    QListWidget::focusOutEvent(event);
-    viewport()->update();
 }
 
 }  // namespace plitvane::ui

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "batch/name_collation.h"
+#include "ui/focus_frame.h"
 
 namespace plitvane::ui {
 
 /// A folder tree as a list: the folders on the path from the root down to the current folder,
 /// then the current folder's sub-folders in alphabetical order. Opening an entry (double click
 /// or Enter) makes its folder the current one.
-class DirectoryListBox : public QListWidget {
+class DirectoryListBox : public FocusFramed<QListWidget> {
     Q_OBJECT
 
   public:
@@ -41,9 +42,6 @@ class DirectoryListBox : public QListWidget {
     void folderChanged(const std::string& folder, std::vector<std::string>& files);
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -9,7 +9,6 @@
 #include "batch/folder_files.h"
 #include "batch/folder_listing.h"
 #include "names/name_text.h"
-#include "ui/focus_frame.h"
 #include "ui/preview_texts.h"
 #include "ui/view_error.h"
 
@@ -117,7 +116,7 @@ QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
 }
 
 FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)
-    : QListView(parent), m_collation(collation), m_model(this) {
+    : FocusFramed<QListView>(parent), m_collation(collation), m_model(this) {
     setModel(&m_model);
     setUniformItemSizes(true);
     setItemDelegate(new FileRowDelegate(this));
@@ -211,22 +210,6 @@ void FileListBox::read(std::vector<std::string>* freshFiles) {
         QApplication::restoreOverrideCursor();
     }
     emit changed();
-}
-
-void FileListBox::paintEvent(QPaintEvent* event) {
-    QListView::paintEvent(event);
-    paintFocusFrame(this);
-}
-
-// The frame comes and goes with the focus: the whole viewport is painted again.
-void FileListBox::focusInEvent(QFocusEvent* event) {
-    QListView::focusInEvent(event);
-    viewport()->update();
-}
-
-void FileListBox::focusOutEvent(QFocusEvent* event) {
-    QListView::focusOutEvent(event);
-    viewport()->update();
 }
 
 }  // namespace plitvane::ui

@@ -8,6 +8,7 @@
 
 #include "batch/name_collation.h"
 #include "batch/run_plan.h"
+#include "ui/focus_frame.h"
 
 class QLabel;
 
@@ -40,7 +41,7 @@ class FileNamesModel : public QAbstractListModel {
 
 /// The file list: a folder's files under a mask string, in alphabetical order without regard
 /// to case. It reads the folder again only when its folder or mask changes, or when told to.
-class FileListBox : public QListView {
+class FileListBox : public FocusFramed<QListView> {
     Q_OBJECT
 
   public:
@@ -74,9 +75,6 @@ class FileListBox : public QListView {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     const NameCollation& m_collation;
