@@ -30,11 +30,12 @@ bool isFailure(FileOutcome outcome);
 
 /// How a run ended.
 enum class RunEnding {
-    NoMethod,           // no method was chosen; nothing was asked or done
-    NoAction,           // no action was chosen; nothing was asked or done
-    FolderUnavailable,  // the source or target folder could not be opened; nothing was done
-    NotConfirmed,       // the start question was not answered OK; nothing was done
-    Completed,          // every listed file was taken
+    NoMethod,            // no method was chosen; nothing was asked or done
+    NoAction,            // no action was chosen; nothing was asked or done
+    FolderUnavailable,   // the source or target folder could not be opened; nothing was done
+    JournalUnavailable,  // the run's journal could not be started; nothing was done
+    NotConfirmed,        // the start question was not answered OK; nothing was done
+    Completed,           // every listed file was taken
 };
 
 /// A listed file that was not done, and why.
@@ -53,11 +54,14 @@ struct BatchReport {
     std::int64_t done = 0;
     std::int64_t passedOver = 0;
     std::int64_t failed = 0;
-    std::vector<FileNote> notDone;  // in the order the files were taken
-    std::string unavailableFolder;  // FolderUnavailable: which folder, and `folderError` why
-    int folderError = 0;
-    bool stopped = false;             // asked to stop before every file was taken
-    int staleTemporariesRemoved = 0;  // left in the target by an earlier run that was killed
+    std::vector<FileNote> notDone;     // in the order the files were taken
+    std::string unavailableFolder;     // FolderUnavailable, JournalUnavailable: which folder, and
+    int folderError = 0;               // `folderError` why
+    bool stopped = false;              // asked to stop before every file was taken
+    int staleTemporariesRemoved = 0;   // left in the target by an earlier run that was killed
+    std::int64_t trashed = 0;          // replaced files kept in the trash
+    std::int64_t replacedForGood = 0;  // replaced files that no trash could keep
+    std::string journalId;             // the run's journal, for its undo; empty without one
 };
 
 }  // namespace plitvane

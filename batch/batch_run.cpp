@@ -45,6 +45,16 @@ bool renamesListedFileItself(Transfer how, bool ignoresCase, std::string_view fr
     return how == Transfer::Move && ignoresCase && differOnlyInCase(from, newName);
 }
 
+// Steps whose before-lines go to stable storage together, ahead of the steps themselves.
+constexpr std::size_t kJournalGroup = 4096;
+
+std::string actionsName(NameOptions options) {
+    if (options.transliteration && options.numbering) {
+        return "translit,numbers";
+    }
+    return options.transliteration ? "translit" : "numbers";
+}
+
 // The values of one run, from the click to its end.
 class Run {
   public:
@@ -56,6 +66,16 @@ class Run {
   private:
     bool planned(ActionMode mode);
     bool confirmed();
+    bool journalStarted(ActionMode mode);
+    std::size_t journalGroupEnd(std::size_t at) const;
+    void journalAhead(std::size_t begin, std::size_t end);
+    void journalStep(JournalOp op, FolderSide side, const std::string& from, std::string_view to);
+    void journalResult(std::int32_t file, FileResult result);
+    int secureJournal();
+    void writeOutJournal();
+    void journalFailed(int error);
+    void finishJournal();
+    bool journaled(std::int32_t file) const;
     bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
     void carryOutPlan();
     void takeFile(std::int32_t file);
@@ -65,6 +85,7 @@ class Run {
     FileResult moveToNewName(std::int32_t file, const std::string& from);
     FileResult settleTakenTarget(std::int32_t file, const std::string& from);
     FileResult replaceIfAgreed(const std::string& from, const std::string& newName);
+    FileResult replaceKeepingOld(const std::string& from, const std::string& newName);
     void record(std::int32_t file, FileResult result, std::string leftAs = {});
     void settleMoves();
 
@@ -79,11 +100,20 @@ class Run {
     RunPlan m_plan;
     std::vector<std::int32_t> m_placedBy;  // by claimant: the file this run put at that name
     std::unordered_map<std::int32_t, std::string> m_parkedAs;  // parked files' temporary names
-    std::vector<std::int32_t> m_unsettled;  // files done whose sources wait for the next flush
+    // Files done whose sources may wait for the next flush, with their journal steps.
+    struct Unsettled {
+        std::int32_t file;
+        std::int64_t seq;
+    };
+    std::vector<Unsettled> m_unsettled;
     std::string m_newName;
     std::vector<std::string> m_temporaries;  // ours, in the target, as the plan read it
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     int m_doomingError = 0;
+    std::unique_ptr<JournalSink> m_journal;
+    std::int64_t m_nextSeq = 0;      // the next step's number in the journal
+    std::int64_t m_takenSeq = 0;     // the next journalled Take step's number as it is taken
+    std::int64_t m_currentSeq = -1;  // the step of the file being taken, -1 for none
     BatchReport m_report;
 };
 
@@ -106,12 +136,22 @@ BatchReport Run::perform() {
         m_report.ending = RunEnding::FolderUnavailable;
     } else if (!confirmed()) {
         m_report.ending = RunEnding::NotConfirmed;
+    } else if (!journalStarted(mode)) {
+        m_port.ShowMessageDialog(
+            journalUnavailableText(m_report.unavailableFolder, m_report.folderError),
+            DialogKind::Information, kOkButtons);
+        m_report.ending = RunEnding::JournalUnavailable;
     } else {
         m_files.watchStop(m_settings.stop);
         m_report.staleTemporariesRemoved = m_files.removeStaleTemporaries(m_temporaries);
         carryOutPlan();
         m_report.ending = RunEnding::Completed;
-        m_port.ShowMessageDialog(completionText(m_report), DialogKind::Information, kOkButtons);
+        std::string completion = completionText(m_report);
+        if (m_journal != nullptr && m_report.done > 0 && !m_settings.undoHint.empty()) {
+            completion += "\r";
+            completion += m_settings.undoHint;
+        }
+        m_port.ShowMessageDialog(completion, DialogKind::Information, kOkButtons);
         if (!m_port.GetWhereOption()) {
             m_port.RefreshFileList();
         }
@@ -149,50 +189,81 @@ bool Run::confirmed() {
                                     kOkCancelButtons) == DialogAnswer::OK;
 }
 
+bool Run::journalStarted(ActionMode mode) {
+    if (m_settings.journals == nullptr) {
+        return true;
+    }
+    JournalHeader header;
+    header.method = mode == ActionMode::Copy ? "copy" : "rename";
+    header.actions = actionsName(m_options);
+    header.folder = m_files.folderPath(FolderSide::Source);
+    header.target = m_files.folderPath(FolderSide::Target);
+    header.files = static_cast<std::int64_t>(m_listed.size());
+    int error = 0;
+    m_journal = m_settings.journals->create(header, error);
+    if (m_journal == nullptr) {
+        m_report.unavailableFolder = m_settings.journals->folder();
+        m_report.folderError = error;
+        return false;
+    }
+    m_report.journalId = header.id;
+    return true;
+}
+
 void Run::carryOutPlan() {
     m_placedBy.assign(m_listed.size(), kNoFile);
     const auto count = static_cast<std::int64_t>(m_listed.size());
     std::int64_t taken = 0;
-    for (const PlanStep& step : m_plan.steps) {
-        if (!m_report.stopped && stopRequested() && step.kind != StepKind::Unpark) {
-            m_report.stopped = true;
+    const std::vector<PlanStep>& steps = m_plan.steps;
+    for (std::size_t at = 0; at < steps.size();) {
+        const std::size_t end = journalGroupEnd(at);
+        journalAhead(at, end);
+        for (; at < end; ++at) {
+            const PlanStep& step = steps[at];
+            if (!m_report.stopped && stopRequested() && step.kind != StepKind::Unpark) {
+                m_report.stopped = true;
+            }
+            if (step.kind != StepKind::Unpark) {
+                m_port.SetStartCaption(progressCaption(++taken, count));
+            }
+            switch (step.kind) {
+                case StepKind::Take:
+                    takeFile(step.file);
+                    break;
+                case StepKind::Park:
+                    parkFile(step.file);
+                    break;
+                case StepKind::Unpark:
+                    unparkFile(step.file);
+                    break;
+            }
+            if (m_files.settleDue()) {
+                settleMoves();
+            }
         }
-        if (step.kind != StepKind::Unpark) {
-            m_port.SetStartCaption(progressCaption(++taken, count));
-        }
-        switch (step.kind) {
-            case StepKind::Take:
-                takeFile(step.file);
-                break;
-            case StepKind::Park:
-                parkFile(step.file);
-                break;
-            case StepKind::Unpark:
-                unparkFile(step.file);
-                break;
-        }
-        if (m_files.settleDue()) {
-            settleMoves();
-        }
+        settleMoves();
+        writeOutJournal();
     }
-    settleMoves();
+    finishJournal();
 }
 
 // Moves across file systems whose sources could not be removed after the group's flush were
 // undone by the file layer: done no more, but failed, and their names free again.
 void Run::settleMoves() {
-    const std::vector<UnsettledMove> failed = m_files.settleMoves();
+    const std::vector<UnsettledMove> failed =
+        m_files.settleMoves([this] { return secureJournal(); });
     for (const UnsettledMove& move : failed) {
-        const auto found = std::find_if(m_unsettled.begin(), m_unsettled.end(), [&](auto file) {
-            return m_listed[static_cast<std::size_t>(file)] == move.listed;
+        const auto found = std::find_if(m_unsettled.begin(), m_unsettled.end(), [&](auto done) {
+            return m_listed[static_cast<std::size_t>(done.file)] == move.listed;
         });
         if (found == m_unsettled.end()) {
             continue;
         }
-        const std::int32_t file = *found;
+        const std::int32_t file = found->file;
         const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = kNoFile;
         --m_report.done;
+        m_currentSeq = found->seq;
         record(file, {FileOutcome::Failed, move.error});
     }
     m_unsettled.clear();
@@ -202,8 +273,128 @@ void Run::takeFile(std::int32_t file) {
     const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
     if (planned.state != PlanState::Ok && planned.state != PlanState::Exists) {
         record(file, {plannedOutcome(planned.state), 0, planned.other});
-    } else if (!heldBack(file)) {
+        return;
+    }
+    m_currentSeq = m_journal != nullptr ? m_takenSeq++ : -1;
+    if (!heldBack(file)) {
         record(file, moveToNewName(file, m_port.GetListItem(file)));
+    }
+}
+
+// Take steps share a journal group; a Park or Unpark step is a group of its own, journalled as
+// it comes (its hidden name is known only then).
+std::size_t Run::journalGroupEnd(std::size_t at) const {
+    const std::vector<PlanStep>& steps = m_plan.steps;
+    if (steps[at].kind != StepKind::Take) {
+        return at + 1;
+    }
+    const std::size_t last = std::min(steps.size(), at + kJournalGroup);
+    std::size_t end = at + 1;
+    while (end < last && steps[end].kind == StepKind::Take) {
+        ++end;
+    }
+    return end;
+}
+
+bool Run::journaled(std::int32_t file) const {
+    const PlanState state = m_plan.files[static_cast<std::size_t>(file)].state;
+    return state == PlanState::Ok || state == PlanState::Exists;
+}
+
+// What the group's Take steps are about to do goes to stable storage before the first of them:
+// whatever happens next, an undo finds each file under one of its two names.
+void Run::journalAhead(std::size_t begin, std::size_t end) {
+    if (m_journal == nullptr || m_doomingError != 0) {
+        return;
+    }
+    const JournalOp op = m_transfer == Transfer::Copy ? JournalOp::Copy : JournalOp::Move;
+    std::string& lines = m_journal->lines();
+    FileIdentity identity;
+    for (std::size_t at = begin; at < end; ++at) {
+        const PlanStep& step = m_plan.steps[at];
+        if (step.kind != StepKind::Take || !journaled(step.file)) {
+            continue;
+        }
+        const std::string& listed = m_port.GetListItem(step.file);
+        if (m_files.identify(FolderSide::Source, listed, identity) != 0) {
+            identity = {};  // gone: its step will fail and say why
+        }
+        appendStepLine(lines, m_nextSeq++, op, identity, listed,
+                       m_plan.newName(static_cast<std::size_t>(step.file)));
+        if (const int error = m_journal->writeOutIfFull()) {
+            journalFailed(error);
+            return;
+        }
+    }
+    journalFailed(m_journal->secure());
+}
+
+// A Park or Unpark step's line, on stable storage before the step.
+void Run::journalStep(JournalOp op, FolderSide side, const std::string& from, std::string_view to) {
+    if (m_journal == nullptr) {
+        m_currentSeq = -1;
+        return;
+    }
+    FileIdentity identity;
+    if (m_files.identify(side, from, identity) != 0) {
+        identity = {};
+    }
+    m_currentSeq = m_nextSeq++;
+    m_takenSeq = m_nextSeq;
+    appendStepLine(m_journal->lines(), m_currentSeq, op, identity, from, to);
+    journalFailed(m_journal->secure());
+}
+
+// The line after a journalled step. A copy's tells the file it made, at once: it is what
+// an undo may remove.
+void Run::journalResult(std::int32_t file, FileResult result) {
+    // A step whose line could not be written ahead was never tried: nothing to add.
+    if (m_journal == nullptr || m_currentSeq < 0 || m_currentSeq >= m_nextSeq) {
+        return;
+    }
+    std::string& lines = m_journal->lines();
+    FileIdentity made;
+    if (result.outcome != FileOutcome::Done) {
+        appendFailedLine(lines, m_currentSeq, result.error);
+    } else if (m_transfer == Transfer::Copy &&
+               m_files.identify(FolderSide::Target,
+                                std::string(m_plan.newName(static_cast<std::size_t>(file))),
+                                made) == 0) {
+        appendMadeLine(lines, m_currentSeq, made);
+        journalFailed(m_journal->writeOut());
+    } else {
+        appendDoneLine(lines, m_currentSeq);
+    }
+    m_currentSeq = -1;
+    journalFailed(m_journal->writeOutIfFull());
+}
+
+int Run::secureJournal() {
+    if (m_journal == nullptr) {
+        return 0;
+    }
+    const int error = m_journal->secure();
+    journalFailed(error);
+    return error;
+}
+
+void Run::writeOutJournal() {
+    if (m_journal != nullptr) {
+        journalFailed(m_journal->writeOut());
+    }
+}
+
+// Without its journal a step could not be undone: the rest of the run is not tried.
+void Run::journalFailed(int error) {
+    if (error != 0 && m_doomingError == 0) {
+        m_doomingError = error;
+    }
+}
+
+void Run::finishJournal() {
+    if (m_journal != nullptr) {
+        appendEndLine(m_journal->lines(), m_report.stopped);
+        journalFailed(m_journal->secure());
     }
 }
 
@@ -222,9 +413,15 @@ void Run::parkFile(std::int32_t file) {
     if (heldBack(file)) {
         return;
     }
+    journalStep(JournalOp::Park, FolderSide::Source, m_port.GetListItem(file), {});
     std::string parked;
     const int error = m_files.park(m_port.GetListItem(file), parked);
     if (error == 0) {
+        if (m_journal != nullptr) {
+            appendParkedLine(m_journal->lines(), m_currentSeq, parked);
+            journalFailed(m_journal->writeOut());
+            m_currentSeq = -1;
+        }
         m_parkedAs[file] = std::move(parked);
     } else {
         record(file, resultOf(error));
@@ -245,6 +442,7 @@ void Run::unparkFile(std::int32_t file) {
     }
     const std::string parked = found->second;
     const std::string listed(m_listed[at]);
+    journalStep(JournalOp::Unpark, FolderSide::Target, parked, m_plan.newName(at));
     const FileResult result = moveToNewName(file, parked);
     if (result.outcome == FileOutcome::Done) {
         record(file, result);
@@ -263,7 +461,7 @@ FileResult Run::moveToNewName(std::int32_t file, const std::string& from) {
     FileResult result = error == EEXIST ? settleTakenTarget(file, from) : resultOf(error);
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
-        m_unsettled.push_back(file);
+        m_unsettled.push_back({file, m_currentSeq});
     }
     if (result.outcome == FileOutcome::Failed && doomsTheRun(result.error)) {
         m_doomingError = result.error;
@@ -308,12 +506,42 @@ FileResult Run::replaceIfAgreed(const std::string& from, const std::string& newN
                                                      DialogKind::Confirmation, kOverwriteButtons);
     }
     if (m_overwriteAnswer == DialogAnswer::Yes || m_overwriteAnswer == DialogAnswer::YesToAll) {
-        return resultOf(m_files.replace(m_transfer, from, newName));
+        return replaceKeepingOld(from, newName);
     }
     return {FileOutcome::Declined, 0};
 }
 
+// The file at the new name gets a second name in the trash first, so that an undo can bring it
+// back; where no trash can keep it, it is replaced all the same, and the journal says so.
+FileResult Run::replaceKeepingOld(const std::string& from, const std::string& newName) {
+    TrashedFile kept;
+    const bool inTrash = m_files.keepInTrash(newName, kept) == 0;
+    if (m_journal != nullptr && m_currentSeq >= 0) {
+        if (inTrash) {
+            appendTrashedLine(m_journal->lines(), m_currentSeq, kept);
+        } else {
+            appendNotRestorableLine(m_journal->lines(), m_currentSeq);
+        }
+        if (const int error = secureJournal()) {
+            if (inTrash) {
+                m_files.dropFromTrash(kept);
+            }
+            return {FileOutcome::Failed, error};
+        }
+    }
+    const FileResult result = resultOf(m_files.replace(m_transfer, from, newName));
+    if (result.outcome != FileOutcome::Done) {
+        if (inTrash) {
+            m_files.dropFromTrash(kept);
+        }
+        return result;
+    }
+    ++(inTrash ? m_report.trashed : m_report.replacedForGood);
+    return result;
+}
+
 void Run::record(std::int32_t file, FileResult result, std::string leftAs) {
+    journalResult(file, result);
     if (result.outcome == FileOutcome::Done) {
         ++m_report.done;
         return;

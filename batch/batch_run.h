@@ -7,6 +7,7 @@
 
 #include "batch/batch_report.h"
 #include "batch/file_functions.h"
+#include "batch/journal_store.h"
 #include "batch/run_plan.h"
 #include "batch/window_port.h"
 #include "names/compose_new_name.h"
@@ -19,6 +20,10 @@ struct RunSettings {
     /// The source folder's entries besides the listed files, as its listing read them: a run
     /// whose target is its source folder plans from them instead of reading it again.
     const TargetFolder* sourceEntries = nullptr;
+    /// Where the run keeps its journal, so that it can be undone; none without.
+    JournalStore* journals = nullptr;
+    /// How the front end undoes a run, added to the completion message of a run with a journal.
+    std::string_view undoHint = {};
     /// Set from elsewhere (a signal, the window) to stop the run after the current file; a
     /// long copy gives up at once and leaves the file as it was.
     const std::atomic<bool>* stop = nullptr;

@@ -19,6 +19,9 @@ std::string completionText(const BatchReport& report) {
     if (report.staleTemporariesRemoved > 0) {
         text += "\r" + staleTemporariesText(report.staleTemporariesRemoved) + "\r";
     }
+    if (const std::string replaced = replacedText(report); !replaced.empty()) {
+        text += "\r" + replaced + "\r";
+    }
     if (report.notDone.empty()) {
         return text;
     }
@@ -88,6 +91,24 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
 std::string staleTemporariesText(int count) {
     return "Удалено временных файлов, оставшихся от прерванной обработки: " +
            std::to_string(count) + ".";
+}
+
+std::string replacedText(const BatchReport& report) {
+    std::string text;
+    if (report.trashed > 0) {
+        text += "Заменённых файлов отправлено в корзину: " + std::to_string(report.trashed) + ".";
+    }
+    if (report.replacedForGood > 0) {
+        text += (text.empty() ? "" : "\r");
+        text += "Заменено без возможности вернуть (корзина недоступна): " +
+                std::to_string(report.replacedForGood) + ".";
+    }
+    return text;
+}
+
+std::string journalUnavailableText(const std::string& folder, int error) {
+    return "Не удалось начать журнал обработки в папке " + nameToDisplayUtf8(folder) + ": " +
+           systemErrorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
 }
 
 std::string folderUnavailableText(const std::string& folder, int error) {

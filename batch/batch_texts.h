@@ -19,6 +19,8 @@ inline constexpr std::string_view kStartQuestionText = "\r\r\rНачинаем? 
 inline constexpr std::string_view kCompletionText = "\rОбработка файлов закончена :)\r";
 inline constexpr std::string_view kIdleCaption = "Поехали!";
 inline constexpr std::string_view kStopQuestionText = "Остановить обработку после текущего файла?";
+inline constexpr std::string_view kWindowUndoHint = "Отменить: Ctrl+Z";
+inline constexpr std::string_view kConsoleUndoHint = "Отменить: plitvane-cli undo";
 
 /// How many failed files the completion message names at most.
 inline constexpr std::size_t kFailuresNamed = 20;
@@ -43,6 +45,13 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
 
 /// "Удалено временных файлов, оставшихся от прерванной обработки: 2."
 std::string staleTemporariesText(int count);
+
+/// "Заменённых файлов отправлено в корзину: 2.", and how many no trash could keep; empty when
+/// nothing was replaced.
+std::string replacedText(const BatchReport& report);
+
+/// The message when a run's journal cannot be started in `folder`.
+std::string journalUnavailableText(const std::string& folder, int error);
 
 /// The message when a run's source or target folder cannot be opened.
 std::string folderUnavailableText(const std::string& folder, int error);

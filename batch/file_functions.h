@@ -1,10 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "batch/file_identity.h"
 #include "batch/target_folder.h"
+#include "batch/trashed_file.h"
 
 namespace plitvane {
 
@@ -14,6 +17,10 @@ enum class Transfer { Move, Copy };
 /// Failures of the file layer's own, beside errno values (which are all positive).
 inline constexpr int kNotRegularFile = -1;      // the listed name is no regular file
 inline constexpr int kChangedWhileCopied = -2;  // the source changed while it was copied
+inline constexpr int kNotTheSameFile = -3;      // another file than the one expected stands there
+
+/// One of the two folders that `openFolders` opened.
+enum class FolderSide { Source, Target };
 
 /// What the exists test finds at a target.
 enum class TargetKind {
@@ -95,13 +102,39 @@ class FileFunctions {
     virtual bool settleDue() const = 0;
 
     /// Finishes the moves across file systems made since the last call: flushes the target's
-    /// file system once for all their copies, then removes their sources. A move whose source
-    /// cannot be removed is undone (its copy removed) and returned.
-    virtual std::vector<UnsettledMove> settleMoves() = 0;
+    /// file system once for all their copies, calls `securing` (where given, and only when
+    /// there is something to settle: the journal that could bring the sources back goes to
+    /// stable storage), then removes their sources. Where the flush or `securing` fails
+    /// (errno), or a source cannot be removed, the move is undone (its copy removed) and
+    /// returned.
+    virtual std::vector<UnsettledMove> settleMoves(const std::function<int()>& securing) = 0;
 
     /// Moves or copies the listed file to `newName` in place of the file there, in one step:
     /// on any failure the old target is still there, unchanged.
     virtual int replace(Transfer how, const std::string& listed, const std::string& newName) = 0;
+
+    /// The absolute path of an open folder, as the system resolves it.
+    virtual std::string folderPath(FolderSide side) = 0;
+
+    /// What stands under `name` in a folder (the entry itself, a link not followed); an
+    /// absolute `name` is taken as it is.
+    virtual int identify(FolderSide side, const std::string& name, FileIdentity& identity) = 0;
+
+    /// Gives the file at `newName` in the target a second name in the user's trash on its file
+    /// system, with the note that says where it came from, so that a replace can be undone.
+    /// Fails (errno) when no trash on that file system can be used.
+    virtual int keepInTrash(const std::string& newName, TrashedFile& kept) = 0;
+
+    /// Takes back the second name that `keepInTrash` gave (its replace did not happen).
+    virtual void dropFromTrash(const TrashedFile& kept) = 0;
+
+    /// Puts a file kept in the trash back under `listed` in the source folder, never
+    /// replacing; its note in the trash goes with it.
+    virtual int restoreFromTrash(const TrashedFile& kept, const std::string& listed) = 0;
+
+    /// Removes `listed` from the source folder if it is still `expected` (device, inode, size
+    /// and modification time); kNotTheSameFile when another file stands there.
+    virtual int removeIfSame(const std::string& listed, const FileIdentity& expected) = 0;
 };
 
 }  // namespace plitvane

@@ -162,13 +162,18 @@ struct PosixFileFunctions::PendingCopy {
     int m_folder;
 };
 
-PosixFileFunctions::PosixFileFunctions() : m_calls(m_ownCalls), m_umask(processUmask()) {}
+PosixFileFunctions::PosixFileFunctions()
+    : m_calls(m_ownCalls),
+      m_umask(processUmask()),
+      m_trash(FreedesktopTrash::homeTrashFromEnvironment()) {}
 
 PosixFileFunctions::PosixFileFunctions(PosixCalls& calls)
-    : m_calls(calls), m_umask(processUmask()) {}
+    : m_calls(calls),
+      m_umask(processUmask()),
+      m_trash(FreedesktopTrash::homeTrashFromEnvironment()) {}
 
 PosixFileFunctions::~PosixFileFunctions() {
-    settleMoves();  // a source whose copy stands is not left beside it
+    settleMoves({});  // a source whose copy stands is not left beside it
     closeFolders();
 }
 
@@ -183,7 +188,7 @@ void PosixFileFunctions::closeFolders() {
 
 int PosixFileFunctions::openFolders(const std::string& sourceFolder,
                                     const std::string& targetFolder, bool& targetFailed) {
-    settleMoves();
+    settleMoves({});
     closeFolders();
     targetFailed = false;
     m_source = m_calls.openAt(AT_FDCWD, sourceFolder.c_str(), kFolderFlags, 0);
@@ -402,12 +407,15 @@ bool PosixFileFunctions::settleDue() const {
 // The copies stand under their new names: once they and their folder entries are on stable
 // storage (one syncfs for them all), the sources go. Where either fails, the copy goes
 // instead, and the source stays.
-std::vector<UnsettledMove> PosixFileFunctions::settleMoves() {
+std::vector<UnsettledMove> PosixFileFunctions::settleMoves(const std::function<int()>& securing) {
     std::vector<UnsettledMove> failed;
     if (m_unsettled.empty()) {
         return failed;
     }
-    const int flushError = m_calls.syncFileSystem(m_target) == 0 ? 0 : errno;
+    int flushError = m_calls.syncFileSystem(m_target) == 0 ? 0 : errno;
+    if (flushError == 0 && securing) {
+        flushError = securing();
+    }
     for (UnsettledMove& move : m_unsettled) {
         int error = flushError;
         if (error == 0 && m_calls.unlinkAt(m_source, move.listed.c_str()) != 0) {
@@ -600,6 +608,50 @@ std::string PosixFileFunctions::nextTemporaryName() {
     // whether its maker is gone.
     return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
            std::to_string(++m_temporaryCount) + std::string(kTemporarySuffix);
+}
+
+std::string PosixFileFunctions::folderPath(FolderSide side) {
+    const std::string link = "/proc/self/fd/" + std::to_string(folderOf(side));
+    std::string path(4096, '\0');
+    const ssize_t length = readlink(link.c_str(), path.data(), path.size());
+    path.resize(static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+    return path;
+}
+
+int PosixFileFunctions::identify(FolderSide side, const std::string& name, FileIdentity& identity) {
+    struct stat file;
+    if (m_calls.statAt(folderOf(side), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
+    identity = {.device = file.st_dev,
+                .inode = file.st_ino,
+                .size = file.st_size,
+                .modifiedSeconds = file.st_mtim.tv_sec,
+                .modifiedNanoseconds = file.st_mtim.tv_nsec};
+    return 0;
+}
+
+int PosixFileFunctions::keepInTrash(const std::string& newName, TrashedFile& kept) {
+    return m_trash.keep(m_target, folderPath(FolderSide::Target), newName, kept);
+}
+
+void PosixFileFunctions::dropFromTrash(const TrashedFile& kept) {
+    FreedesktopTrash::drop(kept);
+}
+
+int PosixFileFunctions::restoreFromTrash(const TrashedFile& kept, const std::string& listed) {
+    return FreedesktopTrash::restore(kept, m_source, listed);
+}
+
+int PosixFileFunctions::removeIfSame(const std::string& listed, const FileIdentity& expected) {
+    FileIdentity found;
+    if (const int error = identify(FolderSide::Source, listed, found)) {
+        return error;
+    }
+    if (found != expected) {
+        return kNotTheSameFile;
+    }
+    return m_calls.unlinkAt(m_source, listed.c_str()) == 0 ? 0 : errno;
 }
 
 // Shares the blocks where the file system can (FICLONE); else copies the source's data and

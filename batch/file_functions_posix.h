@@ -7,12 +7,13 @@
 
 #include "batch/file_functions.h"
 #include "batch/posix_calls.h"
+#include "batch/trash_freedesktop.h"
 
 namespace plitvane {
 
 /// The file functions on Linux: *at calls relative to the two open folders, on the names'
 /// exact bytes.
-class PosixFileFunctions final : public FileFunctions {
+class PosixFileFunctions : public FileFunctions {
   public:
     PosixFileFunctions();
     /// Makes every system call through `calls`, which must outlive this object.
@@ -33,7 +34,13 @@ class PosixFileFunctions final : public FileFunctions {
     int transfer(Transfer how, const std::string& listed, const std::string& newName) override;
     int replace(Transfer how, const std::string& listed, const std::string& newName) override;
     bool settleDue() const override;
-    std::vector<UnsettledMove> settleMoves() override;
+    std::vector<UnsettledMove> settleMoves(const std::function<int()>& securing) override;
+    std::string folderPath(FolderSide side) override;
+    int identify(FolderSide side, const std::string& name, FileIdentity& identity) override;
+    int keepInTrash(const std::string& newName, TrashedFile& kept) override;
+    void dropFromTrash(const TrashedFile& kept) override;
+    int restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
+    int removeIfSame(const std::string& listed, const FileIdentity& expected) override;
 
   private:
     // A complete copy not yet under its name: an unnamed file, or a hidden temporary where
@@ -64,6 +71,8 @@ class PosixFileFunctions final : public FileFunctions {
     int withFreeTemporaryName(std::string& name, Attempt attempt);
     void closeFolders();
 
+    int folderOf(FolderSide side) const { return side == FolderSide::Source ? m_source : m_target; }
+
     PosixCalls m_ownCalls;
     PosixCalls& m_calls;
     const std::atomic<bool>* m_stop = nullptr;
@@ -78,6 +87,7 @@ class PosixFileFunctions final : public FileFunctions {
     unsigned m_temporaryCount = 0;
     std::vector<UnsettledMove> m_unsettled;  // moves whose sources wait for the next flush
     std::uint64_t m_unsettledBytes = 0;
+    FreedesktopTrash m_trash;
 };
 
 }  // namespace plitvane

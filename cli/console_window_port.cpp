@@ -5,28 +5,6 @@
 
 namespace plitvane::cli {
 
-namespace {
-
-bool isYes(const std::string& answer) {
-    for (const char* yes : {"y", "Y", "yes", "Yes", "д", "Д", "да", "Да"}) {
-        if (answer == yes) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool isNo(const std::string& answer) {
-    for (const char* no : {"n", "N", "no", "No", "н", "Н", "нет", "Нет"}) {
-        if (answer == no) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 ConsoleWindowPort::ConsoleWindowPort(const RunOptions& options,
                                      std::vector<std::string> listedNames, Terminal& terminal)
     : m_options(options), m_names(std::move(listedNames)), m_terminal(terminal) {}
@@ -77,7 +55,7 @@ DialogAnswer ConsoleWindowPort::askToStart() {
     }
     const std::string question = "Начинаем? " + std::to_string(m_names.size()) + " файл(ов) в " +
                                  m_options.folder + " [y/N] ";
-    return isYes(m_terminal.ask(question)) ? DialogAnswer::OK : DialogAnswer::Cancel;
+    return isYesAnswer(m_terminal.ask(question)) ? DialogAnswer::OK : DialogAnswer::Cancel;
 }
 
 DialogAnswer ConsoleWindowPort::askToOverwrite(const std::string& text) {
@@ -99,10 +77,10 @@ DialogAnswer ConsoleWindowPort::askToOverwrite(const std::string& text) {
         consoleText(text) + " [y] да, [n] нет, [a] да для всех, [s] нет для всех: ";
     for (;;) {
         const std::string answer = m_terminal.ask(question);
-        if (isYes(answer)) {
+        if (isYesAnswer(answer)) {
             return DialogAnswer::Yes;
         }
-        if (isNo(answer)) {
+        if (isNoAnswer(answer)) {
             return DialogAnswer::No;
         }
         if (answer == "a" || answer == "A") {

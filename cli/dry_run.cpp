@@ -1,6 +1,6 @@
 #include "cli/dry_run.h"
 
-#include "cli/name_escape.h"
+#include "names/name_escape.h"
 
 namespace plitvane::cli {
 

@@ -3,8 +3,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/history_command.h"
 #include "cli/run_command.h"
 #include "cli/translit_command.h"
+#include "cli/undo_command.h"
 #include "cli/usage.h"
 
 using namespace plitvane::cli;
@@ -30,6 +32,12 @@ int runCommand(std::span<const std::string_view> args) {
     }
     if (command == "run") {
         return runRunCommand(rest);
+    }
+    if (command == "history") {
+        return runHistoryCommand(rest);
+    }
+    if (command == "undo") {
+        return runUndoCommand(rest);
     }
     if (command.starts_with("-")) {
         return usageError("unknown option", std::string(command).c_str());

@@ -6,13 +6,14 @@
 #include "batch/batch_texts.h"
 #include "batch/file_functions_posix.h"
 #include "batch/folder_listing.h"
+#include "batch/journal_store_posix.h"
 #include "cli/console_window_port.h"
 #include "cli/dry_run.h"
 #include "cli/interrupt_watch.h"
-#include "cli/name_escape.h"
 #include "cli/run_options.h"
 #include "cli/terminal.h"
 #include "cli/usage.h"
+#include "names/name_escape.h"
 
 namespace plitvane::cli {
 
@@ -30,9 +31,15 @@ void printSummary(const BatchReport& report) {
     if (report.staleTemporariesRemoved > 0) {
         printLine(staleTemporariesText(report.staleTemporariesRemoved));
     }
+    if (const std::string replaced = replacedText(report); !replaced.empty()) {
+        printLine(consoleText(replaced));
+    }
     printLine(countsText(report));
     for (const FileNote& note : report.notDone) {
         printLine(noteLine(note, escapeName));
+    }
+    if (!report.journalId.empty() && report.done > 0) {
+        printLine(std::string(kConsoleUndoHint));
     }
 }
 
@@ -56,6 +63,12 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
         case RunEnding::NoMethod:
         case RunEnding::NoAction:
         case RunEnding::FolderUnavailable:
+            return kExitUsage;
+        case RunEnding::JournalUnavailable:
+            std::fprintf(
+                stderr, "plitvane-cli: %s\n",
+                consoleText(journalUnavailableText(report.unavailableFolder, report.folderError))
+                    .c_str());
             return kExitUsage;
         case RunEnding::NotConfirmed:
             if (port.refusedWithoutTerminal()) {
@@ -126,9 +139,12 @@ int runRunCommand(std::span<const std::string_view> args) {
         Terminal terminal;
         ConsoleWindowPort port(*options, std::move(listing.names), terminal);
         PosixFileFunctions files;
+        PosixJournalStore journals(PosixJournalStore::folderFromEnvironment());
         const BatchReport report = BatchRun(port, files,
                                             {.collisions = options->collisions,
                                              .sourceEntries = &others,
+                                             .journals = &journals,
+                                             .undoHint = kConsoleUndoHint,
                                              .stop = &interrupts.stopRequested()});
         code = exitCodeOf(report, port);
         if (interrupts.exitStatus() != 0) {

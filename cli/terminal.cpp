@@ -64,4 +64,22 @@ std::string consoleText(std::string_view dialogText) {
     return text.substr(first, text.find_last_not_of('\n') - first + 1);
 }
 
+bool isYesAnswer(const std::string& answer) {
+    for (const char* yes : {"y", "Y", "yes", "Yes", "д", "Д", "да", "Да"}) {
+        if (answer == yes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isNoAnswer(const std::string& answer) {
+    for (const char* no : {"n", "N", "no", "No", "н", "Н", "нет", "Нет"}) {
+        if (answer == no) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace plitvane::cli

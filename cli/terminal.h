@@ -32,6 +32,10 @@ class Terminal {
     long long m_lastProgressMs = -1000;
 };
 
+/// Whether a typed answer says yes ("y", "yes", "д", "да"...) or no ("n", "no", "н", "нет"...).
+bool isYesAnswer(const std::string& answer);
+bool isNoAnswer(const std::string& answer);
+
 /// A dialog text for a console: carriage returns become line ends, blank lines around go.
 std::string consoleText(std::string_view dialogText);
 

@@ -113,7 +113,7 @@ TEST_F(CliRun, DoubleDashEndsTheOptions) {
 TEST_F(CliRun, RenamesWithNumbersAndSummarises) {
     const test::CliResult result = run({"--rename", "--translit", "--number", "--yes"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "Готово: 3, пропущено: 0, ошибок: 0\n");
+    EXPECT_EQ(result.out, "Готово: 3, пропущено: 0, ошибок: 0\nОтменить: plitvane-cli undo\n");
     EXPECT_EQ(result.err, "");  // no progress line without a terminal
     EXPECT_EQ(folder.contents(), (Contents{{"1-notes.txt", "notes"},
                                            {"2-krasivaya-kartinka.jpg", "picture"},
@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Готово: 1, пропущено: 3, ошибок: 0\n"
                       "notes.txt → notes.txt: имя не меняется\n"
                       "semya.JPG → semya.JPG: имя не меняется\n"
-                      "Семья.JPG → semya.JPG: файл с этим именем не заменён, по ответу\n",
+                      "Семья.JPG → semya.JPG: файл с этим именем не заменён, по ответу\n"
+                      "Отменить: plitvane-cli undo\n",
                       {{"notes.txt", "notes"},
                        {"krasivaya-kartinka.jpg", "picture"},
                        {"Семья.JPG", "family"},
@@ -168,16 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "Готово: 1, пропущено: 3, ошибок: 0\n"
                       "notes.txt → notes.txt: имя не меняется\n"
                       "semya.JPG → semya.JPG: имя не меняется\n"
-                      "Семья.JPG → semya.JPG: файл с этим именем не заменён, по ответу\n",
+                      "Семья.JPG → semya.JPG: файл с этим именем не заменён, по ответу\n"
+                      "Отменить: plitvane-cli undo\n",
                       {{"notes.txt", "notes"},
                        {"krasivaya-kartinka.jpg", "picture"},
                        {"Семья.JPG", "family"},
                        {"semya.JPG", "old"}}},
         OverwriteCase{"yes",
                       {"--overwrite=yes"},
+                      "Заменённых файлов отправлено в корзину: 1.\n"
                       "Готово: 2, пропущено: 2, ошибок: 0\n"
                       "notes.txt → notes.txt: имя не меняется\n"
-                      "semya.JPG → semya.JPG: имя не меняется\n",
+                      "semya.JPG → semya.JPG: имя не меняется\n"
+                      "Отменить: plitvane-cli undo\n",
                       {{"notes.txt", "notes"},
                        {"krasivaya-kartinka.jpg", "picture"},
                        {"semya.JPG", "family"}}}),
@@ -190,7 +194,8 @@ TEST_F(CliRun, FailuresExitOneAndAreNamedWithTheReason) {
     EXPECT_EQ(result.out,
               "Готово: 1, пропущено: 1, ошибок: 1\n"
               "notes.txt → notes.txt: имя не меняется\n"
-              "Семья.JPG → semya.JPG: на месте нового имени стоит папка\n");
+              "Семья.JPG → semya.JPG: на месте нового имени стоит папка\n"
+              "Отменить: plitvane-cli undo\n");
 }
 
 TEST_F(CliRun, DryRunPrintsThePlanAndTouchesNothing) {

@@ -71,7 +71,7 @@ class FileFunctionsFaults : public ::testing::TestWithParam<FaultScenario> {
                                         : files.transfer(GetParam().how, kListed, kNewName);
         }
         // A move across file systems is whole once its source is gone.
-        for (const UnsettledMove& move : files.settleMoves()) {
+        for (const UnsettledMove& move : files.settleMoves({})) {
             result = move.error;
         }
         return result;
@@ -219,7 +219,7 @@ TEST(FileFunctions, MoveAndReplaceAcrossRealFileSystems) {
     PosixFileFunctions files;
     ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
     EXPECT_EQ(files.transfer(Transfer::Move, "a.txt", "a.txt"), 0);
-    EXPECT_EQ(files.settleMoves().size(), 0u);
+    EXPECT_EQ(files.settleMoves({}).size(), 0u);
     EXPECT_EQ(files.transfer(Transfer::Move, "b.txt", "b.txt"), EEXIST);
     EXPECT_EQ(files.replace(Transfer::Move, "b.txt", "b.txt"), 0);
     EXPECT_EQ(source.contents(), Contents{});
@@ -302,7 +302,7 @@ TEST(FileFunctionsSafety, AMoveKilledMidCopyLeavesNothingUnderTheNewName) {
         PosixFileFunctions files;
         files.openFolders(source.path(), target.path());
         const bool moved = files.transfer(Transfer::Move, "bolshoj.bin", "bolshoj.bin") == 0 &&
-                           files.settleMoves().empty();
+                           files.settleMoves({}).empty();
         _exit(moved ? 0 : 1);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -370,7 +370,7 @@ TEST(FileFunctionsSafety, ALinkMovesAcrossFileSystemsAsALink) {
     PosixFileFunctions files;
     ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
     ASSERT_EQ(files.transfer(Transfer::Move, "Ссылка", "ssylka"), 0);
-    EXPECT_EQ(files.settleMoves().size(), 0u);
+    EXPECT_EQ(files.settleMoves({}).size(), 0u);
     EXPECT_EQ(source.contents(), Contents{});
     EXPECT_EQ(target.contents(), (Contents{{"ssylka", "-> /etc/hostname"}}));
 }
@@ -404,7 +404,7 @@ TEST(FileFunctionsSafety, AMoveAcrossFileSystemsKeepsWhatMvKeeps) {
     PosixFileFunctions files;
     ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
     ASSERT_EQ(files.transfer(Transfer::Move, "Файл", "fajl"), 0);
-    EXPECT_EQ(files.settleMoves().size(), 0u);
+    EXPECT_EQ(files.settleMoves({}).size(), 0u);
     struct stat moved;
     ASSERT_EQ(stat(target.pathOf("fajl").c_str(), &moved), 0);
     EXPECT_EQ(moved.st_size, kSparseSize);

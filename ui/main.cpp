@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/file_functions_posix.h"
+#include "batch/journal_store_posix.h"
 #include "ui/error_box.h"
 #include "ui/form_description.h"
 #include "ui/main_window.h"
@@ -84,8 +85,9 @@ int main(int argc, char** argv) {
     folder = currentFolder();
     DesktopUrlOpener opener;
     // The file layer of this platform; tests give the window others.
-    MainWindow window(opener, folder,
-                      [] { return std::make_unique<plitvane::PosixFileFunctions>(); });
+    plitvane::PosixJournalStore journals(plitvane::PosixJournalStore::folderFromEnvironment());
+    MainWindow window(
+        opener, folder, [] { return std::make_unique<plitvane::PosixFileFunctions>(); }, &journals);
     window.show();
     Application::exec();
     return 0;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include "batch/batch_run.h"
 #include "batch/batch_texts.h"
 #include "batch/file_functions_posix.h"
+#include "batch/undo_texts.h"
 #include "ui/aligned_layout.h"
 #include "ui/clickable_label.h"
 #include "ui/directory_list_box.h"
@@ -93,9 +95,11 @@ int designTextHeightOnScreen(const QScreen* screen) {
 
 }  // namespace
 
-MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer)
+MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer,
+                       JournalStore* journals)
     : m_opener(opener),
       m_fileLayer(std::move(fileLayer)),
+      m_journals(journals),
       m_collation(NameCollation::environmentLocale()),
       m_startFolder(startFolder) {
     setObjectName("MForm");
@@ -369,6 +373,8 @@ void MainWindow::setUpTabOrder() {
 
 void MainWindow::connectHandlers() {
     connect(m_startButton, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
+            &MainWindow::undoLastRun);
     connect(m_whereBox, &QCheckBox::clicked, this, &MainWindow::WhereCheckBoxClick);
     connect(m_splitter, &SplitterBar::moved, this, &MainWindow::Splitter1Moved);
     connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::Label8Click);
@@ -401,26 +407,76 @@ void MainWindow::StartButtonClick() {
     m_stopRequested = false;
     m_closeAfterRun = false;
     m_runPort = std::make_shared<ThreadedWindowPort>(*this, *this);
-    std::unique_ptr<FileFunctions> files =
-        m_fileLayer ? m_fileLayer() : std::make_unique<PosixFileFunctions>();
     setControlsTakeInput(false);
-    m_runThread = std::thread([this, files = std::move(files)] {
-        BatchRun(*m_runPort, *files, {.stop = &m_stopRequested});
-        QMetaObject::invokeMethod(this, &MainWindow::runEnded, Qt::QueuedConnection);
+    m_runThread = std::thread([this, files = makeFileLayer()] {
+        const BatchReport report = BatchRun(*m_runPort, *files,
+                                            {.collisions = CollisionRule::Report,
+                                             .sourceEntries = nullptr,
+                                             .journals = m_journals,
+                                             .undoHint = kWindowUndoHint,
+                                             .stop = &m_stopRequested});
+        QMetaObject::invokeMethod(
+            this, [this, id = report.journalId, done = report.done] { runEnded(id, done); },
+            Qt::QueuedConnection);
     });
 }
 
+std::unique_ptr<FileFunctions> MainWindow::makeFileLayer() const {
+    return m_fileLayer ? m_fileLayer() : std::make_unique<PosixFileFunctions>();
+}
+
 // On the window's thread, after every call of the run has been served.
-void MainWindow::runEnded() {
+void MainWindow::runEnded(std::string journalId, std::int64_t done) {
     m_runThread.join();
     m_runPort->showLatestCaption();
     m_runPort.reset();
+    if (done > 0 && !journalId.empty()) {
+        m_lastRunId = std::move(journalId);
+        m_lastRunDone = done;
+    }
     setControlsTakeInput(true);
     schedulePreview();
     emit runFinished();
     if (m_closeAfterRun) {
         close();
     }
+}
+
+void MainWindow::undoLastRun() {
+    if (runGoing() || m_journals == nullptr || m_lastRunId.empty()) {
+        return;
+    }
+    if (ShowMessageDialog(undoQuestion(m_lastRunDone), DialogKind::Confirmation,
+                          {DialogButton::Yes, DialogButton::No}) != DialogAnswer::Yes) {
+        return;
+    }
+    setControlsTakeInput(false);
+    m_startButton->setEnabled(false);
+    m_runThread = std::thread([this, id = m_lastRunId, files = makeFileLayer()] {
+        const UndoPlan plan = PlanUndo(*m_journals, id, *files);
+        UndoReport report;
+        if (plan.error != 0) {
+            report.failures.push_back(
+                {plan.unavailableFolder, {}, UndoAction::MoveBack, plan.error});
+        } else {
+            report = CarryOutUndo(plan, *files, *m_journals);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, report = std::move(report)] { undoEnded(report); }, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::undoEnded(const UndoReport& report) {
+    m_runThread.join();
+    if (report.failures.empty()) {
+        m_lastRunId.clear();  // all of it is back: nothing is left to undo
+    }
+    ShowMessageDialog(undoCompletionText(report), DialogKind::Information, kOkButtons);
+    RefreshFileList();
+    m_startButton->setEnabled(true);
+    setControlsTakeInput(true);
+    schedulePreview();
+    emit runFinished();
 }
 
 // ---- The preview ----
@@ -528,6 +584,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
+    if (!m_runPort) {
+        return;  // an undo: it goes to its end
+    }
     if (!m_closeAfterRun && askToStop()) {
         m_closeAfterRun = true;  // once the run's last message is dismissed
     }
@@ -535,7 +594,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && runGoing()) {
-        askToStop();
+        if (m_runPort) {
+            askToStop();
+        }
         return;
     }
     QWidget::keyPressEvent(event);

@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "batch/file_functions.h"
+#include "batch/journal_store.h"
 #include "batch/name_collation.h"
 #include "batch/run_plan.h"
+#include "batch/run_undo.h"
 #include "batch/window_port.h"
 #include "ui/form_description.h"
 #include "ui/volume_list.h"
@@ -47,8 +49,10 @@ class MainWindow : public QWidget, public WindowPort {
 
     /// `opener` opens the footer's addresses and must outlive the window. The views start at
     /// `startFolder`. Runs move files through what `fileLayer` makes (the system's own file
-    /// functions where none is given).
-    MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer = {});
+    /// functions where none is given) and keep their journals in `journals` (none: no journal,
+    /// no undo), which must outlive the window.
+    MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer = {},
+               JournalStore* journals = nullptr);
     ~MainWindow() override;
 
     /// The control of that name in the stored layout.
@@ -81,6 +85,9 @@ class MainWindow : public QWidget, public WindowPort {
     // The handlers of the stored layout. A click on the start button starts a run on a worker
     // thread and returns; runFinished() comes when the run is over.
     void StartButtonClick();
+    /// Ctrl+Z: asks, then undoes the last run of this window on the worker thread of the runs;
+    /// runFinished() comes when the undo is over.
+    void undoLastRun();
     void WhereCheckBoxClick();
     void FormResize();
     void Splitter1Moved();
@@ -114,7 +121,9 @@ class MainWindow : public QWidget, public WindowPort {
     void repaintStartButton();
     void openAddress(const char* address);
     QSize openingSize() const;
-    void runEnded();
+    std::unique_ptr<FileFunctions> makeFileLayer() const;
+    void runEnded(std::string journalId, std::int64_t done);
+    void undoEnded(const UndoReport& report);
     void schedulePreview();
     void refreshPreview();
     void startPreview();
@@ -125,6 +134,10 @@ class MainWindow : public QWidget, public WindowPort {
 
     UrlOpener& m_opener;
     FileLayer m_fileLayer;
+    JournalStore* m_journals;
+    // The last run of this window that may be undone, and how many files it did.
+    std::string m_lastRunId;
+    std::int64_t m_lastRunDone = 0;
     // The run going, if any: its thread, the port it talks through, and the request to stop.
     std::thread m_runThread;
     std::shared_ptr<ThreadedWindowPort> m_runPort;

@@ -34,37 +34,12 @@ class SlowCalls : public PosixCalls {
 
 // The system's file layer, with a slow reading of the target folder: a preview that takes its
 // time.
-class SlowReadingFiles : public FileFunctions {
+class SlowReadingFiles : public PosixFileFunctions {
   public:
-    int openFolders(const std::string& source, const std::string& target, bool& failed) override {
-        return m_files.openFolders(source, target, failed);
-    }
-    void watchStop(const std::atomic<bool>* stop) override { m_files.watchStop(stop); }
-    int removeStaleTemporaries(const std::vector<std::string>& names) override {
-        return m_files.removeStaleTemporaries(names);
-    }
     int readTargetFolder(TargetFolder& folder) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return m_files.readTargetFolder(folder);
+        return PosixFileFunctions::readTargetFolder(folder);
     }
-    TargetTraits targetTraits() override { return m_files.targetTraits(); }
-    int park(const std::string& listed, std::string& name) override {
-        return m_files.park(listed, name);
-    }
-    TargetState examineTarget(const std::string& listed, const std::string& newName) override {
-        return m_files.examineTarget(listed, newName);
-    }
-    int transfer(Transfer how, const std::string& listed, const std::string& newName) override {
-        return m_files.transfer(how, listed, newName);
-    }
-    bool settleDue() const override { return m_files.settleDue(); }
-    std::vector<UnsettledMove> settleMoves() override { return m_files.settleMoves(); }
-    int replace(Transfer how, const std::string& listed, const std::string& newName) override {
-        return m_files.replace(how, listed, newName);
-    }
-
-  private:
-    PosixFileFunctions m_files;
 };
 
 }  // namespace

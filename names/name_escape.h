@@ -1,12 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace plitvane::cli {
+namespace plitvane {
 
 /// A name's bytes made safe for one field of a line: TAB as "\t", newline as "\n", backslash as
 /// "\\", every other byte below 0x20 and 0x7F as "\xHH"; all other bytes as they are.
 std::string escapeName(std::string_view name);
 
-}  // namespace plitvane::cli
+/// The bytes that `escapeName` gave `field`; nothing for a field that it cannot have given.
+std::optional<std::string> unescapeName(std::string_view field);
+
+}  // namespace plitvane

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/file_identity.h"
+#include "batch/trashed_file.h"
+
+namespace plitvane {
+
+// A run's journal is a text file of lines, TAB between fields, names escaped as the dry run
+// escapes them. The header comes first:
+//   plitvane-journal 1 / id ID / start ISO-8601 / method rename|copy / actions LIST /
+//   folder PATH / target PATH / files N
+// then, for each step, a line before it and lines after it:
+//   s SEQ OP DEVICE INODE SIZE SECONDS.NANOSECONDS FROM TO   about to: OP move|copy|park|unpark
+//   d SEQ                       done                 m SEQ DEVICE INODE SIZE TIME  done, made this
+//   f SEQ ERRNO                 failed               p SEQ NAME       parked under NAME
+//   t SEQ FILE INFO             the file at TO kept in the trash first
+//   n SEQ                       the file at TO replaced without a way back
+//   u SEQ                       reversed by an undo
+//   end complete|stopped
+// A later line about a step overrides an earlier one. Only whole lines count: a journal cut
+// off mid-line is read up to its last line end.
+
+/// What a step does: Move and Copy take a listed file from the folder to the target; Park moves
+/// it aside to a hidden name in the same folder, Unpark from there to its new name.
+enum class JournalOp { Move, Copy, Park, Unpark };
+
+enum class StepResult { Unknown, Done, Failed };
+
+struct JournalHeader {
+    std::string id;       // a token without spaces, newest last in byte order
+    std::string start;    // ISO 8601 with the offset from UTC
+    std::string method;   // "rename" or "copy"
+    std::string actions;  // "translit", "numbers" or "translit,numbers"
+    std::string folder;   // absolute
+    std::string target;   // absolute
+    std::int64_t files = 0;
+};
+
+struct JournalStep {
+    JournalOp op = JournalOp::Move;
+    FileIdentity before;  // the file at `from` just before the step
+    std::string from;     // in the folder (Unpark: in the target)
+    std::string to;       // in the target (Park: as the `p` line tells)
+    StepResult result = StepResult::Unknown;
+    int error = 0;
+    std::optional<FileIdentity> made = {};  // Copy: the file it made
+    std::optional<TrashedFile> trashed = {};
+    bool notRestorable = false;
+    bool undone = false;
+};
+
+enum class JournalEnding { None, Complete, Stopped };
+
+struct Journal {
+    JournalHeader header;
+    std::vector<JournalStep> steps;  // by sequence number
+    JournalEnding ending = JournalEnding::None;
+};
+
+/// A run as the history lists it.
+enum class RunState { Complete, Interrupted, Undone, PartlyUndone };
+RunState runState(const Journal& journal);
+std::string_view runStateName(RunState state);
+
+/// How many listed files the run did (a parked file counts once, when it reached its name).
+std::int64_t doneCount(const Journal& journal);
+
+/// Whether `undone` is set on every step that changed something.
+bool fullyUndone(const Journal& journal);
+
+std::string journalHeaderText(const JournalHeader& header);
+void appendStepLine(std::string& out, std::int64_t seq, JournalOp op, const FileIdentity& before,
+                    std::string_view from, std::string_view to);
+void appendDoneLine(std::string& out, std::int64_t seq);
+void appendMadeLine(std::string& out, std::int64_t seq, const FileIdentity& made);
+void appendFailedLine(std::string& out, std::int64_t seq, int error);
+void appendParkedLine(std::string& out, std::int64_t seq, std::string_view name);
+void appendTrashedLine(std::string& out, std::int64_t seq, const TrashedFile& kept);
+void appendNotRestorableLine(std::string& out, std::int64_t seq);
+void appendUndoneLine(std::string& out, std::int64_t seq);
+void appendEndLine(std::string& out, bool stopped);
+
+/// Reads a journal's text; nothing when it is no journal of this program.
+std::optional<Journal> parseJournal(std::string_view text);
+
+}  // namespace plitvane

@@ -1,0 +1,295 @@
+#include "batch/run_undo.h"
+
+#include <cerrno>
+
+namespace plitvane {
+
+namespace {
+
+// The file found under a name, if any.
+std::optional<FileIdentity> lookUp(FileFunctions& files, FolderSide side, const std::string& name) {
+    FileIdentity found;
+    if (name.empty() || files.identify(side, name, found) != 0) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+// Whether the file under the new name is the one the step put there: the same inode after a
+// rename, the same size and modification time after a move that copied.
+bool isStepsFile(const JournalStep& step, const FileIdentity& found) {
+    const bool known = step.before.inode != 0;
+    return known && (found.sameInode(step.before) || found.sameStamp(step.before));
+}
+
+// A step that moved a file (Move, Park, Unpark): back from `to` in the target to `from`.
+UndoItem decideMove(std::int64_t seq, const JournalStep& step, FileFunctions& files) {
+    UndoItem item{.seq = seq, .action = UndoAction::Missing, .from = step.to, .to = step.from};
+    // Undo's source is the run's target, and its target the run's folder.
+    const auto atNew = lookUp(files, FolderSide::Source, step.to);
+    const auto atOld = lookUp(files, FolderSide::Target, step.from);
+    if (atNew && isStepsFile(step, *atNew)) {
+        if (!atOld) {
+            item.action = UndoAction::MoveBack;
+        } else if (atOld->sameInode(*atNew)) {
+            item.action = UndoAction::MoveBack;
+            item.oneFile = true;
+        } else {
+            item.action = UndoAction::NameTaken;
+        }
+    } else if (atOld && step.before.inode != 0 && atOld->sameInode(step.before)) {
+        item.action = UndoAction::Nothing;  // it never left, or is back already
+    }
+    return item;
+}
+
+UndoItem decideCopy(std::int64_t seq, const JournalStep& step, FileFunctions& files) {
+    UndoItem item{.seq = seq, .action = UndoAction::Changed, .from = step.to, .to = {}};
+    const auto atNew = lookUp(files, FolderSide::Source, step.to);
+    if (!atNew) {
+        item.action = UndoAction::Nothing;  // never made, or removed already
+    } else if (step.made && *atNew == *step.made) {
+        item.action = UndoAction::RemoveCopy;
+    }
+    return item;
+}
+
+// The file that the step replaced, back from the trash once the step is reversed.
+std::optional<UndoItem> decideReplaced(std::int64_t seq, const JournalStep& step,
+                                       FileFunctions& files) {
+    if (step.notRestorable) {
+        return UndoItem{.seq = seq, .action = UndoAction::NotRestorable, .from = {}, .to = step.to};
+    }
+    if (!step.trashed) {
+        return std::nullopt;
+    }
+    const bool inTrash = lookUp(files, FolderSide::Source, step.trashed->file).has_value();
+    return UndoItem{.seq = seq,
+                    .action = inTrash ? UndoAction::Restore : UndoAction::TrashGone,
+                    .from = step.trashed->file,
+                    .to = step.to};
+}
+
+int settleErrorFor(const std::vector<UnsettledMove>& failed, const std::string& name) {
+    for (const UnsettledMove& move : failed) {
+        if (move.listed == name) {
+            return move.error == 0 ? EIO : move.error;
+        }
+    }
+    return 0;
+}
+
+UndoAction failureOf(UndoAction action, int error) {
+    if (error == EEXIST) {
+        return UndoAction::NameTaken;
+    }
+    if (error == kNotTheSameFile) {
+        return UndoAction::Changed;
+    }
+    return action;
+}
+
+// The undo's own progress: each step's items in a row, the step marked reversed in the journal
+// once all of them are.
+class Undo {
+  public:
+    Undo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal)
+        : m_plan(plan), m_files(files), m_journal(journal) {}
+
+    UndoReport perform();
+
+  private:
+    int carryOut(const UndoItem& item);
+    void finishStep(std::int64_t seq, bool reversed);
+    void settle();
+
+    const UndoPlan& m_plan;
+    FileFunctions& m_files;
+    JournalSink* m_journal;
+    UndoReport m_report;
+    // Steps reversed by moves whose copies wait for the next flush: marked only once settled.
+    std::vector<std::pair<std::int64_t, const UndoItem*>> m_unsettled;
+};
+
+UndoReport Undo::perform() {
+    const std::vector<UndoItem>& items = m_plan.items;
+    for (std::size_t at = 0; at < items.size();) {
+        const std::int64_t seq = items[at].seq;
+        bool reversed = true;
+        bool moved = false;
+        for (; at < items.size() && items[at].seq == seq; ++at) {
+            const UndoItem& item = items[at];
+            const int error = carryOut(item);
+            if (isUndoFailure(item.action) || error != 0) {
+                m_report.failures.push_back(
+                    {item.from, item.to, failureOf(item.action, error), error > 0 ? error : 0});
+                reversed = false;
+                continue;
+            }
+            if (item.action != UndoAction::Nothing) {
+                ++m_report.reversed;
+            }
+            moved = moved || item.action == UndoAction::MoveBack;
+        }
+        if (reversed && moved) {
+            m_unsettled.emplace_back(seq, &items[at - 1]);
+        } else {
+            finishStep(seq, reversed);
+        }
+        if (m_files.settleDue()) {
+            settle();
+        }
+    }
+    settle();
+    if (m_journal != nullptr) {
+        m_report.journalError = m_journal->secure();
+    }
+    return std::move(m_report);
+}
+
+int Undo::carryOut(const UndoItem& item) {
+    switch (item.action) {
+        case UndoAction::MoveBack:
+            if (item.oneFile) {
+                return m_files.replace(Transfer::Move, item.from, item.to);
+            }
+            return m_files.transfer(Transfer::Move, item.from, item.to);
+        case UndoAction::RemoveCopy: {
+            const JournalStep& step = m_plan.journal.steps[static_cast<std::size_t>(item.seq)];
+            return m_files.removeIfSame(item.from, *step.made);
+        }
+        case UndoAction::Restore: {
+            const JournalStep& step = m_plan.journal.steps[static_cast<std::size_t>(item.seq)];
+            return m_files.restoreFromTrash(*step.trashed, item.to);
+        }
+        default:
+            return 0;
+    }
+}
+
+void Undo::finishStep(std::int64_t seq, bool reversed) {
+    if (reversed && m_journal != nullptr) {
+        appendUndoneLine(m_journal->lines(), seq);
+        m_journal->writeOutIfFull();
+    }
+}
+
+// Moves back across file systems stand complete at their old names; once flushed, their
+// copies at the new names go. One that cannot is undone again and fails.
+void Undo::settle() {
+    const std::vector<UnsettledMove> failed = m_files.settleMoves({});
+    for (const auto& [seq, item] : m_unsettled) {
+        const int error = settleErrorFor(failed, item->from);
+        if (error != 0) {
+            --m_report.reversed;
+            m_report.failures.push_back({item->from, item->to, UndoAction::MoveBack, error});
+        }
+        finishStep(seq, error == 0);
+    }
+    m_unsettled.clear();
+}
+
+}  // namespace
+
+bool isUndoFailure(UndoAction action) {
+    switch (action) {
+        case UndoAction::MoveBack:
+        case UndoAction::RemoveCopy:
+        case UndoAction::Restore:
+        case UndoAction::Nothing:
+            return false;
+        case UndoAction::Missing:
+        case UndoAction::NameTaken:
+        case UndoAction::Changed:
+        case UndoAction::NotRestorable:
+        case UndoAction::TrashGone:
+            return true;
+    }
+    return true;
+}
+
+std::string_view undoActionName(UndoAction action) {
+    switch (action) {
+        case UndoAction::MoveBack:
+            return "move-back";
+        case UndoAction::RemoveCopy:
+            return "remove";
+        case UndoAction::Restore:
+            return "restore";
+        case UndoAction::Nothing:
+            return "nothing";
+        case UndoAction::Missing:
+            return "missing";
+        case UndoAction::NameTaken:
+            return "taken";
+        case UndoAction::Changed:
+            return "changed";
+        case UndoAction::NotRestorable:
+            return "not-restorable";
+        case UndoAction::TrashGone:
+            return "trash-gone";
+    }
+    return "missing";
+}
+
+UndoPlan PlanUndo(JournalStore& journals, const std::string& id, FileFunctions& files) {
+    UndoPlan plan;
+    auto journal = journals.read(id, plan.error);
+    if (!journal) {
+        plan.unavailableFolder = journals.folder();
+        return plan;
+    }
+    plan.journal = std::move(*journal);
+    const JournalHeader& header = plan.journal.header;
+    bool targetFailed = false;
+    plan.error = files.openFolders(header.target, header.folder, targetFailed);
+    if (plan.error != 0) {
+        plan.unavailableFolder = targetFailed ? header.folder : header.target;
+        return plan;
+    }
+    const std::vector<JournalStep>& steps = plan.journal.steps;
+    for (auto seq = static_cast<std::int64_t>(steps.size()) - 1; seq >= 0; --seq) {
+        const JournalStep& step = steps[static_cast<std::size_t>(seq)];
+        if (step.undone || step.result == StepResult::Failed) {
+            continue;
+        }
+        plan.items.push_back(step.op == JournalOp::Copy ? decideCopy(seq, step, files)
+                                                        : decideMove(seq, step, files));
+        if (const auto replaced = decideReplaced(seq, step, files)) {
+            plan.items.push_back(*replaced);
+        }
+    }
+    return plan;
+}
+
+std::optional<std::string> newestUndoable(JournalStore& journals, int& error) {
+    for (const std::string& id : journals.ids(error)) {
+        int readError = 0;
+        const auto journal = journals.read(id, readError);
+        if (journal && !fullyUndone(*journal)) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+bool hasWork(const UndoPlan& plan) {
+    for (const UndoItem& item : plan.items) {
+        if (item.action != UndoAction::Nothing) {
+            return true;
+        }
+    }
+    return false;
+}
+
+UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalStore& journals) {
+    int error = 0;
+    const std::unique_ptr<JournalSink> journal = journals.reopen(plan.journal.header.id, error);
+    UndoReport report = Undo(plan, files, journal.get()).perform();
+    if (report.journalError == 0) {
+        report.journalError = error;
+    }
+    return report;
+}
+
+}  // namespace plitvane

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/file_functions.h"
+#include "batch/journal_store.h"
+#include "batch/run_journal.h"
+
+namespace plitvane {
+
+/// What an undo does about one step of a run, decided from its journal and the folders as they
+/// stand now.
+enum class UndoAction {
+    MoveBack,       // the file goes back from its new name to its old one
+    RemoveCopy,     // the run's copy goes: it is still the file the run made
+    Restore,        // the file that the run replaced comes back from the trash
+    Nothing,        // never carried out, or reversed already: nothing to do
+    Missing,        // the file stands under neither of its names
+    NameTaken,      // another file took the old name since the run
+    Changed,        // the copy changed since the run, or is not known as the run's: kept
+    NotRestorable,  // the replaced file could not be kept in a trash
+    TrashGone,      // the replaced file is no longer in the trash
+};
+
+/// Whether an action means a step that cannot be reversed.
+bool isUndoFailure(UndoAction action);
+
+/// "move-back", "remove", "restore", "nothing", "missing", "taken", "changed",
+/// "not-restorable", "trash-gone": the states of the undo's dry run.
+std::string_view undoActionName(UndoAction action);
+
+struct UndoItem {
+    std::int64_t seq = 0;
+    UndoAction action = UndoAction::Nothing;
+    std::string from;      // where the file stands: a name in the run's target, or in the trash
+    std::string to;        // where it goes: a name in the run's folder (Restore: in the target)
+    bool oneFile = false;  // MoveBack: both names lead to the file (they differ in case only)
+};
+
+/// An undo decided in full before anything moves, last step first; the undo, its dry run and
+/// its question all read it.
+struct UndoPlan {
+    Journal journal;
+    std::vector<UndoItem> items;
+    std::string unavailableFolder;  // empty when the plan was made
+    int error = 0;
+};
+
+/// Reads run `id`'s journal, opens its folders the other way round (the run's target as the
+/// source) and decides each step.
+UndoPlan PlanUndo(JournalStore& journals, const std::string& id, FileFunctions& files);
+
+/// The newest run with something left to undo; nothing when there is none.
+std::optional<std::string> newestUndoable(JournalStore& journals, int& error);
+
+/// Whether a plan reverses or fails anything at all (else there is nothing to undo).
+bool hasWork(const UndoPlan& plan);
+
+/// A step that could not be reversed.
+struct UndoNote {
+    std::string from;
+    std::string to;
+    UndoAction action = UndoAction::Missing;
+    int error = 0;  // the system's refusal, where that was the reason
+};
+
+struct UndoReport {
+    std::int64_t reversed = 0;
+    std::vector<UndoNote> failures;
+    int journalError = 0;  // the journal could not be told; a later undo finds the files all
+                           // the same
+};
+
+/// Carries out an undo plan on the files that PlanUndo opened, and marks each step it reversed
+/// (or found reversed) in the journal.
+UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalStore& journals);
+
+}  // namespace plitvane

@@ -1,0 +1,51 @@
+#include "cli/history_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "batch/batch_texts.h"
+#include "batch/journal_store_posix.h"
+#include "cli/usage.h"
+#include "names/name_escape.h"
+
+namespace plitvane::cli {
+
+namespace {
+
+// ID START METHOD FOLDER TARGET DONE STATE
+void printRun(const Journal& journal) {
+    const JournalHeader& header = journal.header;
+    const std::string line = header.id + '\t' + header.start + '\t' + header.method + '\t' +
+                             escapeName(header.folder) + '\t' + escapeName(header.target) + '\t' +
+                             std::to_string(doneCount(journal)) + '\t' +
+                             std::string(runStateName(runState(journal))) + '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+}  // namespace
+
+int runHistoryCommand(std::span<const std::string_view> args) {
+    for (const std::string_view arg : args) {
+        if (arg == "-h" || arg == "--help") {
+            printUsage(stdout);
+            return 0;
+        }
+        return usageError("history takes no arguments", std::string(arg).c_str());
+    }
+    PosixJournalStore journals(PosixJournalStore::folderFromEnvironment());
+    int error = 0;
+    for (const std::string& id : journals.ids(error)) {
+        int readError = 0;
+        if (const auto journal = journals.read(id, readError)) {
+            printRun(*journal);
+        }
+    }
+    if (error != 0) {
+        std::fprintf(stderr, "plitvane-cli: %s: %s\n", escapeName(journals.folder()).c_str(),
+                     systemErrorText(error).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace plitvane::cli

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "cli_test_support.h"
+#include "scenario_name.h"
+#include "scratch_folder.h"
+#include "scratch_user_folders.h"
+
+namespace plitvane {
+namespace {
+
+using test::PrintTo;
+using test::runCli;
+using test::ScratchFolder;
+using Contents = std::map<std::string, std::string>;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> result;
+    std::size_t at = 0;
+    for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1) {
+        result.push_back(line.substr(at, tab - at));
+    }
+    result.push_back(line.substr(at));
+    return result;
+}
+
+// Every test has journals and trash of its own.
+class CliUndo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        for (const auto& [name, content] : kFiles) {
+            folder.write(name, content);
+        }
+    }
+
+    test::CliResult run(std::vector<std::string> args) {
+        args.insert(args.begin(), "run");
+        args.push_back("--yes");
+        args.push_back(folder.path());
+        return runCli(args);
+    }
+
+    // The history's lines, each split into its fields.
+    std::vector<std::vector<std::string>> history() {
+        const test::CliResult result = runCli({"history"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::vector<std::vector<std::string>> runs;
+        for (const std::string& line : lines(result.out)) {
+            runs.push_back(fields(line));
+        }
+        return runs;
+    }
+
+    std::string onlyJournal() {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(user.journalFolder())) {
+            found.push_back(entry.path());
+        }
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? std::string() : found.front();
+    }
+
+    const Contents kFiles{
+        {"Красивая картинка.jpg", "picture"}, {"Ёлка.txt", "tree"}, {"notes.txt", "notes"}};
+    test::ScratchUserFolders user;
+    ScratchFolder folder;
+};
+
+// A run of each method, then its undo: the folders hold what they held before, byte for byte.
+struct RoundTripCase {
+    const char* scenario;
+    std::vector<std::string> runArgs;
+    bool toOtherFolder;
+};
+
+class CliUndoRoundTrip : public CliUndo, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(CliUndoRoundTrip, UndoBringsEveryFileBack) {
+    ScratchFolder other;
+    std::vector<std::string> args = GetParam().runArgs;
+    if (GetParam().toOtherFolder) {
+        args.insert(args.end(), {"--to", other.path()});
+    }
+    const test::CliResult ran = run(args);
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_NE(ran.out.find("Отменить: plitvane-cli undo"), std::string::npos) << ran.out;
+    ASSERT_NE(folder.contents() == kFiles && other.contents().empty(), true)
+        << "the run changed nothing";
+
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, 0) << undone.out << undone.err;
+    EXPECT_EQ(folder.contents(), kFiles);
+    EXPECT_EQ(other.contents(), Contents{});
+    const auto runs = history();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].back(), "undone");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, CliUndoRoundTrip,
+    ::testing::Values(RoundTripCase{"rename", {"--rename", "--translit"}, false},
+                      RoundTripCase{"rename_with_numbers", {"-r", "-T", "-N"}, false},
+                      RoundTripCase{"move_to_another_folder", {"--rename", "-T"}, true},
+                      RoundTripCase{"copy_in_place", {"--copy", "--number"}, false},
+                      RoundTripCase{"copy_to_another_folder", {"--copy", "-T"}, true}),
+    test::ScenarioName());
+
+TEST_F(CliUndo, HistoryListsRunsNewestFirstWithTheirFields) {
+    ScratchFolder other;
+    ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
+    ASSERT_EQ(run({"-c", "-N", "--to", other.path()}).exitCode, 0);
+    const auto runs = history();
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs[0].size(), 7u);
+    // ID START METHOD FOLDER TARGET DONE STATE
+    EXPECT_GT(runs[0][0], runs[1][0]);
+    EXPECT_EQ(runs[0][0].find(' '), std::string::npos);
+    EXPECT_EQ(runs[0][1].size(), std::string("2026-12-15T14:39:24+00:00").size()) << runs[0][1];
+    EXPECT_EQ(runs[0][1][10], 'T');
+    EXPECT_EQ(runs[0][2], "copy");
+    EXPECT_EQ(runs[1][2], "rename");
+    EXPECT_EQ(runs[1][3], std::filesystem::canonical(folder.path()).string());
+    EXPECT_EQ(runs[0][4], std::filesystem::canonical(other.path()).string());
+    EXPECT_EQ(runs[1][4], runs[1][3]);
+    EXPECT_EQ(runs[1][5], "2");  // notes.txt keeps its name
+    EXPECT_EQ(runs[0][5], "3");
+    EXPECT_EQ(runs[0][6], "complete");
+}
+
+TEST_F(CliUndo, UndoingTwiceReversesNothingTheSecondTime) {
+    ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
+    const std::string id = history().at(0).at(0);
+    ASSERT_EQ(runCli({"undo", "--yes", id}).exitCode, 0);
+    folder.write("krasivaya-kartinka.jpg", "a new file under the old new name");
+    const Contents before = folder.contents();
+
+    const test::CliResult again = runCli({"undo", "--yes", id});
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_NE(again.err.find("Отменять нечего"), std::string::npos) << again.err;
+    EXPECT_EQ(runCli({"undo", "--yes"}).exitCode, 2);
+    EXPECT_EQ(folder.contents(), before);
+}
+
+// Without an ID, undo takes the newest run not undone yet: two undos, two runs back.
+TEST_F(CliUndo, UndoWithoutIdGoesBackRunByRun) {
+    ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
+    const Contents afterFirst = folder.contents();
+    ASSERT_EQ(run({"-r", "-N"}).exitCode, 0);
+    ASSERT_EQ(runCli({"undo", "--yes"}).exitCode, 0);
+    EXPECT_EQ(folder.contents(), afterFirst);
+    ASSERT_EQ(runCli({"undo", "--yes"}).exitCode, 0);
+    EXPECT_EQ(folder.contents(), kFiles);
+}
+
+// An agreed replace keeps the old file in the trash; the undo brings its content back.
+TEST_F(CliUndo, AReplacedFileComesBackFromTheTrash) {
+    folder.write("elka.txt", "the file that was there");
+    const test::CliResult ran = run({"-r", "-T", "--overwrite", "yes"});
+    ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+    EXPECT_NE(ran.out.find("Заменённых файлов отправлено в корзину: 1."), std::string::npos)
+        << ran.out;
+    EXPECT_EQ(test::readFile(folder.pathOf("elka.txt")), "tree");
+    EXPECT_EQ(test::readFile(user.homeTrash() + "/files/elka.txt"), "the file that was there");
+    const std::string info = test::readFile(user.homeTrash() + "/info/elka.txt.trashinfo");
+    EXPECT_NE(info.find("[Trash Info]\nPath=/"), std::string::npos) << info;
+    EXPECT_NE(info.find("/elka.txt\nDeletionDate="), std::string::npos) << info;
+
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, 0) << undone.out << undone.err;
+    Contents expected = kFiles;
+    expected["elka.txt"] = "the file that was there";
+    EXPECT_EQ(folder.contents(), expected);
+    EXPECT_FALSE(std::filesystem::exists(user.homeTrash() + "/info/elka.txt.trashinfo"));
+}
+
+// A replace on a file system other than the home's goes to the trash at the top of its volume.
+TEST_F(CliUndo, AReplaceOnAnotherFileSystemUsesThatVolumesTrash) {
+    struct stat shm, tmp;
+    if (stat("/dev/shm", &shm) != 0 || stat("/tmp", &tmp) != 0 || shm.st_dev == tmp.st_dev) {
+        GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
+    }
+    ScratchFolder ram("/dev/shm");
+    const std::string unique = "zamena-" + std::to_string(getpid()) + ".txt";
+    ram.write("Замена-" + std::to_string(getpid()) + ".txt", "new");
+    ram.write(unique, "old");
+    ASSERT_EQ(runCli({"run", "-r", "-T", "--yes", "--overwrite", "yes", ram.path()}).exitCode, 0);
+    const std::string trash = "/dev/shm/.Trash-" + std::to_string(geteuid());
+    EXPECT_EQ(test::readFile(trash + "/files/" + unique), "old");
+    const std::string info = test::readFile(trash + "/info/" + unique + ".trashinfo");
+    // Relative to the top of the volume.
+    EXPECT_NE(info.find("Path=" + ram.path().substr(std::string("/dev/shm/").size())),
+              std::string::npos)
+        << info;
+
+    ASSERT_EQ(runCli({"undo", "--yes"}).exitCode, 0);
+    EXPECT_EQ(ram.contents(),
+              (Contents{{"Замена-" + std::to_string(getpid()) + ".txt", "new"}, {unique, "old"}}));
+    EXPECT_FALSE(std::filesystem::exists(trash + "/info/" + unique + ".trashinfo"));
+}
+
+TEST_F(CliUndo, ANameTakenSinceIsAFailureAndTheRestIsReversed) {
+    ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
+    folder.write("Ёлка.txt", "someone else's");
+
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, 1);
+    EXPECT_NE(undone.out.find("elka.txt → Ёлка.txt: старое имя занято другим файлом"),
+              std::string::npos)
+        << undone.out;
+    EXPECT_EQ(folder.contents(), (Contents{{"Красивая картинка.jpg", "picture"},
+                                           {"Ёлка.txt", "someone else's"},
+                                           {"elka.txt", "tree"},
+                                           {"notes.txt", "notes"}}));
+    EXPECT_EQ(history().at(0).back(), "partly-undone");
+
+    // Once the name is free again, the rest goes back too.
+    ASSERT_EQ(unlink(folder.pathOf("Ёлка.txt").c_str()), 0);
+    EXPECT_EQ(runCli({"undo", "--yes"}).exitCode, 0);
+    EXPECT_EQ(folder.contents(), kFiles);
+    EXPECT_EQ(history().at(0).back(), "undone");
+}
+
+TEST_F(CliUndo, ACopyEditedSinceIsKept) {
+    ASSERT_EQ(run({"-c", "-T"}).exitCode, 0);
+    folder.write("elka.txt", "edited after the copy");
+
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, 1);
+    EXPECT_NE(undone.out.find("elka.txt: копия изменилась после обработки; оставлена"),
+              std::string::npos)
+        << undone.out;
+    Contents expected = kFiles;
+    expected["elka.txt"] = "edited after the copy";
+    EXPECT_EQ(folder.contents(), expected);
+}
+
+TEST_F(CliUndo, DryRunPrintsWhatItWouldDoAndTouchesNothing) {
+    ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
+    const Contents afterRun = folder.contents();
+    const test::CliResult dry = runCli({"undo", "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    // Last step first; the run went in list order (C collation: Ё before К).
+    EXPECT_EQ(dry.out,
+              "krasivaya-kartinka.jpg\tКрасивая картинка.jpg\tmove-back\n"
+              "elka.txt\tЁлка.txt\tmove-back\n");
+    EXPECT_EQ(folder.contents(), afterRun);
+    EXPECT_EQ(history().at(0).back(), "complete");
+}
+
+TEST_F(CliUndo, WithoutATerminalOrYesNothingIsUndone) {
+    ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
+    const Contents afterRun = folder.contents();
+    const test::CliResult undone = runCli({"undo"});
+    EXPECT_EQ(undone.exitCode, 2);
+    EXPECT_NE(undone.err.find("--yes"), std::string::npos) << undone.err;
+    EXPECT_EQ(folder.contents(), afterRun);
+}
+
+TEST_F(CliUndo, BadUsageAndUnknownRunsExitTwo) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"undo", "--fast"},
+                                                 {"undo", "1", "2"},
+                                                 {"undo", "--yes", "20260101-000000-000"},
+                                                 {"undo", "--yes", "../../etc/passwd"},
+                                                 {"history", "extra"}}) {
+        EXPECT_EQ(runCli(args).exitCode, 2) << args.back();
+    }
+    EXPECT_EQ(runCli({"undo", "--yes"}).exitCode, 2);  // no run yet
+}
+
+// A journal cut off mid-line (a power cut while it was written): read up to its last whole
+// line, and the files of the cut-off steps are found under one name or the other.
+TEST_F(CliUndo, AJournalCutMidLineIsUndoneAsFarAsItGoes) {
+    ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
+    const std::string journal = onlyJournal();
+    std::string text = test::readFile(journal);
+    const std::size_t firstDone = text.find("\nd\t");
+    ASSERT_NE(firstDone, std::string::npos) << text;
+    ASSERT_EQ(truncate(journal.c_str(), static_cast<off_t>(firstDone + 2)), 0);  // "\nd" kept
+
+    const auto runs = history();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0][5], "0");
+    EXPECT_EQ(runs[0][6], "interrupted");
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, 0) << undone.out << undone.err;
+    EXPECT_EQ(folder.contents(), kFiles);
+    EXPECT_EQ(history().at(0).back(), "undone");
+}
+
+// The run's process killed outright mid-run: its journal stops short, and the undo finds every
+// file under one of its two names.
+TEST(CliUndoKilled, AKilledRunIsUndoneInFull) {
+    test::ScratchUserFolders user;
+    ScratchFolder folder;
+    Contents original;
+    for (int i = 0; i < 5000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Файл %05d.txt", i);
+        original[name] = std::to_string(i);
+        folder.write(name, std::to_string(i));
+    }
+    const std::string firstNew = folder.pathOf("fajl-00000.txt");
+    const test::CliResult ran =
+        runCli({"run", "-r", "-T", "--yes", folder.path()}, {}, [&](pid_t pid) {
+            struct stat st;
+            for (int tries = 0; tries < 20000 && stat(firstNew.c_str(), &st) != 0; ++tries) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            kill(pid, SIGKILL);
+        });
+    if (!ran.killed) {
+        GTEST_SKIP() << "the run ended before it was killed";
+    }
+    ASSERT_NE(folder.contents(), original) << "killed before it began";
+
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, 0) << undone.out << undone.err;
+    EXPECT_EQ(folder.contents(), original);
+}
+
+// Where the journal cannot be started, the run does not start either.
+TEST(CliUndoJournal, NoJournalNoRun) {
+    test::ScratchUserFolders user;
+    ScratchFolder folder;
+    folder.write("Ёлка.txt", "tree");
+    folder.write("state", "a file where the journal folder should be");
+    setenv("XDG_STATE_HOME", folder.pathOf("state").c_str(), 1);
+    const test::CliResult ran = runCli({"run", "-r", "-T", "--yes", folder.path()});
+    EXPECT_EQ(ran.exitCode, 2);
+    EXPECT_NE(ran.err.find("Не удалось начать журнал обработки"), std::string::npos) << ran.err;
+    EXPECT_EQ(
+        folder.contents(),
+        (Contents{{"Ёлка.txt", "tree"}, {"state", "a file where the journal folder should be"}}));
+}
+
+}  // namespace
+}  // namespace plitvane

@@ -1,0 +1,215 @@
+#include "batch/run_journal.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "batch/journal_store_posix.h"
+#include "scenario_name.h"
+#include "scratch_folder.h"
+
+namespace plitvane {
+namespace {
+
+using test::PrintTo;
+
+const FileIdentity kBefore{.device = 2049,
+                           .inode = 1234567,
+                           .size = 4096,
+                           .modifiedSeconds = 1797346314,
+                           .modifiedNanoseconds = 5};
+const FileIdentity kMade{.device = 64768,
+                         .inode = 99,
+                         .size = 4096,
+                         .modifiedSeconds = 1797346314,
+                         .modifiedNanoseconds = 842990946};
+
+// A journal of every kind of line, names with every byte that needs escaping.
+std::string fullJournal() {
+    std::string text = journalHeaderText({.id = "20261215-143924-123",
+                                          .start = "2026-12-15T14:39:24+01:00",
+                                          .method = "rename",
+                                          .actions = "translit,numbers",
+                                          .folder = "/home/u/Фото\tс табом",
+                                          .target = "/home/u/Фото\tс табом",
+                                          .files = 4});
+    appendStepLine(text, 0, JournalOp::Move, kBefore, "Ёлка\n.txt", "elka.txt");
+    appendStepLine(text, 1, JournalOp::Copy, kBefore, "back\\slash\x01", "\xff\xfe.bin");
+    appendStepLine(text, 2, JournalOp::Park, kBefore, "a", "");
+    appendDoneLine(text, 0);
+    appendMadeLine(text, 1, kMade);
+    appendParkedLine(text, 2, ".plitvane-1-1.parked");
+    appendStepLine(text, 3, JournalOp::Unpark, kBefore, ".plitvane-1-1.parked", "b");
+    appendTrashedLine(text, 3, {"/home/u/.local/share/Trash/files/b", "/t/info/b.trashinfo"});
+    appendFailedLine(text, 3, 28);
+    appendEndLine(text, true);
+    return text;
+}
+
+TEST(RunJournal, EveryLineReadsBackAsWritten) {
+    const auto journal = parseJournal(fullJournal());
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->header.id, "20261215-143924-123");
+    EXPECT_EQ(journal->header.start, "2026-12-15T14:39:24+01:00");
+    EXPECT_EQ(journal->header.actions, "translit,numbers");
+    EXPECT_EQ(journal->header.folder, "/home/u/Фото\tс табом");
+    EXPECT_EQ(journal->header.files, 4);
+    ASSERT_EQ(journal->steps.size(), 4u);
+    const auto& steps = journal->steps;
+    EXPECT_EQ(steps[0].from, "Ёлка\n.txt");
+    EXPECT_EQ(steps[0].before, kBefore);
+    EXPECT_EQ(steps[0].result, StepResult::Done);
+    EXPECT_FALSE(steps[0].made);
+    EXPECT_EQ(steps[1].op, JournalOp::Copy);
+    EXPECT_EQ(steps[1].from, "back\\slash\x01");
+    EXPECT_EQ(steps[1].to, "\xff\xfe.bin");
+    EXPECT_EQ(steps[1].made, kMade);
+    EXPECT_EQ(steps[2].to, ".plitvane-1-1.parked");
+    EXPECT_EQ(steps[3].result, StepResult::Failed);
+    EXPECT_EQ(steps[3].error, 28);
+    EXPECT_EQ(steps[3].trashed,
+              (TrashedFile{"/home/u/.local/share/Trash/files/b", "/t/info/b.trashinfo"}));
+    EXPECT_EQ(journal->ending, JournalEnding::Stopped);
+    EXPECT_EQ(doneCount(*journal), 2);  // the move and the copy; a park is no file done
+}
+
+TEST(RunJournal, TheLinesOfAFileStayShort) {
+    std::string lines;
+    appendStepLine(lines, 99999, JournalOp::Move, kBefore, "", "");
+    appendDoneLine(lines, 99999);
+    EXPECT_LE(lines.size(), 100u) << lines;
+}
+
+// Cut anywhere, a journal reads as its whole lines: a cut line counts as never written.
+struct CutCase {
+    const char* scenario;
+    std::string cutAfter;  // the text up to and including this, then one more byte
+    std::size_t steps;
+    StepResult firstResult;
+    JournalEnding ending;
+};
+
+class RunJournalCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(RunJournalCut, ReadsUpToTheLastWholeLine) {
+    const std::string text = fullJournal();
+    const std::size_t at = text.find(GetParam().cutAfter);
+    ASSERT_NE(at, std::string::npos);
+    const auto journal = parseJournal(text.substr(0, at + GetParam().cutAfter.size() + 1));
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->steps.size(), GetParam().steps);
+    if (!journal->steps.empty()) {
+        EXPECT_EQ(journal->steps[0].result, GetParam().firstResult);
+    }
+    EXPECT_EQ(journal->ending, GetParam().ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, RunJournalCut,
+    ::testing::Values(
+        CutCase{"in_the_header", "files\t", 0, StepResult::Unknown, JournalEnding::None},
+        CutCase{"in_a_step_line", "s\t1\tcopy", 1, StepResult::Unknown, JournalEnding::None},
+        CutCase{"in_a_done_line", "\nd", 3, StepResult::Unknown, JournalEnding::None},
+        CutCase{"after_a_done_line", "d\t0\n", 3, StepResult::Done, JournalEnding::None},
+        CutCase{"in_the_end_line", "end\tstop", 4, StepResult::Done, JournalEnding::None}),
+    test::ScenarioName());
+
+TEST(RunJournal, OtherTextIsNoJournal) {
+    for (const std::string text :
+         {"", "plitvane-journal\t1", "plitvane-journal\t2\n", "#!/bin/sh\n"}) {
+        EXPECT_FALSE(parseJournal(text)) << text;
+    }
+}
+
+struct StateCase {
+    const char* scenario;
+    std::string lines;  // after two steps, 0 and 1
+    RunState state;
+};
+
+class RunJournalState : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(RunJournalState, TheHistoryTellsTheRunsState) {
+    JournalHeader header;
+    header.id = "1";
+    std::string text = journalHeaderText(header);
+    appendStepLine(text, 0, JournalOp::Move, kBefore, "a", "b");
+    appendStepLine(text, 1, JournalOp::Move, kBefore, "c", "d");
+    const auto journal = parseJournal(text + GetParam().lines);
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(runState(*journal), GetParam().state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, RunJournalState,
+    ::testing::Values(
+        StateCase{"complete", "d\t0\nd\t1\nend\tcomplete\n", RunState::Complete},
+        StateCase{"killed", "d\t0\n", RunState::Interrupted},
+        StateCase{"stopped", "d\t0\nf\t1\t125\nend\tstopped\n", RunState::Interrupted},
+        StateCase{"undone", "d\t0\nd\t1\nend\tcomplete\nu\t1\nu\t0\n", RunState::Undone},
+        // A failed step changed nothing: there is nothing of it to undo.
+        StateCase{"undone_with_a_failure", "d\t0\nf\t1\t2\nend\tcomplete\nu\t0\n",
+                  RunState::Undone},
+        StateCase{"partly_undone", "d\t0\nd\t1\nend\tcomplete\nu\t1\n", RunState::PartlyUndone}),
+    test::ScenarioName());
+
+class JournalStoreTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<JournalSink> create(PosixJournalStore& store) {
+        JournalHeader header;
+        header.method = "rename";
+        int error = -1;
+        auto journal = store.create(header, error);
+        EXPECT_EQ(error, 0);
+        return journal;
+    }
+
+    test::ScratchFolder home;
+    std::string folder = home.path() + "/state/plitvane/runs";
+};
+
+TEST_F(JournalStoreTest, KeepsTheNewestRunsPrivately) {
+    PosixJournalStore store(folder);
+    for (std::size_t i = 0; i < JournalStore::kKeptRuns + 2; ++i) {
+        ASSERT_TRUE(create(store));
+    }
+    int error = -1;
+    const std::vector<std::string> ids = store.ids(error);
+    ASSERT_EQ(error, 0);
+    ASSERT_EQ(ids.size(), JournalStore::kKeptRuns);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end(), std::greater<>()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              static_cast<std::ptrdiff_t>(JournalStore::kKeptRuns));
+    struct stat st;
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat((folder + "/" + ids.front() + ".journal").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Lines added to a journal cut mid-line start on a line of their own.
+TEST_F(JournalStoreTest, ReopenedAfterACutTheNewLinesStandWhole) {
+    PosixJournalStore store(folder);
+    {
+        auto journal = create(store);
+        appendStepLine(journal->lines(), 0, JournalOp::Move, kBefore, "a", "b");
+        journal->lines() += "d\t";  // cut off here
+        ASSERT_EQ(journal->secure(), 0);
+    }
+    int error = 0;
+    const std::string id = store.ids(error).front();
+    {
+        auto journal = store.reopen(id, error);
+        ASSERT_TRUE(journal);
+        appendUndoneLine(journal->lines(), 0);
+    }
+    const auto journal = store.read(id, error);
+    ASSERT_TRUE(journal);
+    ASSERT_EQ(journal->steps.size(), 1u);
+    EXPECT_TRUE(journal->steps[0].undone);
+}
+
+}  // namespace
+}  // namespace plitvane
