@@ -557,3 +557,58 @@ TEST(BatchRun, LegacyNamesAreRenamedByTheirBytes) {
 
 }  // namespace
 }  // namespace plitvane
+
+namespace plitvane {
+namespace {
+
+// A journal whose disk filled after its header: each write fails from then on.
+class FullJournalStore final : public JournalStore {
+  public:
+    class Sink final : public JournalSink {
+      public:
+        int writeOut() override { return m_lines.empty() ? 0 : ENOSPC; }
+        int secure() override { return writeOut(); }
+    };
+
+    std::unique_ptr<JournalSink> create(JournalHeader& header, int& error) override {
+        header.id = "1";
+        error = 0;
+        return std::make_unique<Sink>();
+    }
+    std::vector<std::string> ids(int& error) override {
+        error = 0;
+        return {};
+    }
+    std::optional<Journal> read(const std::string&, int& error) override {
+        error = ENOENT;
+        return std::nullopt;
+    }
+    std::unique_ptr<JournalSink> reopen(const std::string&, int& error) override {
+        error = ENOENT;
+        return nullptr;
+    }
+    std::string folder() const override { return "/full"; }
+};
+
+// No step goes ahead of its journal line: a journal that cannot be written moves nothing, and
+// says why for each file.
+TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
+    const Contents contents{{"Ёлка.txt", "tree"}, {"Семья.jpg", "family"}};
+    RunFixture fixture(contents);
+    fixture.port.mode = ActionMode::Rename;
+    fixture.port.translit = true;
+    FullJournalStore journals;
+    RunSettings settings;
+    settings.journals = &journals;
+    const BatchReport report = BatchRun(fixture.port, fixture.files, settings);
+    EXPECT_EQ(report.done, 0);
+    ASSERT_EQ(report.notDone.size(), 2u);
+    for (const FileNote& note : report.notDone) {
+        EXPECT_EQ(note.outcome, FileOutcome::NotAttempted);
+        EXPECT_EQ(note.error, ENOSPC);
+    }
+    EXPECT_EQ(fixture.folder.contents(), contents);
+}
+
+}  // namespace
+}  // namespace plitvane

@@ -89,15 +89,16 @@ class CliUndo : public ::testing::Test {
 struct RoundTripCase {
     const char* scenario;
     std::vector<std::string> runArgs;
-    bool toOtherFolder;
+    const char* otherParent;  // where the run's --to folder is made; none without
 };
 
 class CliUndoRoundTrip : public CliUndo, public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(CliUndoRoundTrip, UndoBringsEveryFileBack) {
-    ScratchFolder other;
+    const char* parent = GetParam().otherParent;
+    ScratchFolder other(parent != nullptr ? parent : "/tmp");
     std::vector<std::string> args = GetParam().runArgs;
-    if (GetParam().toOtherFolder) {
+    if (parent != nullptr) {
         args.insert(args.end(), {"--to", other.path()});
     }
     const test::CliResult ran = run(args);
@@ -117,11 +118,15 @@ TEST_P(CliUndoRoundTrip, UndoBringsEveryFileBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, CliUndoRoundTrip,
-    ::testing::Values(RoundTripCase{"rename", {"--rename", "--translit"}, false},
-                      RoundTripCase{"rename_with_numbers", {"-r", "-T", "-N"}, false},
-                      RoundTripCase{"move_to_another_folder", {"--rename", "-T"}, true},
-                      RoundTripCase{"copy_in_place", {"--copy", "--number"}, false},
-                      RoundTripCase{"copy_to_another_folder", {"--copy", "-T"}, true}),
+    ::testing::Values(
+        RoundTripCase{"rename", {"--rename", "--translit"}, nullptr},
+        RoundTripCase{"rename_with_numbers", {"-r", "-T", "-N"}, nullptr},
+        RoundTripCase{"move_to_another_folder", {"--rename", "-T"}, "/tmp"},
+        // Moved by copying there and back again (/dev/shm is another file system here).
+        RoundTripCase{"move_to_another_file_system", {"--rename", "-T"}, "/dev/shm"},
+        RoundTripCase{"copy_in_place", {"--copy", "--number"}, nullptr},
+        RoundTripCase{"copy_to_another_folder", {"--copy", "-T"}, "/tmp"},
+        RoundTripCase{"copy_to_another_file_system", {"--copy", "-T"}, "/dev/shm"}),
     test::ScenarioName());
 
 TEST_F(CliUndo, HistoryListsRunsNewestFirstWithTheirFields) {

@@ -1,7 +1,5 @@
 #include "scratch_user_folders.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
 namespace plitvane::test {
@@ -21,19 +19,6 @@ void restoreVariable(const char* name, bool had, const std::string& value) {
         unsetenv(name);
     }
 }
-
-// Every test program that links this file runs in scratch user folders from its start.
-class ScratchUserEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { m_folders = std::make_unique<ScratchUserFolders>(); }
-    void TearDown() override { m_folders.reset(); }
-
-  private:
-    std::unique_ptr<ScratchUserFolders> m_folders;
-};
-
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ScratchUserEnvironment);
 
 }  // namespace
 

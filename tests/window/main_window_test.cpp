@@ -11,7 +11,9 @@
 #include "batch/batch_run.h"
 #include "batch/batch_texts.h"
 #include "batch/file_functions_posix.h"
+#include "batch/journal_store_posix.h"
 #include "scratch_folder.h"
+#include "scratch_user_folders.h"
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
 #include "ui/footer_settings.h"
@@ -517,6 +519,46 @@ class MainWindowTest : public QObject {
         }
         QVERIFY(renamed >= 1 && kept > 0);
         QCOMPARE(renamed + kept, 30);
+    }
+
+    // Ctrl+Z after a run: asked, then every file is back and the list shows the old names.
+    void ctrlZUndoesTheLastRun() {
+        test::ScratchUserFolders user;
+        PosixJournalStore journals(user.journalFolder());
+        test::ScratchFolder folder;
+        folder.write("Ёлка.txt", "tree");
+        folder.write("Семья.jpg", "family");
+        const auto before = folder.contents();
+        ui::MainWindow window(m_opener, folder.path(), {}, &journals);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        test::DialogAnswerer answerer({"OK", "OK", "&Yes", "OK"});
+        QTest::mouseClick(window.control("StartButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 10000);
+        QTRY_COMPARE(answerer.texts.size(), 2u);
+        QVERIFY2(answerer.texts[1].endsWith("\nОтменить: Ctrl+Z"), qPrintable(answerer.texts[1]));
+        QVERIFY(folder.contents() != before);
+
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 4u, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 10000);
+        QCOMPARE(answerer.texts[2], QString("Отменить последнюю обработку (2 файлов)?"));
+        QVERIFY2(answerer.texts[3].contains("Отменено: 2, не удалось: 0."),
+                 qPrintable(answerer.texts[3]));
+        QCOMPARE(folder.contents(), before);
+        QCOMPARE(window.control<ui::FileListBox>("FileListBox")->names(),
+                 (std::vector<std::string>{"Ёлка.txt", "Семья.jpg"}));
+        QVERIFY(window.control("StartButton")->isEnabled());
+
+        // Nothing is left to undo: a second Ctrl+Z asks nothing.
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(100);
+        QCOMPARE(answerer.texts.size(), 4u);
+        QVERIFY(!window.runGoing());
     }
 
     // No to the question: the run goes on to its end.
