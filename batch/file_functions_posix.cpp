@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 constexpr std::string_view kTemporarySuffix = ".tmp";
+// A parked file is a user's file under a hidden name: never taken for a stale temporary.
+constexpr std::string_view kParkedSuffix = ".parked";
 // Copies go in pieces of this size, so that a request to stop is seen within a moment.
 constexpr std::size_t kCopyPiece = std::size_t{64} << 20;
 
@@ -237,11 +239,12 @@ TargetTraits PosixFileFunctions::targetTraits() {
 // Tries `attempt` (0 or an errno) with fresh hidden temporary names while the name it got was
 // taken; `name` is the last one tried.
 template <typename Attempt>
-int PosixFileFunctions::withFreeTemporaryName(std::string& name, Attempt attempt) {
+int PosixFileFunctions::withFreeTemporaryName(std::string& name, Attempt attempt,
+                                              std::string_view suffix) {
     constexpr int kAttempts = 100;
     int error = EEXIST;
     for (int tried = 0; tried < kAttempts && error == EEXIST; ++tried) {
-        name = nextTemporaryName();
+        name = nextTemporaryName(suffix);
         error = attempt(name);
     }
     return error;
@@ -249,7 +252,8 @@ int PosixFileFunctions::withFreeTemporaryName(std::string& name, Attempt attempt
 
 int PosixFileFunctions::park(const std::string& listed, std::string& temporaryName) {
     return withFreeTemporaryName(
-        temporaryName, [&](const std::string& name) { return moveWithoutReplacing(listed, name); });
+        temporaryName, [&](const std::string& name) { return moveWithoutReplacing(listed, name); },
+        kParkedSuffix);
 }
 
 TargetState PosixFileFunctions::examineTarget(const std::string& listed,
@@ -365,9 +369,12 @@ int PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& listed,
     }
     target.resize(static_cast<std::size_t>(length));
     std::string temporary;
-    if (const int error = withFreeTemporaryName(temporary, [&](const std::string& name) {
-            return m_calls.symlinkAt(target.c_str(), m_target, name.c_str()) == 0 ? 0 : errno;
-        })) {
+    if (const int error = withFreeTemporaryName(
+            temporary,
+            [&](const std::string& name) {
+                return m_calls.symlinkAt(target.c_str(), m_target, name.c_str()) == 0 ? 0 : errno;
+            },
+            kTemporarySuffix)) {
         return error;
     }
     auto dropTemporary = [&] { m_calls.unlinkAt(m_target, temporary.c_str()); };
@@ -468,14 +475,15 @@ int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
         // An unnamed copy gets a hidden name first: only a name can be renamed over another.
         std::string name;
         if (const int error = withFreeTemporaryName(
-                name, [&](const std::string& tried) { return linkUnnamed(copy.fd, tried); })) {
+                name, [&](const std::string& tried) { return linkUnnamed(copy.fd, tried); },
+                kTemporarySuffix)) {
             return error;
         }
         copy.temporaryName = name;
     }
     std::string backup;
     if (how == Transfer::Move) {
-        backup = nextTemporaryName();
+        backup = nextTemporaryName(kTemporarySuffix);
         if (m_calls.linkAt(m_target, newName.c_str(), m_target, backup.c_str(), 0) != 0) {
             const int error = errno;
             backup.clear();
@@ -536,11 +544,14 @@ int PosixFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy, 
     copy.fd = m_calls.openUnnamed(m_target, mode);
     if (copy.fd < 0 && unnamedFilesUnavailable(errno)) {
         std::string name;
-        const int error = withFreeTemporaryName(name, [&](const std::string& tried) {
-            copy.fd = m_calls.openAt(m_target, tried.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            return copy.fd >= 0 ? 0 : errno;
-        });
+        const int error = withFreeTemporaryName(
+            name,
+            [&](const std::string& tried) {
+                copy.fd = m_calls.openAt(m_target, tried.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                return copy.fd >= 0 ? 0 : errno;
+            },
+            kTemporarySuffix);
         if (error != 0) {
             return error;
         }
@@ -603,11 +614,11 @@ int PosixFileFunctions::linkUnnamed(int fd, const std::string& name) {
                : errno;
 }
 
-std::string PosixFileFunctions::nextTemporaryName() {
+std::string PosixFileFunctions::nextTemporaryName(std::string_view suffix) {
     // Hidden, so that no file list shows it while it lives; the process id tells a later run
     // whether its maker is gone.
     return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
-           std::to_string(++m_temporaryCount) + std::string(kTemporarySuffix);
+           std::to_string(++m_temporaryCount) + std::string(suffix);
 }
 
 std::string PosixFileFunctions::folderPath(FolderSide side) {

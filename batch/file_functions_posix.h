@@ -66,9 +66,9 @@ class PosixFileFunctions : public FileFunctions {
     int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to);
     int linkUnnamed(int fd, const std::string& name);
     bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
-    std::string nextTemporaryName();
+    std::string nextTemporaryName(std::string_view suffix);
     template <typename Attempt>
-    int withFreeTemporaryName(std::string& name, Attempt attempt);
+    int withFreeTemporaryName(std::string& name, Attempt attempt, std::string_view suffix);
     void closeFolders();
 
     int folderOf(FolderSide side) const { return side == FolderSide::Source ? m_source : m_target; }

@@ -211,7 +211,8 @@ void readAfterLine(char tag, Fields& fields, Journal& journal) {
             auto file = fields.name();
             auto info = fields.name();
             if (file && info) {
-                step.trashed = TrashedFile{std::move(*file), std::move(*info)};
+                step.trashed = static_cast<std::int32_t>(journal.trashed.size());
+                journal.trashed.push_back({std::move(*file), std::move(*info)});
             }
             break;
         }

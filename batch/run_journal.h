@@ -50,7 +50,7 @@ struct JournalStep {
     StepResult result = StepResult::Unknown;
     int error = 0;
     std::optional<FileIdentity> made = {};  // Copy: the file it made
-    std::optional<TrashedFile> trashed = {};
+    std::int32_t trashed = -1;  // the file at `to` kept in the trash: Journal::trashed[this]
     bool notRestorable = false;
     bool undone = false;
 };
@@ -60,6 +60,7 @@ enum class JournalEnding { None, Complete, Stopped };
 struct Journal {
     JournalHeader header;
     std::vector<JournalStep> steps;  // by sequence number
+    std::vector<TrashedFile> trashed;
     JournalEnding ending = JournalEnding::None;
 };
 

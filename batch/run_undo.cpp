@@ -22,9 +22,17 @@ bool isStepsFile(const JournalStep& step, const FileIdentity& found) {
     return known && (found.sameInode(step.before) || found.sameStamp(step.before));
 }
 
+const JournalStep& stepOf(const UndoPlan& plan, const UndoItem& item) {
+    return plan.journal.steps[static_cast<std::size_t>(item.seq)];
+}
+
+const TrashedFile& trashedOf(const Journal& journal, const JournalStep& step) {
+    return journal.trashed[static_cast<std::size_t>(step.trashed)];
+}
+
 // A step that moved a file (Move, Park, Unpark): back from `to` in the target to `from`.
 UndoItem decideMove(std::int64_t seq, const JournalStep& step, FileFunctions& files) {
-    UndoItem item{.seq = seq, .action = UndoAction::Missing, .from = step.to, .to = step.from};
+    UndoItem item{.seq = seq, .action = UndoAction::Missing};
     // Undo's source is the run's target, and its target the run's folder.
     const auto atNew = lookUp(files, FolderSide::Source, step.to);
     const auto atOld = lookUp(files, FolderSide::Target, step.from);
@@ -44,7 +52,7 @@ UndoItem decideMove(std::int64_t seq, const JournalStep& step, FileFunctions& fi
 }
 
 UndoItem decideCopy(std::int64_t seq, const JournalStep& step, FileFunctions& files) {
-    UndoItem item{.seq = seq, .action = UndoAction::Changed, .from = step.to, .to = {}};
+    UndoItem item{.seq = seq, .action = UndoAction::Changed};
     const auto atNew = lookUp(files, FolderSide::Source, step.to);
     if (!atNew) {
         item.action = UndoAction::Nothing;  // never made, or removed already
@@ -55,19 +63,19 @@ UndoItem decideCopy(std::int64_t seq, const JournalStep& step, FileFunctions& fi
 }
 
 // The file that the step replaced, back from the trash once the step is reversed.
-std::optional<UndoItem> decideReplaced(std::int64_t seq, const JournalStep& step,
-                                       FileFunctions& files) {
+std::optional<UndoItem> decideReplaced(std::int64_t seq, const Journal& journal,
+                                       const JournalStep& step, FileFunctions& files) {
     if (step.notRestorable) {
-        return UndoItem{.seq = seq, .action = UndoAction::NotRestorable, .from = {}, .to = step.to};
+        return UndoItem{.seq = seq, .action = UndoAction::NotRestorable, .replaced = true};
     }
-    if (!step.trashed) {
+    if (step.trashed < 0) {
         return std::nullopt;
     }
-    const bool inTrash = lookUp(files, FolderSide::Source, step.trashed->file).has_value();
+    const bool inTrash =
+        lookUp(files, FolderSide::Source, trashedOf(journal, step).file).has_value();
     return UndoItem{.seq = seq,
                     .action = inTrash ? UndoAction::Restore : UndoAction::TrashGone,
-                    .from = step.trashed->file,
-                    .to = step.to};
+                    .replaced = true};
 }
 
 int settleErrorFor(const std::vector<UnsettledMove>& failed, const std::string& name) {
@@ -100,6 +108,7 @@ class Undo {
 
   private:
     int carryOut(const UndoItem& item);
+    void noteFailure(const UndoItem& item, UndoAction action, int error);
     void finishStep(std::int64_t seq, bool reversed);
     void settle();
 
@@ -121,8 +130,7 @@ UndoReport Undo::perform() {
             const UndoItem& item = items[at];
             const int error = carryOut(item);
             if (isUndoFailure(item.action) || error != 0) {
-                m_report.failures.push_back(
-                    {item.from, item.to, failureOf(item.action, error), error > 0 ? error : 0});
+                noteFailure(item, failureOf(item.action, error), error);
                 reversed = false;
                 continue;
             }
@@ -148,23 +156,25 @@ UndoReport Undo::perform() {
 }
 
 int Undo::carryOut(const UndoItem& item) {
+    const JournalStep& step = stepOf(m_plan, item);
     switch (item.action) {
         case UndoAction::MoveBack:
             if (item.oneFile) {
-                return m_files.replace(Transfer::Move, item.from, item.to);
+                return m_files.replace(Transfer::Move, step.to, step.from);
             }
-            return m_files.transfer(Transfer::Move, item.from, item.to);
-        case UndoAction::RemoveCopy: {
-            const JournalStep& step = m_plan.journal.steps[static_cast<std::size_t>(item.seq)];
-            return m_files.removeIfSame(item.from, *step.made);
-        }
-        case UndoAction::Restore: {
-            const JournalStep& step = m_plan.journal.steps[static_cast<std::size_t>(item.seq)];
-            return m_files.restoreFromTrash(*step.trashed, item.to);
-        }
+            return m_files.transfer(Transfer::Move, step.to, step.from);
+        case UndoAction::RemoveCopy:
+            return m_files.removeIfSame(step.to, *step.made);
+        case UndoAction::Restore:
+            return m_files.restoreFromTrash(trashedOf(m_plan.journal, step), step.to);
         default:
             return 0;
     }
+}
+
+void Undo::noteFailure(const UndoItem& item, UndoAction action, int error) {
+    m_report.failures.push_back({std::string(undoFrom(m_plan, item)),
+                                 std::string(undoTo(m_plan, item)), action, error > 0 ? error : 0});
 }
 
 void Undo::finishStep(std::int64_t seq, bool reversed) {
@@ -179,10 +189,10 @@ void Undo::finishStep(std::int64_t seq, bool reversed) {
 void Undo::settle() {
     const std::vector<UnsettledMove> failed = m_files.settleMoves({});
     for (const auto& [seq, item] : m_unsettled) {
-        const int error = settleErrorFor(failed, item->from);
+        const int error = settleErrorFor(failed, stepOf(m_plan, *item).to);
         if (error != 0) {
             --m_report.reversed;
-            m_report.failures.push_back({item->from, item->to, UndoAction::MoveBack, error});
+            noteFailure(*item, UndoAction::MoveBack, error);
         }
         finishStep(seq, error == 0);
     }
@@ -232,14 +242,9 @@ std::string_view undoActionName(UndoAction action) {
     return "missing";
 }
 
-UndoPlan PlanUndo(JournalStore& journals, const std::string& id, FileFunctions& files) {
+UndoPlan PlanUndo(Journal journal, FileFunctions& files) {
     UndoPlan plan;
-    auto journal = journals.read(id, plan.error);
-    if (!journal) {
-        plan.unavailableFolder = journals.folder();
-        return plan;
-    }
-    plan.journal = std::move(*journal);
+    plan.journal = std::move(journal);
     const JournalHeader& header = plan.journal.header;
     bool targetFailed = false;
     plan.error = files.openFolders(header.target, header.folder, targetFailed);
@@ -255,22 +260,28 @@ UndoPlan PlanUndo(JournalStore& journals, const std::string& id, FileFunctions& 
         }
         plan.items.push_back(step.op == JournalOp::Copy ? decideCopy(seq, step, files)
                                                         : decideMove(seq, step, files));
-        if (const auto replaced = decideReplaced(seq, step, files)) {
+        if (const auto replaced = decideReplaced(seq, plan.journal, step, files)) {
             plan.items.push_back(*replaced);
         }
     }
     return plan;
 }
 
-std::optional<std::string> newestUndoable(JournalStore& journals, int& error) {
-    for (const std::string& id : journals.ids(error)) {
-        int readError = 0;
-        const auto journal = journals.read(id, readError);
-        if (journal && !fullyUndone(*journal)) {
-            return id;
-        }
+std::string_view undoFrom(const UndoPlan& plan, const UndoItem& item) {
+    const JournalStep& step = stepOf(plan, item);
+    if (item.replaced) {
+        return step.trashed >= 0 ? std::string_view(trashedOf(plan.journal, step).file)
+                                 : std::string_view();
     }
-    return std::nullopt;
+    return step.to;
+}
+
+std::string_view undoTo(const UndoPlan& plan, const UndoItem& item) {
+    const JournalStep& step = stepOf(plan, item);
+    if (item.replaced) {
+        return step.to;
+    }
+    return step.op == JournalOp::Copy ? std::string_view() : std::string_view(step.from);
 }
 
 bool hasWork(const UndoPlan& plan) {

@@ -33,12 +33,13 @@ bool isUndoFailure(UndoAction action);
 /// "not-restorable", "trash-gone": the states of the undo's dry run.
 std::string_view undoActionName(UndoAction action);
 
+/// What to do about one step; a step whose file the run put over another has a second item,
+/// for that file.
 struct UndoItem {
     std::int64_t seq = 0;
     UndoAction action = UndoAction::Nothing;
-    std::string from;      // where the file stands: a name in the run's target, or in the trash
-    std::string to;        // where it goes: a name in the run's folder (Restore: in the target)
-    bool oneFile = false;  // MoveBack: both names lead to the file (they differ in case only)
+    bool replaced = false;  // the item of the file that the run replaced
+    bool oneFile = false;   // MoveBack: both names lead to the file (they differ in case only)
 };
 
 /// An undo decided in full before anything moves, last step first; the undo, its dry run and
@@ -50,12 +51,15 @@ struct UndoPlan {
     int error = 0;
 };
 
-/// Reads run `id`'s journal, opens its folders the other way round (the run's target as the
-/// source) and decides each step.
-UndoPlan PlanUndo(JournalStore& journals, const std::string& id, FileFunctions& files);
+/// Opens the run's folders the other way round (the run's target as the source) and decides
+/// each step of its journal.
+UndoPlan PlanUndo(Journal journal, FileFunctions& files);
 
-/// The newest run with something left to undo; nothing when there is none.
-std::optional<std::string> newestUndoable(JournalStore& journals, int& error);
+/// Where an item's file stands (a name in the run's target, or a path in the trash), and
+/// where it goes (a name in the run's folder; for the file that the run replaced, in the
+/// target; nothing for a copy, which goes).
+std::string_view undoFrom(const UndoPlan& plan, const UndoItem& item);
+std::string_view undoTo(const UndoPlan& plan, const UndoItem& item);
 
 /// Whether a plan reverses or fails anything at all (else there is nothing to undo).
 bool hasWork(const UndoPlan& plan);

@@ -1,7 +1,9 @@
 // plitvane-cli run against plain loops of the system calls it cannot do without, over the
 // same files, in one run:
 //   rename: 100,000 files in one folder, on tmpfs and on the disk, against a loop that lists
-//           and sorts the folder and calls renameat2(RENAME_NOREPLACE) once per file;
+//           and sorts the folder and calls renameat2(RENAME_NOREPLACE) once per file; then
+//           `plitvane-cli undo` of that run against the same loop, and the size of the run's
+//           journal (kept on the disk, as in a home folder) per file beyond the names;
 //   dry run: the plan of 100,000 files printed, against `ls -1` of that folder;
 //   copy:   10,000 files of 4 KiB into another folder, against a loop of open(O_EXCL),
 //           copy_file_range and futimens;
@@ -109,6 +111,29 @@ Measurement plainCopyLoop(const std::string& folder, const std::string& destinat
     return {std::chrono::duration<double>(Clock::now() - start).count()};
 }
 
+// The newest journal of the folder that XDG_STATE_HOME names.
+std::string newestJournal() {
+    const std::string runs = std::string(std::getenv("XDG_STATE_HOME")) + "/plitvane/runs";
+    const int dir = open(runs.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::vector<std::string> names = listSorted(dir);
+    close(dir);
+    return names.empty() ? std::string() : runs + "/" + names.back();
+}
+
+// Bytes of the newest journal per file, beyond the bytes of the names it holds.
+double journalBytesPerFile(const std::vector<std::string>& names,
+                           const std::vector<std::string>& targets) {
+    struct stat st;
+    if (stat(newestJournal().c_str(), &st) != 0) {
+        return -1;
+    }
+    double nameBytes = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        nameBytes += static_cast<double>(names[i].size() + targets[i].size());
+    }
+    return (static_cast<double>(st.st_size) - nameBytes) / static_cast<double>(names.size());
+}
+
 // Alternates the two on fresh copies of the same files, so that drift hits both alike.
 void compare(Spawner& spawner, const char* title, const std::string& parent, std::size_t count,
              std::size_t size, int repetitions, const std::string& cli, bool copy) {
@@ -116,6 +141,8 @@ void compare(Spawner& spawner, const char* title, const std::string& parent, std
     const std::vector<std::string> targets = newNamesFor(names);
     std::vector<double> ours;
     std::vector<double> plain;
+    std::vector<double> undos;
+    double journalBytes = 0;
     long peakKiB = 0;
     for (int r = 0; r < repetitions; ++r) {
         for (const bool ourTurn : {true, false}) {
@@ -133,6 +160,10 @@ void compare(Spawner& spawner, const char* title, const std::string& parent, std
                 const ProcessRun m = spawner.run(args);
                 ours.push_back(m.seconds);
                 peakKiB = std::max(peakKiB, m.peakKiB);
+                if (!copy) {
+                    journalBytes = journalBytesPerFile(names, targets);
+                    undos.push_back(spawner.run({cli, "undo", "--yes"}).seconds);
+                }
             } else {
                 plain.push_back(copy ? plainCopyLoop(folder, destination, targets).seconds
                                      : plainRenameLoop(folder, targets).seconds);
@@ -146,6 +177,12 @@ void compare(Spawner& spawner, const char* title, const std::string& parent, std
     std::printf("%-34s plitvane-cli %7.3f s   plain loop %7.3f s   ratio %.2f   peak %.1f MiB\n",
                 title, ourMedian, plainMedian, ourMedian / plainMedian,
                 static_cast<double>(peakKiB) / 1024.0);
+    if (!undos.empty()) {
+        std::printf("%-34s plitvane-cli %7.3f s   plain loop %7.3f s   ratio %.2f   journal "
+                    "%.1f B/file beyond names\n",
+                    "  its undo", median(undos), plainMedian, median(undos) / plainMedian,
+                    journalBytes);
+    }
     std::fflush(stdout);
 }
 
@@ -260,6 +297,10 @@ int main(int argc, char** argv) {
     const std::string cli = argv[1];
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    // The runs' journals and trash go to a scratch home on the disk, not the user's.
+    const std::string home = makeTempFolder("/tmp");
+    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     std::printf("medians of %d runs each, alternating\n", repetitions);
     try {
         Spawner spawner;
@@ -278,7 +319,9 @@ int main(int argc, char** argv) {
         compareSparseCopy(spawner, "copy of a sparse 1 GiB file, disk", repetitions, cli);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "run_bench: %s\n", error.what());
+        removeTree(home);
         return 1;
     }
+    removeTree(home);
     return 0;
 }

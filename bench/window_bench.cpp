@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/journal_store_posix.h"
 #include "bench_files.h"
 #include "ui/file_list_box.h"
 #include "ui/main_window.h"
@@ -44,7 +45,9 @@ class NoOpener : public ui::UrlOpener {
 double windowRun(const std::string& folder) {
     const auto start = Clock::now();
     NoOpener opener;
-    ui::MainWindow window(opener, folder);
+    // The window keeps a journal, as plitvane-cli does.
+    PosixJournalStore journals(PosixJournalStore::folderFromEnvironment());
+    ui::MainWindow window(opener, folder, {}, &journals);
     window.show();
     window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
     window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
@@ -212,6 +215,10 @@ int main(int argc, char** argv) {
     const std::string cli = argv[1];
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    // The runs' journals go to a scratch home on the disk, not the user's.
+    const std::string home = makeTempFolder("/tmp");
+    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     std::printf("medians of %d runs each, alternating\n", repetitions);
     try {
         compareFirstPaints("/proc/self/exe", repetitions);
@@ -223,7 +230,9 @@ int main(int argc, char** argv) {
         compareRuns("rename 100000 files, disk (/tmp)", "/tmp", cli, repetitions);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "window_bench: %s\n", error.what());
+        removeTree(home);
         return 1;
     }
+    removeTree(home);
     return 0;
 }

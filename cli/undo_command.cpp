@@ -59,7 +59,7 @@ void printLine(const std::string& text) {
 
 void printPlan(const UndoPlan& plan) {
     for (const UndoItem& item : plan.items) {
-        printLine(escapeName(item.from) + '\t' + escapeName(item.to) + '\t' +
+        printLine(escapeName(undoFrom(plan, item)) + '\t' + escapeName(undoTo(plan, item)) + '\t' +
                   std::string(undoActionName(item.action)));
     }
 }
@@ -87,7 +87,7 @@ std::optional<UndoPlan> chooseRun(const UndoOptions& options, JournalStore& jour
     }
     for (const std::string& id : ids) {
         int readError = 0;
-        const auto journal = journals.read(id, readError);
+        auto journal = journals.read(id, readError);
         if (!journal) {
             std::fprintf(stderr, "plitvane-cli: no run %s: %s\n", escapeName(id).c_str(),
                          systemErrorText(readError).c_str());
@@ -97,7 +97,7 @@ std::optional<UndoPlan> chooseRun(const UndoOptions& options, JournalStore& jour
         if (fullyUndone(*journal)) {
             continue;
         }
-        UndoPlan plan = PlanUndo(journals, id, files);
+        UndoPlan plan = PlanUndo(std::move(*journal), files);
         if (plan.error != 0) {
             std::fprintf(stderr, "plitvane-cli: %s: %s\n",
                          escapeName(plan.unavailableFolder).c_str(),

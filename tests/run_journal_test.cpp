@@ -68,7 +68,8 @@ TEST(RunJournal, EveryLineReadsBackAsWritten) {
     EXPECT_EQ(steps[2].to, ".plitvane-1-1.parked");
     EXPECT_EQ(steps[3].result, StepResult::Failed);
     EXPECT_EQ(steps[3].error, 28);
-    EXPECT_EQ(steps[3].trashed,
+    ASSERT_EQ(steps[3].trashed, 0);
+    EXPECT_EQ(journal->trashed.at(0),
               (TrashedFile{"/home/u/.local/share/Trash/files/b", "/t/info/b.trashinfo"}));
     EXPECT_EQ(journal->ending, JournalEnding::Stopped);
     EXPECT_EQ(doneCount(*journal), 2);  // the move and the copy; a park is no file done

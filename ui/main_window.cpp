@@ -453,8 +453,14 @@ void MainWindow::undoLastRun() {
     setControlsTakeInput(false);
     m_startButton->setEnabled(false);
     m_runThread = std::thread([this, id = m_lastRunId, files = makeFileLayer()] {
-        const UndoPlan plan = PlanUndo(*m_journals, id, *files);
         UndoReport report;
+        int error = 0;
+        auto journal = m_journals->read(id, error);
+        const UndoPlan plan = journal ? PlanUndo(std::move(*journal), *files)
+                                      : UndoPlan{.journal = {},
+                                                 .items = {},
+                                                 .unavailableFolder = m_journals->folder(),
+                                                 .error = error};
         if (plan.error != 0) {
             report.failures.push_back(
                 {plan.unavailableFolder, {}, UndoAction::MoveBack, plan.error});
