@@ -464,5 +464,32 @@ TEST(FileFunctionsSafety, StaleTemporariesOfDeadRunsAreRemoved) {
                                            {".plitvane-notes.tmp", "not ours"}}));
 }
 
+// A file parked by a run that was killed is a user's file under a hidden name (its journal's
+// undo brings it back): a later run never takes it for a stale temporary.
+TEST(FileFunctionsSafety, AParkedFileOfADeadRunIsKept) {
+    ScratchFolder folder;
+    folder.write("Ёлка.txt", "tree");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PosixFileFunctions parker;
+        std::string parked;
+        _exit(parker.openFolders(folder.path(), folder.path()) == 0 &&
+                      parker.park("Ёлка.txt", parked) == 0
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    PosixFileFunctions files;
+    ASSERT_EQ(files.openFolders(folder.path(), folder.path()), 0);
+    TargetFolder target;
+    ASSERT_EQ(files.readTargetFolder(target), 0);
+    ASSERT_EQ(target.temporaries().size(), 1u);
+    EXPECT_EQ(files.removeStaleTemporaries(target.temporaries()), 0);
+    EXPECT_EQ(folder.contents(), (Contents{{target.temporaries()[0], "tree"}}));
+}
+
 }  // namespace
 }  // namespace plitvane
