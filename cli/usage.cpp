@@ -8,6 +8,8 @@ void printUsage(std::FILE* out) {
         "       plitvane-cli run [-r|-c] [-T] [-N] [-t DIR] [-f MASKS] [-y]\n"
         "                        [--overwrite ask|yes|no] [--on-collision report|suffix]\n"
         "                        [-n [-0]] FOLDER\n"
+        "       plitvane-cli history\n"
+        "       plitvane-cli undo [-n|--dry-run] [-y|--yes] [ID]\n"
         "       plitvane-cli -h | --help | -V | --version\n"
         "\n"
         "Batch renamer for Cyrillic file names.\n"
@@ -17,6 +19,14 @@ void printUsage(std::FILE* out) {
         "                      with no TEXT, of each line of standard input\n"
         "                      (put -- before a TEXT that begins with \"-\")\n"
         "  run FOLDER          rename or copy every listed file of FOLDER under its new name\n"
+        "  history             list the kept runs, newest first, a line each:\n"
+        "                      ID START METHOD FOLDER TARGET DONE STATE (TAB between),\n"
+        "                      STATE one of complete interrupted undone partly-undone\n"
+        "  undo [ID]           reverse run ID, or the newest run not undone yet, last file\n"
+        "                      first: moved files go back, copies the run made go (if\n"
+        "                      unchanged), replaced files come back from the trash; never\n"
+        "                      replacing. -y starts without asking; -n prints\n"
+        "                      CURRENT<TAB>BACK-TO<TAB>ACTION lines and touches nothing\n"
         "\n"
         "Options of run (anywhere around FOLDER; -- ends them):\n"
         "  -r, --rename        the method: move each file to its new name\n"
@@ -48,7 +58,12 @@ void printUsage(std::FILE* out) {
         "exits 1 when its plan holds a failure (collision, folder, too-long).\n"
         "\n"
         "Ctrl-C, SIGTERM and SIGHUP stop a run after its current file; it then reports and\n"
-        "exits with 130, 143 or 129.\n",
+        "exits with 130, 143 or 129.\n"
+        "\n"
+        "Every run keeps a journal in $XDG_STATE_HOME/plitvane/runs (the last 50 runs); a file\n"
+        "replaced with consent goes to the trash first. Exit status of undo: 0 when all the\n"
+        "run did was reversed, 1 when anything could not be (each named with its reason), 2\n"
+        "when there is nothing to undo or on bad usage.\n",
         out);
 }
 

@@ -5,7 +5,17 @@ _plitvane_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
 
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W 'run translit --help --version -h -V' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W 'run translit history undo --help --version -h -V' \
+            -- "$cur")
+        return
+    fi
+    if [[ ${COMP_WORDS[1]} == undo ]]; then
+        if [[ $cur == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W '-n --dry-run -y --yes -h --help' -- "$cur")
+        else
+            mapfile -t COMPREPLY < <(compgen -W "$(plitvane-cli history 2>/dev/null |
+                cut -f1)" -- "$cur")
+        fi
         return
     fi
     [[ ${COMP_WORDS[1]} == run ]] || return

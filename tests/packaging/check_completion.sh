@@ -21,6 +21,8 @@ expect() {  # expect GOT WANTED
     fi
 }
 expect "$(complete_words plitvane-cli r)" "run"
+expect "$(complete_words plitvane-cli u)" "undo"
+expect "$(complete_words plitvane-cli undo --d)" "--dry-run"
 expect "$(complete_words plitvane-cli run --overwrite '')" "ask yes no"
 expect "$(complete_words plitvane-cli run --on-collision s)" "suffix"
 expect "$(complete_words plitvane-cli run --dr)" "--dry-run"
