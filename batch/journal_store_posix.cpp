@@ -10,6 +10,8 @@
 #include <ctime>
 
 #include "batch/directory_reader_posix.h"
+#include "batch/plain_io_posix.h"
+#include "batch/user_folders_posix.h"
 
 namespace plitvane {
 
@@ -21,37 +23,6 @@ constexpr std::string_view kSuffix = ".journal";
 bool validId(std::string_view id) {
     return !id.empty() && std::all_of(id.begin(), id.end(),
                                       [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
-}
-
-std::string parentOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
-}
-
-// Makes every missing folder of `path` with mode 0700.
-int makeFolders(const std::string& path) {
-    struct stat st;
-    if (path == "/" || lstat(path.c_str(), &st) == 0) {
-        return 0;
-    }
-    if (const int error = makeFolders(parentOf(path))) {
-        return error;
-    }
-    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
-}
-
-int writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t put = write(fd, text.data(), text.size());
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return 0;
 }
 
 class JournalFile final : public JournalSink {
@@ -113,13 +84,8 @@ std::string isoLocalTime(const timespec& now) {
 PosixJournalStore::PosixJournalStore(std::string folder) : m_folder(std::move(folder)) {}
 
 std::string PosixJournalStore::folderFromEnvironment() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') {
-        return std::string(state) + "/plitvane/runs";
-    }
-    const char* home = std::getenv("HOME");
-    return home != nullptr && home[0] == '/' ? std::string(home) + "/.local/state/plitvane/runs"
-                                             : std::string();
+    const std::string state = userBaseFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? state : state + "/plitvane/runs";
 }
 
 std::string PosixJournalStore::pathOf(std::string_view id) const {
@@ -127,7 +93,7 @@ std::string PosixJournalStore::pathOf(std::string_view id) const {
 }
 
 std::unique_ptr<JournalSink> PosixJournalStore::create(JournalHeader& header, int& error) {
-    error = m_folder.empty() ? ENOENT : makeFolders(m_folder);
+    error = m_folder.empty() ? ENOENT : makePrivateFolders(m_folder);
     if (error != 0) {
         return nullptr;
     }

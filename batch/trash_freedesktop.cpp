@@ -9,17 +9,15 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "batch/plain_io_posix.h"
+#include "batch/user_folders_posix.h"
+
 namespace plitvane {
 
 namespace {
 
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 constexpr std::size_t kNameMax = 255;
-
-std::string parentOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
-}
 
 // The device of `path`, or of its nearest ancestor that exists (a trash not made yet lives on
 // the file system of the folder it will be made in).
@@ -58,21 +56,6 @@ int ownFolder(const std::string& path) {
         return errno;
     }
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() ? 0 : EPERM;
-}
-
-// Makes every missing folder of `path` (0700, as the base directory specification asks).
-int ownFolders(const std::string& path) {
-    if (path.empty() || path == "/") {
-        return 0;
-    }
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0) {
-        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    }
-    if (const int error = ownFolders(parentOf(path))) {
-        return error;
-    }
-    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 // A path as a URL path: every byte but the unreserved ones and "/" as %HH.
@@ -116,32 +99,13 @@ std::string trashName(const std::string& name, int attempt) {
     return name.substr(0, keep) + suffix;
 }
 
-int writeAll(int fd, const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return 0;
-}
-
 }  // namespace
 
 FreedesktopTrash::FreedesktopTrash(std::string homeTrash) : m_homeTrash(std::move(homeTrash)) {}
 
 std::string FreedesktopTrash::homeTrashFromEnvironment() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return std::string(data) + "/Trash";
-    }
-    const char* home = std::getenv("HOME");
-    return home != nullptr && home[0] == '/' ? std::string(home) + "/.local/share/Trash"
-                                             : std::string();
+    const std::string data = userBaseFolder("XDG_DATA_HOME", ".local/share");
+    return data.empty() ? data : data + "/Trash";
 }
 
 int FreedesktopTrash::chooseTrash(const std::string& folderPath, dev_t device, std::string& trash,
@@ -150,7 +114,7 @@ int FreedesktopTrash::chooseTrash(const std::string& folderPath, dev_t device, s
     if (!m_homeTrash.empty() && deviceOf(m_homeTrash, homeDevice) && homeDevice == device) {
         trash = m_homeTrash;
         topdir.clear();
-        return ownFolders(m_homeTrash);
+        return makePrivateFolders(m_homeTrash);
     }
     topdir = mountTopOf(folderPath, device);
     const std::string base = topdir == "/" ? std::string() : topdir;
