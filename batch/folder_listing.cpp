@@ -13,25 +13,25 @@ FolderListing ListFolder(const std::string& folder, std::string_view maskString,
     if (listing.error != 0) {
         return listing;
     }
-    if (others != nullptr) {
-        const MaskSet masks(maskString);
-        std::erase_if(contents.files, [&](const std::string& name) {
-            if (masks.matches(name)) {
-                return false;
-            }
-            others->add(name, EntryKind::File);
-            return true;
-        });
-        others->seal();
-    }
-    listing.names = ListFiles(std::move(contents.files), maskString, collation);
+    listing.names = ListFiles(std::move(contents.files), maskString, collation, others);
     return listing;
 }
 
 std::vector<std::string> ListFiles(std::vector<std::string> files, std::string_view maskString,
-                                   const NameCollation& collation) {
+                                   const NameCollation& collation, TargetFolder* others) {
     const MaskSet masks(maskString);
-    std::erase_if(files, [&masks](const std::string& name) { return !masks.matches(name); });
+    std::erase_if(files, [&](const std::string& name) {
+        if (masks.matches(name)) {
+            return false;
+        }
+        if (others != nullptr) {
+            others->add(name, EntryKind::File);
+        }
+        return true;
+    });
+    if (others != nullptr) {
+        others->seal();
+    }
     collation.sort(files);
     return files;
 }

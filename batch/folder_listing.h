@@ -21,8 +21,10 @@ struct FolderListing {
 FolderListing ListFolder(const std::string& folder, std::string_view maskString,
                          const NameCollation& collation, TargetFolder* others = nullptr);
 
-/// The same for a folder's files read already (FolderContents::files).
+/// The same for a folder's files read already (FolderContents::files). With `others` (the
+/// folder's other entries, unsealed), the files that no mask takes join them, and they are
+/// sealed.
 std::vector<std::string> ListFiles(std::vector<std::string> files, std::string_view maskString,
-                                   const NameCollation& collation);
+                                   const NameCollation& collation, TargetFolder* others = nullptr);
 
 }  // namespace plitvane

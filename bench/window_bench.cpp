@@ -3,12 +3,15 @@
 //                listing, the run, the re-read; dialogs answered at once) against plitvane-cli
 //                run over the same files;
 //   first paint: from starting the program to the window's first paint, against an empty Qt
-//                window of the same size measured the same way.
+//                window of the same size measured the same way;
+//   preview:     from a change of the actions to the preview of 100,000 files shown, and the
+//                heap that the window holds with it beyond the same window over an empty folder.
 // Prints medians and their ratios.
 //
-// Usage: window_bench PLITVANE_CLI [REPETITIONS]
+// Usage: window_bench PLITVANE_CLI [REPETITIONS [preview]]   (preview: that figure alone)
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +204,47 @@ void measurePreview(int repetitions) {
                 times.size());
 }
 
+// The heap that the process holds in use now (what malloc handed out and was not given back).
+double heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The window's heap with the preview of 100,000 files showing, beyond the same window over an
+// empty folder, per listed file.
+void measurePreviewMemory() {
+    const std::string empty = makeTempFolder("/dev/shm");
+    const std::string full = makeTempFolder("/dev/shm");
+    constexpr std::size_t kFiles = 100000;
+    makeFiles(full, distinctFileNames(kFiles), 0);
+    NoOpener opener;
+    auto showPreview = [&](const std::string& folder) {
+        auto window = std::make_unique<ui::MainWindow>(opener, folder);
+        window->show();
+        window->control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window->control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        auto* files = window->control<ui::FileListBox>("FileListBox");
+        const auto start = Clock::now();
+        while ((files->names().empty() || files->namesModel().plan() == nullptr) &&
+               Clock::now() - start < std::chrono::seconds(2)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QCoreApplication::processEvents();
+        return window;
+    };
+    double baseline = 0;
+    {
+        const auto window = showPreview(empty);
+        baseline = heapInUse();
+    }
+    const auto window = showPreview(full);
+    const double withPreview = heapInUse();
+    removeTree(empty);
+    removeTree(full);
+    std::printf("%-32s %7.1f B per listed file beyond the empty window (heap in use)\n",
+                "memory with the preview", (withPreview - baseline) / kFiles);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,6 +258,7 @@ int main(int argc, char** argv) {
     }
     const std::string cli = argv[1];
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
+    const bool previewOnly = argc > 3 && std::string(argv[3]) == "preview";
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     // The runs' journals go to a scratch home on the disk, not the user's.
     const std::string home = makeTempFolder("/tmp");
@@ -221,11 +266,18 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     std::printf("medians of %d runs each, alternating\n", repetitions);
     try {
-        compareFirstPaints("/proc/self/exe", repetitions);
+        if (!previewOnly) {
+            compareFirstPaints("/proc/self/exe", repetitions);
+        }
         int qtArgc = 1;
         QApplication application(qtArgc, argv);
         std::setlocale(LC_NUMERIC, "C");  // Qt took the Russian locale's decimal comma
         measurePreview(repetitions);
+        measurePreviewMemory();
+        if (previewOnly) {
+            removeTree(home);
+            return 0;
+        }
         compareRuns("rename 100000 files, tmpfs", "/dev/shm", cli, repetitions);
         compareRuns("rename 100000 files, disk (/tmp)", "/tmp", cli, repetitions);
     } catch (const std::exception& error) {

@@ -96,23 +96,26 @@ void DirectoryListBox::setFolder(const std::string& folder) {
     if (normal == m_current) {
         return;
     }
-    std::vector<std::string> files = readAndFill(normal);
+    FolderFiles files = readAndFill(normal);
     emit folderChanged(m_current, files);
 }
 
-std::vector<std::string> DirectoryListBox::rebuild() {
+FolderFiles DirectoryListBox::rebuild() {
     return readAndFill(m_current);
 }
 
-// One reading of the folder serves the tree (its sub-folders) and the file list (its files).
-std::vector<std::string> DirectoryListBox::readAndFill(const std::string& folder) {
+// One reading of the folder serves the tree (its sub-folders) and the file list (its files, and
+// the other entries for the preview's plan).
+FolderFiles DirectoryListBox::readAndFill(const std::string& folder) {
     ++m_readCount;
     FolderContents contents;
-    if (const int error = readFolderContents(folder, contents)) {
+    FolderFiles files;
+    if (const int error = readFolderContents(folder, contents, &files.others)) {
         throw ViewError(folderErrorText(error));
     }
     fill(folder, std::move(contents.subfolders));
-    return std::move(contents.files);
+    files.files = std::move(contents.files);
+    return files;
 }
 
 void DirectoryListBox::fill(const std::string& folder, std::vector<std::string> subfolders) {

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <string>
 
+#include "batch/folder_files.h"
 #include "batch/name_collation.h"
 #include "ui/focus_frame.h"
 
@@ -25,9 +26,9 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
     /// Makes `folder` the current folder, unless it is already; throws ViewError when it cannot
     /// be read, and then keeps its folder and entries.
     void setFolder(const std::string& folder);
-    /// Reads the current folder's sub-folders again; returns the files that the same reading
-    /// found, for a file list of this folder.
-    std::vector<std::string> rebuild();
+    /// Reads the current folder's sub-folders again; returns the files (and other entries) that
+    /// the same reading found, for a file list of this folder.
+    FolderFiles rebuild();
     /// How many times the tree has read a folder.
     int readCount() const { return m_readCount; }
     /// The folder that opening the entry at `row` goes to.
@@ -39,14 +40,14 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
   signals:
     /// The current folder changed. `files` are the files that the tree's reading found there:
     /// a file list of this folder may take them instead of reading the folder again.
-    void folderChanged(const std::string& folder, std::vector<std::string>& files);
+    void folderChanged(const std::string& folder, FolderFiles& files);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void openRow(int row);
-    std::vector<std::string> readAndFill(const std::string& folder);
+    FolderFiles readAndFill(const std::string& folder);
     void fill(const std::string& folder, std::vector<std::string> subfolders);
     void addRow(const std::string& name, const std::string& path, Role role, int glyphLeft);
 

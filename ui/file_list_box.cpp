@@ -68,23 +68,23 @@ class FileRowDelegate : public QStyledItemDelegate {
 
 void FileNamesModel::setNames(std::vector<std::string> names) {
     beginResetModel();
-    m_names = std::move(names);
+    m_names = std::make_shared<const std::vector<std::string>>(std::move(names));
     m_plan.reset();  // a plan is for the names it was made of
     endResetModel();
 }
 
 void FileNamesModel::setPlan(std::shared_ptr<const RunPlan> plan) {
-    if (plan != nullptr && plan->files.size() != m_names.size()) {
+    if (plan != nullptr && plan->files.size() != m_names->size()) {
         plan.reset();
     }
     m_plan = std::move(plan);
-    if (!m_names.empty()) {
-        emit dataChanged(index(0), index(static_cast<int>(m_names.size()) - 1));
+    if (!m_names->empty()) {
+        emit dataChanged(index(0), index(static_cast<int>(m_names->size()) - 1));
     }
 }
 
 int FileNamesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_names.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_names->size());
 }
 
 QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
@@ -94,7 +94,7 @@ QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
         case Qt::DisplayRole:
-            return QString::fromStdString(nameToDisplayUtf8(m_names[row]));
+            return QString::fromStdString(nameToDisplayUtf8((*m_names)[row]));
         case kNewNameRole:
             if (m_plan != nullptr) {
                 return QString::fromStdString(nameToDisplayUtf8(m_plan->newName(row)));
@@ -107,7 +107,7 @@ QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::ToolTipRole:
             if (m_plan != nullptr && m_plan->files[row].state != PlanState::Ok) {
-                return stateTooltip(*m_plan, m_names, row);
+                return stateTooltip(*m_plan, *m_names, row);
             }
             return {};
         default:
@@ -165,7 +165,7 @@ void FileListBox::resizeEvent(QResizeEvent* event) {
     placePreviewLabels();
 }
 
-void FileListBox::setFolder(const std::string& folder, std::vector<std::string>* freshFiles) {
+void FileListBox::setFolder(const std::string& folder, FolderFiles* freshFiles) {
     if (folder == m_folder) {
         return;
     }
@@ -187,17 +187,21 @@ void FileListBox::setMask(const std::string& mask) {
     read();
 }
 
-void FileListBox::read(std::vector<std::string>* freshFiles) {
-    FolderContents contents;
+void FileListBox::read(FolderFiles* freshFiles) {
+    FolderFiles files;
     if (freshFiles != nullptr) {
-        contents.files = std::move(*freshFiles);
+        files = std::move(*freshFiles);
     } else {
         ++m_readCount;
-        if (const int error = readFolderContents(m_folder, contents)) {
+        FolderContents contents;
+        if (const int error = readFolderContents(m_folder, contents, &files.others)) {
             throw ViewError(folderErrorText(error));
         }
+        files.files = std::move(contents.files);
     }
-    std::vector<std::string> names = ListFiles(std::move(contents.files), m_mask, m_collation);
+    std::vector<std::string> names =
+        ListFiles(std::move(files.files), m_mask, m_collation, &files.others);
+    m_others = std::make_shared<const TargetFolder>(std::move(files.others));
     // A long list shows the busy pointer while it fills.
     const bool busy = names.size() > 100;
     if (busy) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/folder_files.h"
 #include "batch/name_collation.h"
 #include "batch/run_plan.h"
 #include "ui/focus_frame.h"
@@ -25,7 +26,9 @@ class FileNamesModel : public QAbstractListModel {
     static constexpr int kStateRole = Qt::UserRole + 2;
 
     void setNames(std::vector<std::string> names);
-    const std::vector<std::string>& names() const { return m_names; }
+    const std::vector<std::string>& names() const { return *m_names; }
+    /// The names, shared with a computation off the window's thread without a copy.
+    std::shared_ptr<const std::vector<std::string>> sharedNames() const { return m_names; }
     /// Shows the plan of a run over these names beside them; nothing clears it. A plan for
     /// other names (the list changed meanwhile) is not taken.
     void setPlan(std::shared_ptr<const RunPlan> plan);
@@ -35,7 +38,8 @@ class FileNamesModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
-    std::vector<std::string> m_names;
+    std::shared_ptr<const std::vector<std::string>> m_names =
+        std::make_shared<const std::vector<std::string>>();
     std::shared_ptr<const RunPlan> m_plan;
 };
 
@@ -50,6 +54,12 @@ class FileListBox : public FocusFramed<QListView> {
     const std::string& folder() const { return m_folder; }
     const std::string& mask() const { return m_mask; }
     const std::vector<std::string>& names() const { return m_model.names(); }
+    std::shared_ptr<const std::vector<std::string>> sharedNames() const {
+        return m_model.sharedNames();
+    }
+    /// The folder's entries besides the listed files, as the list's reading found them: a plan
+    /// of the folder takes them instead of reading it again.
+    std::shared_ptr<const TargetFolder> others() const { return m_others; }
     /// How many times the list has read a folder: each reading costs a pass over the disk.
     int readCount() const { return m_readCount; }
 
@@ -57,11 +67,11 @@ class FileListBox : public FocusFramed<QListView> {
     /// given, are the folder's files as a reading just found them, taken instead of reading the
     /// folder again. Throws ViewError when the folder cannot be read; the list then keeps its
     /// folder and entries.
-    void setFolder(const std::string& folder, std::vector<std::string>* freshFiles = nullptr);
+    void setFolder(const std::string& folder, FolderFiles* freshFiles = nullptr);
     /// Shows the files that `mask` takes, unless that is the mask already.
     void setMask(const std::string& mask);
     /// Reads the folder again, or takes `freshFiles` as its files.
-    void read(std::vector<std::string>* freshFiles = nullptr);
+    void read(FolderFiles* freshFiles = nullptr);
 
     /// The preview: each file's new name beside its name, under a heading, with `counts` in a
     /// line under the list; nothing shows the plain list.
@@ -82,6 +92,7 @@ class FileListBox : public FocusFramed<QListView> {
     std::string m_folder;
     std::string m_mask = "*.*";
     int m_readCount = 0;
+    std::shared_ptr<const TargetFolder> m_others;
     QLabel* m_nameHeading = nullptr;
     QLabel* m_newNameHeading = nullptr;
     QLabel* m_counts = nullptr;

@@ -318,7 +318,7 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     linkDriveAndTree(m_whereDrives, m_whereTree);
     auto* tree = m_sourceTree;
     connect(tree, &DirectoryListBox::folderChanged, files,
-            [files](const std::string& folder, std::vector<std::string>& fresh) {
+            [files](const std::string& folder, FolderFiles& fresh) {
                 files->setFolder(folder, &fresh);
             });
     m_sourceDrives->setVolumes(m_volumes);
@@ -334,7 +334,7 @@ void MainWindow::setUpViews(const std::string& startFolder) {
 // the tree's folder.
 void MainWindow::linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tree) {
     connect(tree, &DirectoryListBox::folderChanged, selector,
-            [this, selector](const std::string& folder, std::vector<std::string>&) {
+            [this, selector](const std::string& folder, FolderFiles&) {
                 if (const Volume* volume = volumeOf(m_volumes, folder)) {
                     m_lastVisited[volume->mountPath] = folder;
                 }
@@ -526,16 +526,18 @@ void MainWindow::startPreview() {
     }
     std::unique_ptr<FileFunctions> files =
         m_fileLayer ? m_fileLayer() : std::make_unique<PosixFileFunctions>();
-    m_previewThread = std::thread(
-        [this, files = std::move(files), names = m_fileList->names(), source = GetSourceDir(),
-         target = GetWhereOption() ? GetWhereDir() : GetSourceDir(),
-         options =
-             NameOptions{.numbering = GetNumbersOption(), .transliteration = GetTranslitOption()},
-         transfer = transferFor(GetActionMode()), generation = m_previewGeneration]() {
-            const std::vector<std::string_view> listed(names.begin(), names.end());
-            FolderPlan result =
-                PlanFromFolders(*files, source, target,
-                                {.listed = listed, .options = options, .transfer = transfer});
+    m_previewThread =
+        std::thread([this, files = std::move(files), names = m_fileList->sharedNames(),
+                     others = m_fileList->others(), source = GetSourceDir(),
+                     target = GetWhereOption() ? GetWhereDir() : GetSourceDir(),
+                     options = NameOptions{.numbering = GetNumbersOption(),
+                                           .transliteration = GetTranslitOption()},
+                     transfer = transferFor(GetActionMode()), generation = m_previewGeneration]() {
+            const std::vector<std::string_view> listed(names->begin(), names->end());
+            // The list's own reading of the folder serves a plan whose target is that folder.
+            FolderPlan result = PlanFromFolders(
+                *files, source, target,
+                {.listed = listed, .options = options, .transfer = transfer}, others.get());
             std::shared_ptr<const RunPlan> plan;
             if (result.error == 0) {
                 plan = std::make_shared<const RunPlan>(std::move(result.plan));
@@ -770,7 +772,7 @@ DialogAnswer MainWindow::ShowMessageDialog(const std::string& text, DialogKind k
 // ends as every run does.
 void MainWindow::RefreshFileList() {
     try {
-        std::vector<std::string> files = m_sourceTree->rebuild();
+        FolderFiles files = m_sourceTree->rebuild();
         m_fileList->read(&files);
     } catch (const ViewError& error) {
         showErrorBox(this, QString::fromUtf8(error.what()));

@@ -34,13 +34,27 @@ class SlowCalls : public PosixCalls {
     }
 };
 
-// The system's file layer, with a slow reading of the target folder: a preview that takes its
-// time.
-class SlowReadingFiles : public PosixFileFunctions {
+// The system's file layer, counting its readings of a target folder.
+class CountingFiles : public PosixFileFunctions {
   public:
+    explicit CountingFiles(int& readings) : m_readings(readings) {}
     int readTargetFolder(TargetFolder& folder) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ++m_readings;
         return PosixFileFunctions::readTargetFolder(folder);
+    }
+
+  private:
+    int& m_readings;
+};
+
+// The system's file layer, slow to open the folders: a preview that takes its time.
+class SlowOpeningFiles : public PosixFileFunctions {
+  public:
+    using PosixFileFunctions::openFolders;
+    int openFolders(const std::string& source, const std::string& target,
+                    bool& targetFailed) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return PosixFileFunctions::openFolders(source, target, targetFailed);
     }
 };
 
@@ -339,7 +353,7 @@ class MainWindowTest : public QObject {
         test::ScratchFolder folder;
         folder.write("Щука.txt", "pike");
         ui::MainWindow window(m_opener, folder.path(),
-                              [] { return std::make_unique<SlowReadingFiles>(); });
+                              [] { return std::make_unique<SlowOpeningFiles>(); });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* files = window.control<ui::FileListBox>("FileListBox");
@@ -355,6 +369,25 @@ class MainWindowTest : public QObject {
         QTest::qWait(400);  // nothing older comes after it
         QCOMPARE(files->namesModel().index(0).data(ui::FileNamesModel::kNewNameRole).toString(),
                  QString("1-schuka.txt"));
+    }
+
+    // The preview of a run within the listed folder plans from the list's own reading of it;
+    // only another target folder is read for it.
+    void thePreviewReadsOnlyAnotherTarget() {
+        int readings = 0;
+        ui::MainWindow window(m_opener, m_folder->path(),
+                              [&readings] { return std::make_unique<CountingFiles>(readings); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* files = window.control<ui::FileListBox>("FileListBox");
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        QTRY_VERIFY(files->namesModel().plan() != nullptr);
+        QCOMPARE(readings, 0);
+        test::ScratchFolder elsewhere;
+        window.control<QCheckBox>("WhereCheckBox")->click();
+        window.control<ui::DirectoryListBox>("WhereDirectoryListBox")->setFolder(elsewhere.path());
+        QTRY_VERIFY(readings >= 1);
     }
 
     // The tree and the list show a frame while they have the focus.
