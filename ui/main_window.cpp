@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -107,6 +109,7 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
     setFont(fontOf("MS Sans Serif", kWindowFontPixels));
     m_scale = designTextHeightOnScreen(screen()) / static_cast<double>(kDesignTextHeight);
 
+    createContentArea();
     createControls();
     bindControls();
     placeMailLink();
@@ -174,9 +177,25 @@ int MainWindow::scaled(int designPixels) const {
     return qRound(designPixels * m_scale);
 }
 
+// The controls stand on a content area that never gets smaller than they need: on a screen too
+// small for it (800 x 600 at 1.5x), the window shows what fits and scrolls to the rest.
+void MainWindow::createContentArea() {
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("ContentScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    m_content = new QWidget;
+    m_content->installEventFilter(this);
+    scroller->setWidget(m_content);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroller);
+}
+
 void MainWindow::createControls() {
-    m_controls[""] = this;
-    m_layouts.emplace_back(this, new AlignedLayout(this, 0));
+    m_controls[""] = m_content;
+    m_layouts.emplace_back(m_content, new AlignedLayout(m_content, 0));
     for (const ControlDescription& description : mainFormDescription()) {
         QWidget* container = m_controls.at(description.container);
         QWidget* widget = createControl(description, container);
@@ -672,6 +691,9 @@ bool MainWindow::event(QEvent* event) {
 
 // The method group's arrow keys walk its buttons in their keyboard order, selecting as they go.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_content && event->type() == QEvent::Resize) {
+        FormResize();  // the content area took its new size
+    }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }

@@ -106,6 +106,7 @@ class MainWindow : public QWidget, public WindowPort {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void createContentArea();
     void createControls();
     void bindControls();
     QWidget* createControl(const ControlDescription& description, QWidget* container);
@@ -132,6 +133,7 @@ class MainWindow : public QWidget, public WindowPort {
     void setControlsTakeInput(bool take);
     int scaled(int designPixels) const;
 
+    QWidget* m_content = nullptr;  // the controls' area, scrolled where the window is smaller
     UrlOpener& m_opener;
     FileLayer m_fileLayer;
     JournalStore* m_journals;

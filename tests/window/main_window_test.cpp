@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
@@ -508,11 +509,14 @@ class MainWindowTest : public QObject {
         const QRect available = m_window->screen()->availableGeometry();
         QVERIFY(m_window->width() <= available.width());
         QVERIFY(m_window->height() <= available.height());
-        const QRect client = m_window->rect();
+        // Where the screen is too small for all of it, the window scrolls to each control.
+        auto* scroller = m_window->findChild<QScrollArea*>("ContentScroller");
+        QVERIFY(scroller != nullptr);
         for (const char* name :
              {"StartButton", "FileListBox", "DirectoryListBox", "FilterComboBox", "NumbersCheckBox",
               "CopyRadioButton", "WhereCheckBox", "DriveComboBox"}) {
-            QVERIFY2(client.contains(inWindow(m_window->control(name))), name);
+            scroller->ensureWidgetVisible(m_window->control(name), 0, 0);
+            QVERIFY2(m_window->rect().contains(inWindow(m_window->control(name))), name);
         }
         QVERIFY(inWindow(m_window->control("Panel2")).width() > 0);
         m_window->resize(200, 150);
