@@ -561,19 +561,18 @@ TEST(BatchRun, LegacyNamesAreRenamedByTheirBytes) {
 namespace plitvane {
 namespace {
 
-// A journal whose disk filled after its header: each write fails from then on.
-class FullJournalStore final : public JournalStore {
+// A journal kept in memory: what was written out, and what was on stable storage at the last
+// flush; or, with `failure` set, a journal whose disk filled after its header.
+class FakeJournalStore final : public JournalStore {
   public:
-    class Sink final : public JournalSink {
-      public:
-        int writeOut() override { return m_lines.empty() ? 0 : ENOSPC; }
-        int secure() override { return writeOut(); }
-    };
+    int failure = 0;
+    std::string written;
+    std::string secured;
 
     std::unique_ptr<JournalSink> create(JournalHeader& header, int& error) override {
         header.id = "1";
         error = 0;
-        return std::make_unique<Sink>();
+        return std::make_unique<Sink>(*this);
     }
     std::vector<std::string> ids(int& error) override {
         error = 0;
@@ -587,7 +586,34 @@ class FullJournalStore final : public JournalStore {
         error = ENOENT;
         return nullptr;
     }
-    std::string folder() const override { return "/full"; }
+    std::string folder() const override { return "/journals"; }
+
+  private:
+    class Sink final : public JournalSink {
+      public:
+        explicit Sink(FakeJournalStore& store) : m_store(store) {}
+        int writeOut() override {
+            if (m_lines.empty()) {
+                return 0;
+            }
+            if (m_store.failure != 0) {
+                return m_store.failure;
+            }
+            m_store.written += m_lines;
+            m_lines.clear();
+            return 0;
+        }
+        int secure() override {
+            const int error = writeOut();
+            if (error == 0) {
+                m_store.secured = m_store.written;
+            }
+            return error;
+        }
+
+      private:
+        FakeJournalStore& m_store;
+    };
 };
 
 // No step goes ahead of its journal line: a journal that cannot be written moves nothing, and
@@ -597,7 +623,8 @@ TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
     RunFixture fixture(contents);
     fixture.port.mode = ActionMode::Rename;
     fixture.port.translit = true;
-    FullJournalStore journals;
+    FakeJournalStore journals;
+    journals.failure = ENOSPC;
     RunSettings settings;
     settings.journals = &journals;
     const BatchReport report = BatchRun(fixture.port, fixture.files, settings);
@@ -608,6 +635,46 @@ TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
         EXPECT_EQ(note.error, ENOSPC);
     }
     EXPECT_EQ(fixture.folder.contents(), contents);
+}
+
+}  // namespace
+}  // namespace plitvane
+
+namespace plitvane {
+namespace {
+
+// Moves across file systems: no source is removed before the journal lines that tell where its
+// file went are on stable storage.
+TEST(BatchRunJournal, SourcesGoOnlyOnceTheJournalIsSecured) {
+    struct stat shm;
+    struct stat tmp;
+    if (stat("/dev/shm", &shm) != 0 || stat("/tmp", &tmp) != 0 || shm.st_dev == tmp.st_dev) {
+        GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
+    }
+    ScratchFolder source("/dev/shm");
+    ScratchFolder destination("/tmp");
+    for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
+        source.write(name, name);
+    }
+    FakeJournalStore journals;
+    std::string securedAtFirstRemoval = "(no removal)";
+    test::FaultyCalls calls;
+    calls.before("unlinkAt", [&] { securedAtFirstRemoval = journals.secured; });
+    PosixFileFunctions files(calls);
+    FakeWindowPort port;
+    port.sourceDir = source.path();
+    port.where = true;
+    port.whereDir = destination.path();
+    port.names = {"А.txt", "Б.txt", "В.txt"};
+    RunSettings settings;
+    settings.journals = &journals;
+    const BatchReport report = BatchRun(port, files, settings);
+    EXPECT_EQ(report.done, 3);
+    EXPECT_EQ(source.contents(), Contents{});
+    for (const char* line : {"s\t0\tmove\t", "s\t2\tmove\t", "\nd\t0\n", "\nd\t2\n"}) {
+        EXPECT_NE(securedAtFirstRemoval.find(line), std::string::npos) << line << " in:\n"
+                                                                       << securedAtFirstRemoval;
+    }
 }
 
 }  // namespace
