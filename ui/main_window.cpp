@@ -449,8 +449,9 @@ void MainWindow::runEnded(std::string journalId, std::int64_t done) {
     m_runThread.join();
     m_runPort->showLatestCaption();
     m_runPort.reset();
-    if (done > 0 && !journalId.empty()) {
-        m_lastRunId = std::move(journalId);
+    if (!journalId.empty()) {
+        // The run that went last is the one to undo; one that did nothing leaves nothing to undo.
+        m_lastRunId = done > 0 ? std::move(journalId) : std::string();
         m_lastRunDone = done;
     }
     setControlsTakeInput(true);
