@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <unordered_map>
 
 #include "batch/batch_texts.h"
@@ -68,7 +69,9 @@ class Run {
     bool confirmed();
     bool journalStarted(ActionMode mode);
     std::size_t journalGroupEnd(std::size_t at) const;
-    void journalAhead(std::size_t begin, std::size_t end);
+    std::vector<FileIdentity> identifyGroup(std::size_t begin, std::size_t end) const;
+    void journalAhead(std::size_t begin, std::size_t end,
+                      const std::vector<FileIdentity>& identities);
     void journalStep(JournalOp op, FolderSide side, const std::string& from, std::string_view to);
     void journalResult(std::int32_t file, FileResult result);
     int secureJournal();
@@ -215,9 +218,21 @@ void Run::carryOutPlan() {
     const auto count = static_cast<std::int64_t>(m_listed.size());
     std::int64_t taken = 0;
     const std::vector<PlanStep>& steps = m_plan.steps;
+    // The next group's files are looked at on another core while this group's steps go: only
+    // their lines must reach the journal before them, and no step of this group touches them.
+    std::future<std::vector<FileIdentity>> nextIdentities;
     for (std::size_t at = 0; at < steps.size();) {
         const std::size_t end = journalGroupEnd(at);
-        journalAhead(at, end);
+        const bool journalled = m_journal != nullptr && steps[at].kind == StepKind::Take;
+        if (journalled) {
+            journalAhead(at, end,
+                         nextIdentities.valid() ? nextIdentities.get() : identifyGroup(at, end));
+        }
+        if (journalled && end < steps.size() && steps[end].kind == StepKind::Take) {
+            nextIdentities = std::async(std::launch::async, [this, end] {
+                return identifyGroup(end, journalGroupEnd(end));
+            });
+        }
         for (; at < end; ++at) {
             const PlanStep& step = steps[at];
             if (!m_report.stopped && stopRequested() && step.kind != StepKind::Unpark) {
@@ -303,23 +318,39 @@ bool Run::journaled(std::int32_t file) const {
 
 // What the group's Take steps are about to do goes to stable storage before the first of them:
 // whatever happens next, an undo finds each file under one of its two names.
-void Run::journalAhead(std::size_t begin, std::size_t end) {
-    if (m_journal == nullptr || m_doomingError != 0) {
-        return;
-    }
-    const JournalOp op = m_transfer == Transfer::Copy ? JournalOp::Copy : JournalOp::Move;
-    std::string& lines = m_journal->lines();
-    FileIdentity identity;
+// The files that the journalled Take steps of a group take, as they stand now, in step order.
+std::vector<FileIdentity> Run::identifyGroup(std::size_t begin, std::size_t end) const {
+    std::vector<FileIdentity> identities;
+    std::string listed;
     for (std::size_t at = begin; at < end; ++at) {
         const PlanStep& step = m_plan.steps[at];
         if (step.kind != StepKind::Take || !journaled(step.file)) {
             continue;
         }
-        const std::string& listed = m_port.GetListItem(step.file);
+        listed.assign(m_listed[static_cast<std::size_t>(step.file)]);
+        FileIdentity& identity = identities.emplace_back();
         if (m_files.identify(FolderSide::Source, listed, identity) != 0) {
             identity = {};  // gone: its step will fail and say why
         }
-        appendStepLine(lines, m_nextSeq++, op, identity, listed,
+    }
+    return identities;
+}
+
+void Run::journalAhead(std::size_t begin, std::size_t end,
+                       const std::vector<FileIdentity>& identities) {
+    if (m_journal == nullptr || m_doomingError != 0) {
+        return;
+    }
+    const JournalOp op = m_transfer == Transfer::Copy ? JournalOp::Copy : JournalOp::Move;
+    std::string& lines = m_journal->lines();
+    auto identity = identities.begin();
+    for (std::size_t at = begin; at < end; ++at) {
+        const PlanStep& step = m_plan.steps[at];
+        if (step.kind != StepKind::Take || !journaled(step.file)) {
+            continue;
+        }
+        appendStepLine(lines, m_nextSeq++, op, *identity++,
+                       m_listed[static_cast<std::size_t>(step.file)],
                        m_plan.newName(static_cast<std::size_t>(step.file)));
         if (const int error = m_journal->writeOutIfFull()) {
             journalFailed(error);

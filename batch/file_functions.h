@@ -117,7 +117,8 @@ class FileFunctions {
     virtual std::string folderPath(FolderSide side) = 0;
 
     /// What stands under `name` in a folder (the entry itself, a link not followed); an
-    /// absolute `name` is taken as it is.
+    /// absolute `name` is taken as it is. May be called from another thread while the other
+    /// calls go (a run looks at its next files meanwhile).
     virtual int identify(FolderSide side, const std::string& name, FileIdentity& identity) = 0;
 
     /// Gives the file at `newName` in the target a second name in the user's trash on its file
