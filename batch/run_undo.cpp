@@ -1,6 +1,7 @@
 #include "batch/run_undo.h"
 
 #include <cerrno>
+#include <future>
 
 namespace plitvane {
 
@@ -242,6 +243,28 @@ std::string_view undoActionName(UndoAction action) {
     return "missing";
 }
 
+namespace {
+
+// The items of steps [begin, end), last step first.
+std::vector<UndoItem> decideSteps(const Journal& journal, FileFunctions& files, std::int64_t begin,
+                                  std::int64_t end) {
+    std::vector<UndoItem> items;
+    for (std::int64_t seq = end - 1; seq >= begin; --seq) {
+        const JournalStep& step = journal.steps[static_cast<std::size_t>(seq)];
+        if (step.undone || step.result == StepResult::Failed) {
+            continue;
+        }
+        items.push_back(step.op == JournalOp::Copy ? decideCopy(seq, step, files)
+                                                   : decideMove(seq, step, files));
+        if (const auto replaced = decideReplaced(seq, journal, step, files)) {
+            items.push_back(*replaced);
+        }
+    }
+    return items;
+}
+
+}  // namespace
+
 UndoPlan PlanUndo(Journal journal, FileFunctions& files) {
     UndoPlan plan;
     plan.journal = std::move(journal);
@@ -252,18 +275,16 @@ UndoPlan PlanUndo(Journal journal, FileFunctions& files) {
         plan.unavailableFolder = targetFailed ? header.folder : header.target;
         return plan;
     }
-    const std::vector<JournalStep>& steps = plan.journal.steps;
-    for (auto seq = static_cast<std::int64_t>(steps.size()) - 1; seq >= 0; --seq) {
-        const JournalStep& step = steps[static_cast<std::size_t>(seq)];
-        if (step.undone || step.result == StepResult::Failed) {
-            continue;
-        }
-        plan.items.push_back(step.op == JournalOp::Copy ? decideCopy(seq, step, files)
-                                                        : decideMove(seq, step, files));
-        if (const auto replaced = decideReplaced(seq, plan.journal, step, files)) {
-            plan.items.push_back(*replaced);
-        }
-    }
+    // Nothing moves while the plan is made: a long journal's older half is looked at on the
+    // other core meanwhile.
+    constexpr std::int64_t kStepsWorthAThread = 4096;
+    const auto count = static_cast<std::int64_t>(plan.journal.steps.size());
+    const std::int64_t half = count >= kStepsWorthAThread ? count / 2 : 0;
+    auto older = std::async(half > 0 ? std::launch::async : std::launch::deferred,
+                            [&] { return decideSteps(plan.journal, files, 0, half); });
+    plan.items = decideSteps(plan.journal, files, half, count);
+    std::vector<UndoItem> olderItems = older.get();
+    plan.items.insert(plan.items.end(), olderItems.begin(), olderItems.end());
     return plan;
 }
 
