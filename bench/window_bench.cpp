@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRadioButton>
+#include <QTimer>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -89,26 +90,31 @@ void compareRuns(const char* title, const std::string& parent, const std::string
     std::fflush(stdout);
 }
 
-// The child's side of a first-paint measurement: builds the window, and at its first paint
-// writes a byte to `fd` and leaves at once.
+// The child's side of a first-paint measurement: builds the window, and once the pass that
+// paints it first is over (whichever of its widgets paints first; a window filled by its
+// children gets no paint event of its own) writes a byte to `fd` and leaves at once.
 class FirstPaintReporter : public QObject {
   public:
     explicit FirstPaintReporter(int fd) : m_fd(fd) {}
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            const char byte = 'p';
-            if (write(m_fd, &byte, 1) != 1) {
-                std::_Exit(1);
-            }
-            std::_Exit(0);
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, [this] {
+                const char byte = 'p';
+                if (write(m_fd, &byte, 1) != 1) {
+                    std::_Exit(1);
+                }
+                std::_Exit(0);
+            });
         }
         return false;
     }
 
   private:
     int m_fd;
+    bool m_painted = false;
 };
 
 int paintChild(int argc, char** argv) {
@@ -126,7 +132,7 @@ int paintChild(int argc, char** argv) {
         window = std::make_unique<QWidget>();
         window->resize(971, 529);
     }
-    window->installEventFilter(&reporter);
+    application.installEventFilter(&reporter);
     window->show();
     (void)argc;
     return QApplication::exec();
