@@ -401,34 +401,40 @@ TEST(BatchRun, AStopRequestEndsTheRunAfterTheCurrentFile) {
     EXPECT_NE(completion.find("Обработка остановлена."), std::string::npos);
 }
 
+// Three files on RAM (/dev/shm) to be moved to the disk (/tmp), and a port that asks for it.
+struct MoveToAnotherFileSystem {
+    ScratchFolder source{"/dev/shm"};
+    ScratchFolder destination{"/tmp"};
+    FakeWindowPort port;
+
+    MoveToAnotherFileSystem() {
+        for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
+            source.write(name, name);
+            port.names.emplace_back(name);
+        }
+        port.sourceDir = source.path();
+        port.where = true;
+        port.whereDir = destination.path();
+    }
+};
+
 // Moves across file systems remove their sources after one flush for the group; a source that
 // cannot be removed then takes its copy back and is told as failed.
 TEST(BatchRun, AMoveAcrossFileSystemsWhoseSourceStaysIsUndone) {
-    struct stat shm;
-    struct stat tmp;
-    if (stat("/dev/shm", &shm) != 0 || stat("/tmp", &tmp) != 0 || shm.st_dev == tmp.st_dev) {
+    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
         GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
     }
-    ScratchFolder source("/dev/shm");
-    ScratchFolder destination("/tmp");
-    for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
-        source.write(name, name);
-    }
+    MoveToAnotherFileSystem move;
     test::FaultyCalls calls;
     calls.failCall("unlinkAt", 2, EACCES);  // the second source removal
     PosixFileFunctions files(calls);
-    FakeWindowPort port;
-    port.sourceDir = source.path();
-    port.where = true;
-    port.whereDir = destination.path();
-    port.names = {"А.txt", "Б.txt", "В.txt"};
-    const BatchReport report = BatchRun(port, files);
+    const BatchReport report = BatchRun(move.port, files);
     EXPECT_EQ(report.done, 2);
     ASSERT_EQ(report.notDone.size(), 1u);
     EXPECT_EQ(report.notDone[0].listedName, "Б.txt");
     EXPECT_EQ(report.notDone[0].error, EACCES);
-    EXPECT_EQ(source.contents(), (Contents{{"Б.txt", "Б.txt"}}));
-    EXPECT_EQ(destination.contents(), (Contents{{"a.txt", "А.txt"}, {"v.txt", "В.txt"}}));
+    EXPECT_EQ(move.source.contents(), (Contents{{"Б.txt", "Б.txt"}}));
+    EXPECT_EQ(move.destination.contents(), (Contents{{"a.txt", "А.txt"}, {"v.txt", "В.txt"}}));
 }
 
 // A hidden temporary left by a killed run is removed by the next run there, which says so.
@@ -637,40 +643,23 @@ TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
     EXPECT_EQ(fixture.folder.contents(), contents);
 }
 
-}  // namespace
-}  // namespace plitvane
-
-namespace plitvane {
-namespace {
-
 // Moves across file systems: no source is removed before the journal lines that tell where its
 // file went are on stable storage.
 TEST(BatchRunJournal, SourcesGoOnlyOnceTheJournalIsSecured) {
-    struct stat shm;
-    struct stat tmp;
-    if (stat("/dev/shm", &shm) != 0 || stat("/tmp", &tmp) != 0 || shm.st_dev == tmp.st_dev) {
+    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
         GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
     }
-    ScratchFolder source("/dev/shm");
-    ScratchFolder destination("/tmp");
-    for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
-        source.write(name, name);
-    }
+    MoveToAnotherFileSystem move;
     FakeJournalStore journals;
     std::string securedAtFirstRemoval = "(no removal)";
     test::FaultyCalls calls;
     calls.before("unlinkAt", [&] { securedAtFirstRemoval = journals.secured; });
     PosixFileFunctions files(calls);
-    FakeWindowPort port;
-    port.sourceDir = source.path();
-    port.where = true;
-    port.whereDir = destination.path();
-    port.names = {"А.txt", "Б.txt", "В.txt"};
     RunSettings settings;
     settings.journals = &journals;
-    const BatchReport report = BatchRun(port, files, settings);
+    const BatchReport report = BatchRun(move.port, files, settings);
     EXPECT_EQ(report.done, 3);
-    EXPECT_EQ(source.contents(), Contents{});
+    EXPECT_EQ(move.source.contents(), Contents{});
     for (const char* line : {"s\t0\tmove\t", "s\t2\tmove\t", "\nd\t0\n", "\nd\t2\n"}) {
         EXPECT_NE(securedAtFirstRemoval.find(line), std::string::npos) << line << " in:\n"
                                                                        << securedAtFirstRemoval;

@@ -199,8 +199,7 @@ TEST_F(CliUndo, AReplacedFileComesBackFromTheTrash) {
 
 // A replace on a file system other than the home's goes to the trash at the top of its volume.
 TEST_F(CliUndo, AReplaceOnAnotherFileSystemUsesThatVolumesTrash) {
-    struct stat shm, tmp;
-    if (stat("/dev/shm", &shm) != 0 || stat("/tmp", &tmp) != 0 || shm.st_dev == tmp.st_dev) {
+    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
         GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
     }
     ScratchFolder ram("/dev/shm");

@@ -206,9 +206,7 @@ TEST(FileFunctions, CopyKeepsPermissionBitsAndModificationTime) {
 
 // The real thing: a move from RAM (/dev/shm) to the disk (/tmp) copies, then removes.
 TEST(FileFunctions, MoveAndReplaceAcrossRealFileSystems) {
-    struct stat shm;
-    struct stat tmp;
-    if (stat("/dev/shm", &shm) != 0 || stat("/tmp", &tmp) != 0 || shm.st_dev == tmp.st_dev) {
+    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
         GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
     }
     ScratchFolder source("/dev/shm");
@@ -268,12 +266,6 @@ using test::FaultyCalls;
 using test::ScratchFolder;
 using Contents = std::map<std::string, std::string>;
 
-bool onDifferentFileSystems(const char* a, const char* b) {
-    struct stat first;
-    struct stat second;
-    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev != second.st_dev;
-}
-
 // A file of `size` bytes with no two pieces alike, written quickly.
 void writeLargeFile(const std::string& path, std::size_t size) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -289,7 +281,7 @@ void writeLargeFile(const std::string& path, std::size_t size) {
 // A move across file systems killed in the middle of its copy leaves no file under the new
 // name (the copy had none yet) and the source whole.
 TEST(FileFunctionsSafety, AMoveKilledMidCopyLeavesNothingUnderTheNewName) {
-    if (!onDifferentFileSystems("/dev/shm", "/tmp")) {
+    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
         GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
     }
     ScratchFolder source("/dev/shm");
@@ -361,7 +353,7 @@ TEST(FileFunctionsSafety, ALinkToTheFileAtTheNewNameIsThatFile) {
 
 // Across file systems a link moves as a link to the same place, not as a copy of its file.
 TEST(FileFunctionsSafety, ALinkMovesAcrossFileSystemsAsALink) {
-    if (!onDifferentFileSystems("/dev/shm", "/tmp")) {
+    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
         GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
     }
     ScratchFolder source("/dev/shm");
@@ -378,7 +370,7 @@ TEST(FileFunctionsSafety, ALinkMovesAcrossFileSystemsAsALink) {
 // What mv keeps across file systems: owner and group, set-user-ID, times to the nanosecond,
 // extended attributes, and holes.
 TEST(FileFunctionsSafety, AMoveAcrossFileSystemsKeepsWhatMvKeeps) {
-    if (!onDifferentFileSystems("/dev/shm", "/tmp")) {
+    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
         GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
     }
     ScratchFolder source("/dev/shm");

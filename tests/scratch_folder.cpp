@@ -102,4 +102,10 @@ std::string readFile(const std::string& path) {
     return content.str();
 }
 
+bool onDifferentFileSystems(const char* a, const char* b) {
+    struct stat first;
+    struct stat second;
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev != second.st_dev;
+}
+
 }  // namespace plitvane::test

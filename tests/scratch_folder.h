@@ -29,6 +29,10 @@ class ScratchFolder {
     std::string m_path;
 };
 
+/// Whether the two paths lie on different file systems (both existing), as a move from one to
+/// the other must copy.
+bool onDifferentFileSystems(const char* a, const char* b);
+
 /// Reads a whole file; throws when it cannot.
 std::string readFile(const std::string& path);
 
