@@ -78,7 +78,7 @@ class Run {
     void writeOutJournal();
     void journalFailed(int error);
     void finishJournal();
-    bool journaled(std::int32_t file) const;
+    bool takenByAStep(std::int32_t file) const;
     bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
     void carryOutPlan();
     void takeFile(std::int32_t file);
@@ -220,10 +220,12 @@ void Run::carryOutPlan() {
     const std::vector<PlanStep>& steps = m_plan.steps;
     // The next group's files are looked at on another core while this group's steps go: only
     // their lines must reach the journal before them, and no step of this group touches them.
+    // Once the run stops or is doomed, the rest is held back, and nothing more is written ahead.
     std::future<std::vector<FileIdentity>> nextIdentities;
     for (std::size_t at = 0; at < steps.size();) {
         const std::size_t end = journalGroupEnd(at);
-        const bool journalled = m_journal != nullptr && steps[at].kind == StepKind::Take;
+        const bool journalled = m_journal != nullptr && steps[at].kind == StepKind::Take &&
+                                !m_report.stopped && m_doomingError == 0;
         if (journalled) {
             journalAhead(at, end,
                          nextIdentities.valid() ? nextIdentities.get() : identifyGroup(at, end));
@@ -285,8 +287,8 @@ void Run::settleMoves() {
 }
 
 void Run::takeFile(std::int32_t file) {
-    const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
-    if (planned.state != PlanState::Ok && planned.state != PlanState::Exists) {
+    if (!takenByAStep(file)) {
+        const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
         record(file, {plannedOutcome(planned.state), 0, planned.other});
         return;
     }
@@ -311,20 +313,20 @@ std::size_t Run::journalGroupEnd(std::size_t at) const {
     return end;
 }
 
-bool Run::journaled(std::int32_t file) const {
+// Whether the plan has the file moved or copied (Ok; Exists, after the question), so that its step
+// is tried and journalled.
+bool Run::takenByAStep(std::int32_t file) const {
     const PlanState state = m_plan.files[static_cast<std::size_t>(file)].state;
     return state == PlanState::Ok || state == PlanState::Exists;
 }
 
-// What the group's Take steps are about to do goes to stable storage before the first of them:
-// whatever happens next, an undo finds each file under one of its two names.
 // The files that the journalled Take steps of a group take, as they stand now, in step order.
 std::vector<FileIdentity> Run::identifyGroup(std::size_t begin, std::size_t end) const {
     std::vector<FileIdentity> identities;
     std::string listed;
     for (std::size_t at = begin; at < end; ++at) {
         const PlanStep& step = m_plan.steps[at];
-        if (step.kind != StepKind::Take || !journaled(step.file)) {
+        if (step.kind != StepKind::Take || !takenByAStep(step.file)) {
             continue;
         }
         listed.assign(m_listed[static_cast<std::size_t>(step.file)]);
@@ -336,17 +338,16 @@ std::vector<FileIdentity> Run::identifyGroup(std::size_t begin, std::size_t end)
     return identities;
 }
 
+// What the group's Take steps are about to do goes to stable storage before the first of them:
+// whatever happens next, an undo finds each file under one of its two names.
 void Run::journalAhead(std::size_t begin, std::size_t end,
                        const std::vector<FileIdentity>& identities) {
-    if (m_journal == nullptr || m_doomingError != 0) {
-        return;
-    }
     const JournalOp op = m_transfer == Transfer::Copy ? JournalOp::Copy : JournalOp::Move;
     std::string& lines = m_journal->lines();
     auto identity = identities.begin();
     for (std::size_t at = begin; at < end; ++at) {
         const PlanStep& step = m_plan.steps[at];
-        if (step.kind != StepKind::Take || !journaled(step.file)) {
+        if (step.kind != StepKind::Take || !takenByAStep(step.file)) {
             continue;
         }
         appendStepLine(lines, m_nextSeq++, op, *identity++,
