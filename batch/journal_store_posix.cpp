@@ -186,7 +186,7 @@ std::unique_ptr<JournalSink> PosixJournalStore::reopen(const std::string& id, in
         error = ENOENT;
         return nullptr;
     }
-    const int fd = open(pathOf(id).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = open(pathOf(id).c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
         return nullptr;
@@ -195,14 +195,8 @@ std::unique_ptr<JournalSink> PosixJournalStore::reopen(const std::string& id, in
     // A journal cut off mid-line gets its line end first, so that the new lines stand whole.
     struct stat st;
     char last = '\n';
-    if (fstat(fd, &st) == 0 && st.st_size > 0) {
-        const int in = open(pathOf(id).c_str(), O_RDONLY | O_CLOEXEC);
-        if (in >= 0) {
-            if (pread(in, &last, 1, st.st_size - 1) != 1) {
-                last = '\n';
-            }
-            close(in);
-        }
+    if (fstat(fd, &st) == 0 && st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) != 1) {
+        last = '\n';
     }
     if (last != '\n') {
         journal->lines() = "\n";

@@ -71,7 +71,19 @@ void appendIdentity(std::string& out, const FileIdentity& file) {
 
 void appendName(std::string& out, std::string_view name) {
     appendTab(out);
-    out += escapeName(name);
+    appendEscapedName(out, name);
+}
+
+// The number that all of `text` spells in decimal, if it does.
+template <typename Number>
+std::optional<Number> wholeNumber(std::string_view text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // The fields of one line, read in order.
@@ -96,16 +108,7 @@ class Fields {
     template <typename Number>
     std::optional<Number> number() {
         const auto field = next();
-        Number value{};
-        if (!field) {
-            return std::nullopt;
-        }
-        const char* end = field->data() + field->size();
-        const auto [stop, error] = std::from_chars(field->data(), end, value);
-        if (error != std::errc() || stop != end) {
-            return std::nullopt;
-        }
-        return value;
+        return field ? wholeNumber<Number>(*field) : std::nullopt;
     }
 
     std::optional<std::string> name() {
@@ -113,28 +116,26 @@ class Fields {
         return field ? unescapeName(*field) : std::nullopt;
     }
 
+    // DEVICE INODE SIZE SECONDS.NANOSECONDS
     std::optional<FileIdentity> identity() {
-        FileIdentity file;
         const auto device = number<std::uint64_t>();
         const auto inode = number<std::uint64_t>();
         const auto size = number<std::int64_t>();
         const auto time = next();
-        if (!device || !inode || !size || !time) {
+        const std::size_t dot = time ? time->find('.') : std::string_view::npos;
+        if (!device || !inode || !size || dot == std::string_view::npos) {
             return std::nullopt;
         }
-        const std::size_t dot = time->find('.');
-        if (dot == std::string_view::npos ||
-            std::from_chars(time->data(), time->data() + dot, file.modifiedSeconds).ptr !=
-                time->data() + dot ||
-            std::from_chars(time->data() + dot + 1, time->data() + time->size(),
-                            file.modifiedNanoseconds)
-                    .ptr != time->data() + time->size()) {
+        const auto seconds = wholeNumber<std::int64_t>(time->substr(0, dot));
+        const auto nanoseconds = wholeNumber<std::int64_t>(time->substr(dot + 1));
+        if (!seconds || !nanoseconds) {
             return std::nullopt;
         }
-        file.device = *device;
-        file.inode = *inode;
-        file.size = *size;
-        return file;
+        return FileIdentity{.device = *device,
+                            .inode = *inode,
+                            .size = *size,
+                            .modifiedSeconds = *seconds,
+                            .modifiedNanoseconds = *nanoseconds};
     }
 
   private:

@@ -17,9 +17,14 @@ int hexValue(char c) {
 }  // namespace
 
 std::string escapeName(std::string_view name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(name.size());
+    appendEscapedName(out, name);
+    return out;
+}
+
+void appendEscapedName(std::string& out, std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\t') {
@@ -36,7 +41,6 @@ std::string escapeName(std::string_view name) {
             out += c;
         }
     }
-    return out;
 }
 
 std::optional<std::string> unescapeName(std::string_view field) {

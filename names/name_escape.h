@@ -10,6 +10,9 @@ namespace plitvane {
 /// "\\", every other byte below 0x20 and 0x7F as "\xHH"; all other bytes as they are.
 std::string escapeName(std::string_view name);
 
+/// The same, appended to `out` (no string of its own: a journal writes two names a file).
+void appendEscapedName(std::string& out, std::string_view name);
+
 /// The bytes that `escapeName` gave `field`; nothing for a field that it cannot have given.
 std::optional<std::string> unescapeName(std::string_view field);
 
