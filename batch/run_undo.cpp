@@ -1,5 +1,6 @@
 #include "batch/run_undo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <future>
 
@@ -111,14 +112,18 @@ class Undo {
     int carryOut(const UndoItem& item);
     void noteFailure(const UndoItem& item, UndoAction action, int error);
     void finishStep(std::int64_t seq, bool reversed);
+    bool failedAtSettle(std::int64_t seq) const;
     void settle();
 
     const UndoPlan& m_plan;
     FileFunctions& m_files;
     JournalSink* m_journal;
     UndoReport m_report;
-    // Steps reversed by moves whose copies wait for the next flush: marked only once settled.
-    std::vector<std::pair<std::int64_t, const UndoItem*>> m_unsettled;
+    // Moves back whose sources (the files at the new names) may wait for the next flush, the
+    // steps that wait with them to be marked reversed, and the steps whose move then failed.
+    std::vector<const UndoItem*> m_unsettled;
+    std::vector<std::pair<std::int64_t, bool>> m_waitingSteps;
+    std::vector<std::int64_t> m_failedAtSettle;
 };
 
 UndoReport Undo::perform() {
@@ -126,9 +131,12 @@ UndoReport Undo::perform() {
     for (std::size_t at = 0; at < items.size();) {
         const std::int64_t seq = items[at].seq;
         bool reversed = true;
-        bool moved = false;
+        bool waits = false;
         for (; at < items.size() && items[at].seq == seq; ++at) {
             const UndoItem& item = items[at];
+            if (item.action == UndoAction::Restore) {
+                settle();  // the name is free only once a move back has removed what stood there
+            }
             const int error = carryOut(item);
             if (isUndoFailure(item.action) || error != 0) {
                 noteFailure(item, failureOf(item.action, error), error);
@@ -138,12 +146,15 @@ UndoReport Undo::perform() {
             if (item.action != UndoAction::Nothing) {
                 ++m_report.reversed;
             }
-            moved = moved || item.action == UndoAction::MoveBack;
+            if (item.action == UndoAction::MoveBack) {
+                m_unsettled.push_back(&item);
+                waits = true;
+            }
         }
-        if (reversed && moved) {
-            m_unsettled.emplace_back(seq, &items[at - 1]);
+        if (waits) {
+            m_waitingSteps.emplace_back(seq, reversed);
         } else {
-            finishStep(seq, reversed);
+            finishStep(seq, reversed && !failedAtSettle(seq));
         }
         if (m_files.settleDue()) {
             settle();
@@ -185,19 +196,27 @@ void Undo::finishStep(std::int64_t seq, bool reversed) {
     }
 }
 
+bool Undo::failedAtSettle(std::int64_t seq) const {
+    return std::find(m_failedAtSettle.begin(), m_failedAtSettle.end(), seq) !=
+           m_failedAtSettle.end();
+}
+
 // Moves back across file systems stand complete at their old names; once flushed, their
 // copies at the new names go. One that cannot is undone again and fails.
 void Undo::settle() {
     const std::vector<UnsettledMove> failed = m_files.settleMoves({});
-    for (const auto& [seq, item] : m_unsettled) {
-        const int error = settleErrorFor(failed, stepOf(m_plan, *item).to);
-        if (error != 0) {
+    for (const UndoItem* item : m_unsettled) {
+        if (const int error = settleErrorFor(failed, stepOf(m_plan, *item).to)) {
             --m_report.reversed;
             noteFailure(*item, UndoAction::MoveBack, error);
+            m_failedAtSettle.push_back(item->seq);
         }
-        finishStep(seq, error == 0);
     }
     m_unsettled.clear();
+    for (const auto& [seq, reversed] : m_waitingSteps) {
+        finishStep(seq, reversed && !failedAtSettle(seq));
+    }
+    m_waitingSteps.clear();
 }
 
 }  // namespace

@@ -221,6 +221,25 @@ TEST_F(CliUndo, AReplaceOnAnotherFileSystemUsesThatVolumesTrash) {
     EXPECT_FALSE(std::filesystem::exists(trash + "/info/" + unique + ".trashinfo"));
 }
 
+// A move to another file system over a file there: the undo copies the file back, and the file
+// it replaced can come back from the trash only once that copy's source at the name is gone.
+TEST_F(CliUndo, AMoveOverAFileOnAnotherFileSystemIsUndoneWhole) {
+    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
+        GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
+    }
+    ScratchFolder ram("/dev/shm");
+    const std::string replaced = "elka.txt";
+    ram.write(replaced, "the file that was there");
+    const test::CliResult ran = run({"-r", "-T", "--overwrite", "yes", "--to", ram.path()});
+    ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+    ASSERT_EQ(test::readFile(ram.pathOf(replaced)), "tree");
+
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, 0) << undone.out << undone.err;
+    EXPECT_EQ(folder.contents(), kFiles);
+    EXPECT_EQ(ram.contents(), (Contents{{replaced, "the file that was there"}}));
+}
+
 TEST_F(CliUndo, ANameTakenSinceIsAFailureAndTheRestIsReversed) {
     ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
     folder.write("Ёлка.txt", "someone else's");
