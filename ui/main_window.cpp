@@ -475,17 +475,17 @@ void MainWindow::undoLastRun() {
     m_runThread = std::thread([this, id = m_lastRunId, files = makeFileLayer()] {
         UndoReport report;
         int error = 0;
-        auto journal = m_journals->read(id, error);
-        const UndoPlan plan = journal ? PlanUndo(std::move(*journal), *files)
-                                      : UndoPlan{.journal = {},
-                                                 .items = {},
-                                                 .unavailableFolder = m_journals->folder(),
-                                                 .error = error};
-        if (plan.error != 0) {
-            report.failures.push_back(
-                {plan.unavailableFolder, {}, UndoAction::MoveBack, plan.error});
-        } else {
-            report = CarryOutUndo(plan, *files, *m_journals);
+        std::string unavailable = m_journals->folder();
+        if (auto journal = m_journals->read(id, error)) {
+            const UndoPlan plan = PlanUndo(std::move(*journal), *files);
+            error = plan.error;
+            unavailable = plan.unavailableFolder;
+            if (error == 0) {
+                report = CarryOutUndo(plan, *files, *m_journals);
+            }
+        }
+        if (error != 0) {
+            report.failures.push_back({unavailable, {}, UndoAction::MoveBack, error});
         }
         QMetaObject::invokeMethod(
             this, [this, report = std::move(report)] { undoEnded(report); }, Qt::QueuedConnection);
@@ -544,10 +544,8 @@ void MainWindow::startPreview() {
     if (m_previewThread.joinable()) {
         m_previewThread.join();
     }
-    std::unique_ptr<FileFunctions> files =
-        m_fileLayer ? m_fileLayer() : std::make_unique<PosixFileFunctions>();
     m_previewThread =
-        std::thread([this, files = std::move(files), names = m_fileList->sharedNames(),
+        std::thread([this, files = makeFileLayer(), names = m_fileList->sharedNames(),
                      others = m_fileList->others(), source = GetSourceDir(),
                      target = GetWhereOption() ? GetWhereDir() : GetSourceDir(),
                      options = NameOptions{.numbering = GetNumbersOption(),
