@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
+#include <tuple>
 #include <unordered_map>
 
 #include "batch/batch_texts.h"
@@ -16,6 +17,7 @@ struct FileResult {
     FileOutcome outcome = FileOutcome::Done;
     int error = 0;
     std::int32_t other = kNoFile;  // Collision: the file that took the name
+    std::string trashedAs = {};    // the old file at the new name, left in the trash
 };
 
 FileResult resultOf(int error) {
@@ -38,6 +40,14 @@ bool doomsTheRun(int error) {
     return error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO;
 }
 
+// Errors by which the trash says that none can be had for a file where it stands (its mount
+// has no trash, and none can be made at its top): only then is a file replaced without a way
+// back.
+bool noTrashThere(int error) {
+    return error == EXDEV || error == EACCES || error == EPERM || error == ENOTSUP ||
+           error == EOPNOTSUPP || error == ENOSYS;
+}
+
 // Only a rename that changes letter case alone, on a file system that ignores case, may give
 // the listed file a name that already leads to it. Elsewhere that name is a second hard link
 // to the same file, and a rename between two links of one file does nothing.
@@ -46,7 +56,7 @@ bool renamesListedFileItself(Transfer how, bool ignoresCase, std::string_view fr
     return how == Transfer::Move && ignoresCase && differOnlyInCase(from, newName);
 }
 
-// Steps whose before-lines go to stable storage together, ahead of the steps themselves.
+// Files whose before-lines go to stable storage together, ahead of their steps.
 constexpr std::size_t kJournalGroup = 4096;
 
 std::string actionsName(NameOptions options) {
@@ -66,30 +76,32 @@ class Run {
 
   private:
     bool planned(ActionMode mode);
+    bool foldersRecordable();
     bool confirmed();
     bool journalStarted(ActionMode mode);
-    std::size_t journalGroupEnd(std::size_t at) const;
     std::vector<FileIdentity> identifyGroup(std::size_t begin, std::size_t end) const;
     void journalAhead(std::size_t begin, std::size_t end,
                       const std::vector<FileIdentity>& identities);
-    void journalStep(JournalOp op, FolderSide side, const std::string& from, std::string_view to);
-    void journalResult(std::int32_t file, FileResult result);
+    void journalResult(FileResult result);
+    void journalTrashed(const TrashedFile& kept);
     int secureJournal();
     void writeOutJournal();
+    void journalWrote(int error);
     void journalFailed(int error);
     void finishJournal();
     bool takenByAStep(std::int32_t file) const;
     bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
+    bool holdingBack() const { return m_report.stopped || m_doomingError != 0; }
     void carryOutPlan();
     void takeFile(std::int32_t file);
     bool heldBack(std::int32_t file);
-    void parkFile(std::int32_t file);
-    void unparkFile(std::int32_t file);
-    FileResult moveToNewName(std::int32_t file, const std::string& from);
+    FileResult moveToNewName(std::int32_t file);
     FileResult settleTakenTarget(std::int32_t file, const std::string& from);
     FileResult replaceIfAgreed(const std::string& from, const std::string& newName);
     FileResult replaceKeepingOld(const std::string& from, const std::string& newName);
-    void record(std::int32_t file, FileResult result, std::string leftAs = {});
+    FileResult replaceWithoutTrash(const std::string& from, const std::string& newName);
+    void noteDoom(const FileResult& result);
+    void record(std::int32_t file, FileResult result);
     void settleMoves();
 
     WindowPort& m_port;
@@ -97,26 +109,32 @@ class Run {
     RunSettings m_settings;
     std::string m_sourceFolder;
     std::string m_targetFolder;
+    std::string m_sourcePath;  // the folders as the journal records them
+    std::string m_targetPath;
     std::vector<std::string_view> m_listed;  // the port's names, which stay through the run
     NameOptions m_options;
     Transfer m_transfer = Transfer::Move;
     RunPlan m_plan;
     std::vector<std::int32_t> m_placedBy;  // by claimant: the file this run put at that name
-    std::unordered_map<std::int32_t, std::string> m_parkedAs;  // parked files' temporary names
+    std::vector<bool> m_left;              // by file: moved or copied under its new name
     // Files done whose sources may wait for the next flush, with their journal steps.
     struct Unsettled {
         std::int32_t file;
         std::int64_t seq;
     };
     std::vector<Unsettled> m_unsettled;
+    std::vector<bool> m_awaitsSettling;  // by file: in m_unsettled
     std::string m_newName;
+    FileIdentity m_made;  // the new file that the current step made, if it made one
     std::vector<std::string> m_temporaries;  // ours, in the target, as the plan read it
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     int m_doomingError = 0;
+    FileOutcome m_doomedAs = FileOutcome::NotAttempted;  // what the files held back become
     std::unique_ptr<JournalSink> m_journal;
-    std::int64_t m_nextSeq = 0;      // the next step's number in the journal
-    std::int64_t m_takenSeq = 0;     // the next journalled Take step's number as it is taken
-    std::int64_t m_currentSeq = -1;  // the step of the file being taken, -1 for none
+    std::int64_t m_nextSeq = 0;        // the next step's number in the journal
+    std::int64_t m_takenSeq = 0;       // the next journalled step's number as it is taken
+    std::int64_t m_currentSeq = -1;    // the step of the file being taken, -1 for none
+    std::int64_t m_doneUnwritten = 0;  // files done since the journal last took its lines
     BatchReport m_report;
 };
 
@@ -137,6 +155,11 @@ BatchReport Run::perform() {
             folderUnavailableText(m_report.unavailableFolder, m_report.folderError),
             DialogKind::Information, kOkButtons);
         m_report.ending = RunEnding::FolderUnavailable;
+    } else if (!foldersRecordable()) {
+        m_port.ShowMessageDialog(
+            folderUnrecordableText(m_report.unavailableFolder, m_report.folderError),
+            DialogKind::Information, kOkButtons);
+        m_report.ending = RunEnding::FolderUnrecordable;
     } else if (!confirmed()) {
         m_report.ending = RunEnding::NotConfirmed;
     } else if (!journalStarted(mode)) {
@@ -187,6 +210,24 @@ bool Run::planned(ActionMode mode) {
     return true;
 }
 
+// A run that keeps a journal starts only where the journal can tell where its folders are:
+// else it could never be undone.
+bool Run::foldersRecordable() {
+    if (m_settings.journals == nullptr) {
+        return true;
+    }
+    for (const auto& [side, folder, path] :
+         {std::tuple{FolderSide::Source, &m_sourceFolder, &m_sourcePath},
+          std::tuple{FolderSide::Target, &m_targetFolder, &m_targetPath}}) {
+        if (const int error = m_files.folderPath(side, *path)) {
+            m_report.unavailableFolder = *folder;
+            m_report.folderError = error;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Run::confirmed() {
     return m_port.ShowMessageDialog(std::string(kStartQuestionText), DialogKind::Confirmation,
                                     kOkCancelButtons) == DialogAnswer::OK;
@@ -199,13 +240,14 @@ bool Run::journalStarted(ActionMode mode) {
     JournalHeader header;
     header.method = mode == ActionMode::Copy ? "copy" : "rename";
     header.actions = actionsName(m_options);
-    header.folder = m_files.folderPath(FolderSide::Source);
-    header.target = m_files.folderPath(FolderSide::Target);
+    header.folder = m_sourcePath;
+    header.target = m_targetPath;
     header.files = static_cast<std::int64_t>(m_listed.size());
     int error = 0;
     m_journal = m_settings.journals->create(header, error);
+    m_report.journalFolder = m_settings.journals->folder();
     if (m_journal == nullptr) {
-        m_report.unavailableFolder = m_settings.journals->folder();
+        m_report.unavailableFolder = m_report.journalFolder;
         m_report.folderError = error;
         return false;
     }
@@ -215,51 +257,45 @@ bool Run::journalStarted(ActionMode mode) {
 
 void Run::carryOutPlan() {
     m_placedBy.assign(m_listed.size(), kNoFile);
+    m_left.assign(m_listed.size(), false);
+    m_awaitsSettling.assign(m_listed.size(), false);
     const auto count = static_cast<std::int64_t>(m_listed.size());
     std::int64_t taken = 0;
-    const std::vector<PlanStep>& steps = m_plan.steps;
+    const std::vector<std::int32_t>& order = m_plan.order;
     // The next group's files are looked at on another core while this group's steps go: only
     // their lines must reach the journal before them, and no step of this group touches them.
     // Once the run stops or is doomed, the rest is held back, and nothing more is written ahead.
     std::future<std::vector<FileIdentity>> nextIdentities;
-    for (std::size_t at = 0; at < steps.size();) {
-        const std::size_t end = journalGroupEnd(at);
-        const bool journalled = m_journal != nullptr && steps[at].kind == StepKind::Take &&
-                                !m_report.stopped && m_doomingError == 0;
+    for (std::size_t at = 0; at < order.size();) {
+        const std::size_t end = std::min(order.size(), at + kJournalGroup);
+        const bool journalled = m_journal != nullptr && !holdingBack();
         if (journalled) {
             journalAhead(at, end,
                          nextIdentities.valid() ? nextIdentities.get() : identifyGroup(at, end));
         }
-        if (journalled && end < steps.size() && steps[end].kind == StepKind::Take) {
+        if (journalled && end < order.size()) {
             nextIdentities = std::async(std::launch::async, [this, end] {
-                return identifyGroup(end, journalGroupEnd(end));
+                return identifyGroup(end, std::min(m_plan.order.size(), end + kJournalGroup));
             });
         }
         for (; at < end; ++at) {
-            const PlanStep& step = steps[at];
-            if (!m_report.stopped && stopRequested() && step.kind != StepKind::Unpark) {
+            if (!m_report.stopped && stopRequested()) {
                 m_report.stopped = true;
             }
-            if (step.kind != StepKind::Unpark) {
+            // The caption stays at the last file really taken once the rest is held back.
+            if (!holdingBack()) {
                 m_port.SetStartCaption(progressCaption(++taken, count));
             }
-            switch (step.kind) {
-                case StepKind::Take:
-                    takeFile(step.file);
-                    break;
-                case StepKind::Park:
-                    parkFile(step.file);
-                    break;
-                case StepKind::Unpark:
-                    unparkFile(step.file);
-                    break;
-            }
+            takeFile(order[at]);
             if (m_files.settleDue()) {
                 settleMoves();
             }
         }
         settleMoves();
         writeOutJournal();
+    }
+    if (nextIdentities.valid()) {
+        nextIdentities.wait();  // its files are the run's no more; it must not outlive the run
     }
     finishJournal();
 }
@@ -279,9 +315,15 @@ void Run::settleMoves() {
         const std::int32_t file = found->file;
         const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = kNoFile;
+        m_left[static_cast<std::size_t>(file)] = false;
         --m_report.done;
         m_currentSeq = found->seq;
-        record(file, {FileOutcome::Failed, move.error});
+        FileResult result = resultOf(move.error);
+        noteDoom(result);
+        record(file, std::move(result));
+    }
+    for (const Unsettled& done : m_unsettled) {
+        m_awaitsSettling[static_cast<std::size_t>(done.file)] = false;
     }
     m_unsettled.clear();
 }
@@ -294,23 +336,8 @@ void Run::takeFile(std::int32_t file) {
     }
     m_currentSeq = m_journal != nullptr ? m_takenSeq++ : -1;
     if (!heldBack(file)) {
-        record(file, moveToNewName(file, m_port.GetListItem(file)));
+        record(file, moveToNewName(file));
     }
-}
-
-// Take steps share a journal group; a Park or Unpark step is a group of its own, journalled as
-// it comes (its hidden name is known only then).
-std::size_t Run::journalGroupEnd(std::size_t at) const {
-    const std::vector<PlanStep>& steps = m_plan.steps;
-    if (steps[at].kind != StepKind::Take) {
-        return at + 1;
-    }
-    const std::size_t last = std::min(steps.size(), at + kJournalGroup);
-    std::size_t end = at + 1;
-    while (end < last && steps[end].kind == StepKind::Take) {
-        ++end;
-    }
-    return end;
 }
 
 // Whether the plan has the file moved or copied (Ok; Exists, after the question), so that its step
@@ -320,16 +347,16 @@ bool Run::takenByAStep(std::int32_t file) const {
     return state == PlanState::Ok || state == PlanState::Exists;
 }
 
-// The files that the journalled Take steps of a group take, as they stand now, in step order.
+// The files of order[begin, end) that steps take, as they stand now, in the run's order.
 std::vector<FileIdentity> Run::identifyGroup(std::size_t begin, std::size_t end) const {
     std::vector<FileIdentity> identities;
     std::string listed;
     for (std::size_t at = begin; at < end; ++at) {
-        const PlanStep& step = m_plan.steps[at];
-        if (step.kind != StepKind::Take || !takenByAStep(step.file)) {
+        const std::int32_t file = m_plan.order[at];
+        if (!takenByAStep(file)) {
             continue;
         }
-        listed.assign(m_listed[static_cast<std::size_t>(step.file)]);
+        listed.assign(m_listed[static_cast<std::size_t>(file)]);
         FileIdentity& identity = identities.emplace_back();
         if (m_files.identify(FolderSide::Source, listed, identity) != 0) {
             identity = {};  // gone: its step will fail and say why
@@ -338,7 +365,7 @@ std::vector<FileIdentity> Run::identifyGroup(std::size_t begin, std::size_t end)
     return identities;
 }
 
-// What the group's Take steps are about to do goes to stable storage before the first of them:
+// What the group's steps are about to do goes to stable storage before the first of them:
 // whatever happens next, an undo finds each file under one of its two names.
 void Run::journalAhead(std::size_t begin, std::size_t end,
                        const std::vector<FileIdentity>& identities) {
@@ -346,59 +373,47 @@ void Run::journalAhead(std::size_t begin, std::size_t end,
     std::string& lines = m_journal->lines();
     auto identity = identities.begin();
     for (std::size_t at = begin; at < end; ++at) {
-        const PlanStep& step = m_plan.steps[at];
-        if (step.kind != StepKind::Take || !takenByAStep(step.file)) {
+        const std::int32_t file = m_plan.order[at];
+        if (!takenByAStep(file)) {
             continue;
         }
         appendStepLine(lines, m_nextSeq++, op, *identity++,
-                       m_listed[static_cast<std::size_t>(step.file)],
-                       m_plan.newName(static_cast<std::size_t>(step.file)));
-        if (const int error = m_journal->writeOutIfFull()) {
-            journalFailed(error);
-            return;
+                       m_listed[static_cast<std::size_t>(file)],
+                       m_plan.newName(static_cast<std::size_t>(file)));
+        if (m_journal->full()) {
+            if (const int error = m_journal->writeOut()) {
+                journalFailed(error);
+                return;
+            }
         }
     }
-    journalFailed(m_journal->secure());
+    secureJournal();
 }
 
-// A Park or Unpark step's line, on stable storage before the step.
-void Run::journalStep(JournalOp op, FolderSide side, const std::string& from, std::string_view to) {
-    if (m_journal == nullptr) {
-        m_currentSeq = -1;
-        return;
-    }
-    FileIdentity identity;
-    if (m_files.identify(side, from, identity) != 0) {
-        identity = {};
-    }
-    m_currentSeq = m_nextSeq++;
-    m_takenSeq = m_nextSeq;
-    appendStepLine(m_journal->lines(), m_currentSeq, op, identity, from, to);
-    journalFailed(m_journal->secure());
-}
-
-// The line after a journalled step. A copy's tells the file it made, at once: it is what
-// an undo may remove.
-void Run::journalResult(std::int32_t file, FileResult result) {
+// The line after a journalled step. One that made a new file (a copy, a move that copied)
+// tells which, at once: it is what an undo may remove or move back.
+void Run::journalResult(FileResult result) {
     // A step whose line could not be written ahead was never tried: nothing to add.
     if (m_journal == nullptr || m_currentSeq < 0 || m_currentSeq >= m_nextSeq) {
         return;
     }
     std::string& lines = m_journal->lines();
-    FileIdentity made;
     if (result.outcome != FileOutcome::Done) {
         appendFailedLine(lines, m_currentSeq, result.error);
-    } else if (m_transfer == Transfer::Copy &&
-               m_files.identify(FolderSide::Target,
-                                std::string(m_plan.newName(static_cast<std::size_t>(file))),
-                                made) == 0) {
-        appendMadeLine(lines, m_currentSeq, made);
-        journalFailed(m_journal->writeOut());
+    } else if (m_made.inode != 0) {
+        appendMadeLine(lines, m_currentSeq, m_made);
     } else {
         appendDoneLine(lines, m_currentSeq);
     }
     m_currentSeq = -1;
-    journalFailed(m_journal->writeOutIfFull());
+    m_doneUnwritten += result.outcome == FileOutcome::Done ? 1 : 0;
+    if (m_made.inode != 0 || m_journal->full()) {
+        writeOutJournal();
+    }
+}
+
+void Run::journalTrashed(const TrashedFile& kept) {
+    appendTrashedLine(m_journal->lines(), m_currentSeq, kept);
 }
 
 int Run::secureJournal() {
@@ -406,27 +421,47 @@ int Run::secureJournal() {
         return 0;
     }
     const int error = m_journal->secure();
-    journalFailed(error);
+    journalWrote(error);
     return error;
 }
 
 void Run::writeOutJournal() {
     if (m_journal != nullptr) {
-        journalFailed(m_journal->writeOut());
+        journalWrote(m_journal->writeOut());
+    }
+}
+
+void Run::journalWrote(int error) {
+    if (error == 0) {
+        m_doneUnwritten = 0;
+    } else {
+        journalFailed(error);
     }
 }
 
 // Without its journal a step could not be undone: the rest of the run is not tried.
 void Run::journalFailed(int error) {
-    if (error != 0 && m_doomingError == 0) {
+    if (error == 0) {
+        return;
+    }
+    if (m_report.journalError == 0) {
+        m_report.journalError = error;
+    }
+    if (m_doomingError == 0) {
         m_doomingError = error;
+        m_doomedAs = FileOutcome::JournalFailed;
     }
 }
 
+// The journal's last line; where it cannot be written, the journal may lack the lines of the
+// files done since it last took any.
 void Run::finishJournal() {
-    if (m_journal != nullptr) {
-        appendEndLine(m_journal->lines(), m_report.stopped);
-        journalFailed(m_journal->secure());
+    if (m_journal == nullptr) {
+        return;
+    }
+    appendEndLine(m_journal->lines(), m_report.stopped);
+    if (secureJournal() != 0) {
+        m_report.journalMissing = m_doneUnwritten;
     }
 }
 
@@ -435,70 +470,44 @@ bool Run::heldBack(std::int32_t file) {
     if (m_report.stopped) {
         record(file, {FileOutcome::Stopped, 0});
     } else if (m_doomingError != 0) {
-        record(file, {FileOutcome::NotAttempted, m_doomingError});
+        record(file, {m_doomedAs, m_doomingError});
     }
-    return m_report.stopped || m_doomingError != 0;
+    return holdingBack();
 }
 
-// The first file of a cycle of names steps aside, so that the others can follow round.
-void Run::parkFile(std::int32_t file) {
-    if (heldBack(file)) {
-        return;
-    }
-    journalStep(JournalOp::Park, FolderSide::Source, m_port.GetListItem(file), {});
-    std::string parked;
-    const int error = m_files.park(m_port.GetListItem(file), parked);
-    if (error == 0) {
-        if (m_journal != nullptr) {
-            appendParkedLine(m_journal->lines(), m_currentSeq, parked);
-            journalFailed(m_journal->writeOut());
-            m_currentSeq = -1;
-        }
-        m_parkedAs[file] = std::move(parked);
-    } else {
-        record(file, resultOf(error));
-        if (doomsTheRun(error)) {
-            m_doomingError = error;
-        }
-    }
-}
-
-// A parked file goes to its new name even after an error that stopped the run: else it stays
-// hidden. When it cannot, it goes back to its old name; failing that too, the report tells
-// the name it was left under.
-void Run::unparkFile(std::int32_t file) {
+FileResult Run::moveToNewName(std::int32_t file) {
     const auto at = static_cast<std::size_t>(file);
-    const auto found = m_parkedAs.find(file);
-    if (found == m_parkedAs.end()) {
-        return;
+    const PlannedFile& planned = m_plan.files[at];
+    // A name that a listed file leaves is free only once that file is gone from it, also where
+    // its removal waits for the next flush (a move that copied).
+    if (planned.other != kNoFile && m_awaitsSettling[static_cast<std::size_t>(planned.other)]) {
+        settleMoves();
     }
-    const std::string parked = found->second;
-    const std::string listed(m_listed[at]);
-    journalStep(JournalOp::Unpark, FolderSide::Target, parked, m_plan.newName(at));
-    const FileResult result = moveToNewName(file, parked);
-    if (result.outcome == FileOutcome::Done) {
-        record(file, result);
-        return;
-    }
-    const bool back = m_files.transfer(Transfer::Move, parked, listed) == 0;
-    record(file, result, back ? std::string() : parked);
-}
-
-FileResult Run::moveToNewName(std::int32_t file, const std::string& from) {
-    const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
     // One buffer for every new name: the file layer wants NUL-terminated names.
     std::string& newName = m_newName;
-    newName.assign(m_plan.newName(static_cast<std::size_t>(file)));
-    const int error = m_files.transfer(m_transfer, from, newName);
+    newName.assign(m_plan.newName(at));
+    const std::string from(m_listed[at]);
+    m_made = {};
+    const int error = m_files.transfer(m_transfer, from, newName, &m_made);
     FileResult result = error == EEXIST ? settleTakenTarget(file, from) : resultOf(error);
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
+        m_left[at] = true;
         m_unsettled.push_back({file, m_currentSeq});
+        m_awaitsSettling[at] = true;
     }
-    if (result.outcome == FileOutcome::Failed && doomsTheRun(result.error)) {
-        m_doomingError = result.error;
-    }
+    noteDoom(result);
     return result;
+}
+
+// An error that no later file can fare better after holds back the rest of the run.
+void Run::noteDoom(const FileResult& result) {
+    const bool dooming =
+        result.outcome == FileOutcome::Failed || result.outcome == FileOutcome::TrashFailed;
+    if (dooming && doomsTheRun(result.error) && m_doomingError == 0) {
+        m_doomingError = result.error;
+        m_doomedAs = FileOutcome::NotAttempted;
+    }
 }
 
 // The no-replace transfer found something at the new name: look closer.
@@ -509,12 +518,18 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
     if (placed != kNoFile) {
         return {FileOutcome::Collision, 0, placed};
     }
+    // The listed file that was to leave the name first is still there: it failed, and its
+    // name is still its own. It is no file to ask about replacing.
+    if (planned.state == PlanState::Ok && planned.other != kNoFile &&
+        !m_left[static_cast<std::size_t>(planned.other)]) {
+        return {FileOutcome::Collision, 0, planned.other};
+    }
     const std::string& newName = m_newName;  // as moveToNewName set it for this file
     const TargetState target = m_files.examineTarget(from, newName);
     switch (target.kind) {
         case TargetKind::Absent:
             // Gone again since the transfer saw it: try once more, still without replacing.
-            return resultOf(m_files.transfer(m_transfer, from, newName));
+            return resultOf(m_files.transfer(m_transfer, from, newName, &m_made));
         case TargetKind::Folder:
             return {FileOutcome::Folder, 0};
         case TargetKind::LinkTarget:
@@ -543,37 +558,63 @@ FileResult Run::replaceIfAgreed(const std::string& from, const std::string& newN
     return {FileOutcome::Declined, 0};
 }
 
-// The file at the new name gets a second name in the trash first, so that an undo can bring it
-// back; where no trash can keep it, it is replaced all the same, and the journal says so.
+// The file at the new name goes to the trash, so that an undo can bring it back: the journal
+// says where before it goes. Where its mount has no trash that can be used, it is replaced all
+// the same, and the journal and the report say so; where the trash fails otherwise (a full
+// disk), it is not replaced.
 FileResult Run::replaceKeepingOld(const std::string& from, const std::string& newName) {
     TrashedFile kept;
-    const bool inTrash = m_files.keepInTrash(newName, kept) == 0;
+    const int keepError = m_files.reserveTrash(newName, kept);
+    if (keepError == ENOENT) {
+        // Gone since it was seen: the name is free again.
+        return resultOf(m_files.transfer(m_transfer, from, newName, &m_made));
+    }
+    if (keepError != 0) {
+        return noTrashThere(keepError) ? replaceWithoutTrash(from, newName)
+                                       : FileResult{FileOutcome::TrashFailed, keepError};
+    }
     if (m_journal != nullptr && m_currentSeq >= 0) {
-        if (inTrash) {
-            appendTrashedLine(m_journal->lines(), m_currentSeq, kept);
-        } else {
-            appendNotRestorableLine(m_journal->lines(), m_currentSeq);
-        }
+        journalTrashed(kept);
         if (const int error = secureJournal()) {
-            if (inTrash) {
-                m_files.dropFromTrash(kept);
-            }
-            return {FileOutcome::Failed, error};
+            m_files.dropTrashReservation(kept);
+            return {FileOutcome::JournalFailed, error};
         }
     }
-    const FileResult result = resultOf(m_files.replace(m_transfer, from, newName));
-    if (result.outcome != FileOutcome::Done) {
-        if (inTrash) {
-            m_files.dropFromTrash(kept);
+    const FileIdentity reserved = kept.identity;
+    const int error = m_files.replace(m_transfer, from, newName, &kept, &m_made);
+    if (error != 0) {
+        FileResult result = resultOf(error);
+        FileIdentity stays;
+        if (m_files.identify(FolderSide::Target, kept.file, stays) == 0) {
+            result.trashedAs = kept.file;  // its name was taken meanwhile
+        } else {
+            m_files.dropTrashReservation(kept);
         }
         return result;
     }
-    ++(inTrash ? m_report.trashed : m_report.replacedForGood);
+    if (m_journal != nullptr && m_currentSeq >= 0 && !kept.identity.sameInode(reserved)) {
+        journalTrashed(kept);  // another file stood there by then: the later line holds
+    }
+    ++m_report.trashed;
+    return {FileOutcome::Done, 0};
+}
+
+FileResult Run::replaceWithoutTrash(const std::string& from, const std::string& newName) {
+    if (m_journal != nullptr && m_currentSeq >= 0) {
+        appendNotRestorableLine(m_journal->lines(), m_currentSeq);
+        if (const int error = secureJournal()) {
+            return {FileOutcome::JournalFailed, error};
+        }
+    }
+    FileResult result = resultOf(m_files.replace(m_transfer, from, newName, nullptr, &m_made));
+    if (result.outcome == FileOutcome::Done) {
+        m_report.replacedForGood.push_back(newName);
+    }
     return result;
 }
 
-void Run::record(std::int32_t file, FileResult result, std::string leftAs) {
-    journalResult(file, result);
+void Run::record(std::int32_t file, FileResult result) {
+    journalResult(result);
     if (result.outcome == FileOutcome::Done) {
         ++m_report.done;
         return;
@@ -584,7 +625,7 @@ void Run::record(std::int32_t file, FileResult result, std::string leftAs) {
                   .newName = std::string(m_plan.newName(at)),
                   .outcome = result.outcome,
                   .error = result.error,
-                  .otherName = std::move(leftAs)};
+                  .trashedAs = std::move(result.trashedAs)};
     if (result.outcome == FileOutcome::Collision && result.other != kNoFile) {
         note.otherName = std::string(m_listed[static_cast<std::size_t>(result.other)]);
     }
@@ -611,6 +652,8 @@ bool isFailure(FileOutcome outcome) {
         case FileOutcome::Changed:
         case FileOutcome::Failed:
         case FileOutcome::NotAttempted:
+        case FileOutcome::TrashFailed:
+        case FileOutcome::JournalFailed:
             return true;
     }
     return true;

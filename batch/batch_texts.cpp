@@ -1,5 +1,6 @@
 #include "batch/batch_texts.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "names/name_text.h"
@@ -22,6 +23,9 @@ std::string completionText(const BatchReport& report) {
     if (const std::string replaced = replacedText(report); !replaced.empty()) {
         text += "\r" + replaced + "\r";
     }
+    if (report.journalError != 0) {
+        text += "\r" + journalUnfinishedText(report) + "\r";
+    }
     if (report.notDone.empty()) {
         return text;
     }
@@ -29,19 +33,54 @@ std::string completionText(const BatchReport& report) {
         text += "\rОбработка остановлена.";
     }
     text += "\r" + countsText(report) + ".\r";
+    // The files that a stop held back are one line: they all share one reason.
+    const auto stopped =
+        std::count_if(report.notDone.begin(), report.notDone.end(),
+                      [](const FileNote& note) { return note.outcome == FileOutcome::Stopped; });
     std::size_t named = 0;
+    std::size_t unnamed = 0;
     for (const bool failures : {true, false}) {
         for (const FileNote& note : report.notDone) {
-            if (isFailure(note.outcome) == failures && named < kFailuresNamed) {
+            if (note.outcome == FileOutcome::Stopped || isFailure(note.outcome) != failures) {
+                continue;
+            }
+            if (named < kFailuresNamed) {
                 text += "\r" + noteLine(note, nameToDisplayUtf8);
                 ++named;
+            } else {
+                ++unnamed;
             }
         }
     }
-    if (report.notDone.size() > kFailuresNamed) {
+    if (unnamed > 0) {
         text += "\r…";
     }
+    if (stopped > 0) {
+        text += "\rНе обработано " + groupedNumber(stopped) + " " + filesWord(stopped) +
+                ": обработка остановлена";
+    }
     return text;
+}
+
+std::string groupedNumber(std::int64_t number) {
+    std::string digits = std::to_string(number);
+    // A no-break space between groups of three, so that a number never breaks at a line end.
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), "\u00a0");
+    }
+    return digits;
+}
+
+std::string filesWord(std::int64_t count) {
+    const std::int64_t lastTwo = count % 100;
+    const std::int64_t last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) {
+        return "файлов";
+    }
+    if (last == 1) {
+        return "файл";
+    }
+    return last >= 2 && last <= 4 ? "файла" : "файлов";
 }
 
 std::string noteLine(const FileNote& note, std::string (*show)(std::string_view name)) {
@@ -77,13 +116,19 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
         case FileOutcome::Stopped:
             return "не обработан: обработка остановлена";
         case FileOutcome::Failed:
-            if (!note.otherName.empty()) {
-                return systemErrorText(note.error) + "; файл оставлен под именем " +
-                       show(note.otherName);
+            if (!note.trashedAs.empty()) {
+                return systemErrorText(note.error) +
+                       "; файл, стоявший под новым именем, остался в корзине: " +
+                       show(note.trashedAs);
             }
             return systemErrorText(note.error);
         case FileOutcome::NotAttempted:
             return "не обработан после ошибки: " + systemErrorText(note.error);
+        case FileOutcome::TrashFailed:
+            return "файл с новым именем не удалось отправить в корзину (" +
+                   systemErrorText(note.error) + "); он не заменён";
+        case FileOutcome::JournalFailed:
+            return "не обработан: журнал: " + systemErrorText(note.error);
     }
     return systemErrorText(note.error);
 }
@@ -98,12 +143,38 @@ std::string replacedText(const BatchReport& report) {
     if (report.trashed > 0) {
         text += "Заменённых файлов отправлено в корзину: " + std::to_string(report.trashed) + ".";
     }
-    if (report.replacedForGood > 0) {
+    if (!report.replacedForGood.empty()) {
         text += (text.empty() ? "" : "\r");
-        text += "Заменено без возможности вернуть (корзина недоступна): " +
-                std::to_string(report.replacedForGood) + ".";
+        text += "Заменено без возможности вернуть (корзины там нет): " +
+                std::to_string(report.replacedForGood.size()) + ":";
+        std::size_t named = 0;
+        for (const std::string& name : report.replacedForGood) {
+            if (named++ == kFailuresNamed) {
+                text += "\r…";
+                break;
+            }
+            text += "\r" + nameToDisplayUtf8(name);
+        }
     }
     return text;
+}
+
+std::string journalUnfinishedText(const BatchReport& report) {
+    std::string text = "Журнал обработки в папке " + nameToDisplayUtf8(report.journalFolder) +
+                       " не дописан: " + systemErrorText(report.journalError) + ".";
+    if (report.journalMissing > 0) {
+        text += " В нём может не хватать " + groupedNumber(report.journalMissing) + " " +
+                (report.journalMissing % 10 == 1 && report.journalMissing % 100 != 11
+                     ? "обработанного файла"
+                     : "обработанных файлов") +
+                "; отмена найдёт их по именам.";
+    }
+    return text;
+}
+
+std::string folderUnrecordableText(const std::string& folder, int error) {
+    return "Путь папки нельзя записать в журнал: " + nameToDisplayUtf8(folder) + ": " +
+           systemErrorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
 }
 
 std::string journalUnavailableText(const std::string& folder, int error) {

@@ -46,9 +46,22 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
 /// "Удалено временных файлов, оставшихся от прерванной обработки: 2."
 std::string staleTemporariesText(int count);
 
-/// "Заменённых файлов отправлено в корзину: 2.", and how many no trash could keep; empty when
-/// nothing was replaced.
+/// "Заменённых файлов отправлено в корзину: 2.", and the new names whose old files no trash
+/// could keep; empty when nothing was replaced.
 std::string replacedText(const BatchReport& report);
+
+/// The message when a run's journal could not be finished: its folder, the reason, and how
+/// many files done may be missing from it.
+std::string journalUnfinishedText(const BatchReport& report);
+
+/// The message when a run's folder cannot be recorded in its journal (a path too long).
+std::string folderUnrecordableText(const std::string& folder, int error);
+
+/// "186 965": digits in groups of three, a no-break space between them.
+std::string groupedNumber(std::int64_t number);
+
+/// "файл", "файла" or "файлов", as the count asks.
+std::string filesWord(std::int64_t count);
 
 /// The message when a run's journal cannot be started in `folder`.
 std::string journalUnavailableText(const std::string& folder, int error);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/file_errors.h"
 #include "batch/file_identity.h"
 #include "batch/target_folder.h"
 #include "batch/trashed_file.h"
@@ -13,11 +14,6 @@ namespace plitvane {
 
 /// How a file reaches its new name.
 enum class Transfer { Move, Copy };
-
-/// Failures of the file layer's own, beside errno values (which are all positive).
-inline constexpr int kNotRegularFile = -1;      // the listed name is no regular file
-inline constexpr int kChangedWhileCopied = -2;  // the source changed while it was copied
-inline constexpr int kNotTheSameFile = -3;      // another file than the one expected stands there
 
 /// One of the two folders that `openFolders` opened.
 enum class FolderSide { Source, Target };
@@ -38,6 +34,8 @@ struct UnsettledMove {
     std::string listed;
     std::string newName;
     int error = 0;
+    FileIdentity source;  // the listed file as it was copied
+    FileIdentity made;    // its copy
 };
 
 struct TargetState {
@@ -53,8 +51,10 @@ class FileFunctions {
   public:
     virtual ~FileFunctions() = default;
 
-    /// Opens the run's source and target folders (they may be the same). On failure,
-    /// `targetFailed` tells which of the two could not be opened.
+    /// Opens the run's source and target folders (they may be the same). A target that is the
+    /// source folder reached by another path (a bind mount) is used through the source's own
+    /// descriptor, so that renames in it stay renames. On failure, `targetFailed` tells which of
+    /// the two could not be opened.
     virtual int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
                             bool& targetFailed) = 0;
     int openFolders(const std::string& sourceFolder, const std::string& targetFolder) {
@@ -78,11 +78,6 @@ class FileFunctions {
     /// The traits of the target folder that `openFolders` opened, without reading it.
     virtual TargetTraits targetTraits() = 0;
 
-    /// Moves the listed file aside to a free hidden temporary name in the same folder, never
-    /// replacing, and gives that name; `transfer` from there later (for a run whose target is
-    /// its source folder).
-    virtual int park(const std::string& listed, std::string& temporaryName) = 0;
-
     /// The exists test: what stands at `newName` in the target folder.
     virtual TargetState examineTarget(const std::string& listed, const std::string& newName) = 0;
 
@@ -94,8 +89,13 @@ class FileFunctions {
     /// link as a link), flushes the copy and its folder entry, then removes the source. Only
     /// regular files and symbolic links are moved, only regular files copied. A move across file
     /// systems stands complete under its new name on return, but its source goes only at the
-    /// next `settleMoves`, so that many small files share one flush.
-    virtual int transfer(Transfer how, const std::string& listed, const std::string& newName) = 0;
+    /// next `settleMoves`, so that many small files share one flush. Where the transfer made a
+    /// new file (a copy, or a move that copied), `made`, if given, is set to it.
+    virtual int transfer(Transfer how, const std::string& listed, const std::string& newName,
+                         FileIdentity* made) = 0;
+    int transfer(Transfer how, const std::string& listed, const std::string& newName) {
+        return transfer(how, listed, newName, nullptr);
+    }
 
     /// Whether enough moves across file systems wait for `settleMoves` that it should come
     /// now (a flush per group: not so rare that much is at stake, not so often that it costs).
@@ -104,38 +104,56 @@ class FileFunctions {
     /// Finishes the moves across file systems made since the last call: flushes the target's
     /// file system once for all their copies, calls `securing` (where given, and only when
     /// there is something to settle: the journal that could bring the sources back goes to
-    /// stable storage), then removes their sources. Where the flush or `securing` fails
-    /// (errno), or a source cannot be removed, the move is undone (its copy removed) and
-    /// returned.
+    /// stable storage), then removes their sources, each only where its name still holds the
+    /// very file that was copied (device, inode, size and modification time). Where the flush
+    /// or `securing` fails (errno), or a source changed (kChangedWhileCopied) or cannot be
+    /// removed, the move is undone (its copy removed, if it is still the copy) and returned.
     virtual std::vector<UnsettledMove> settleMoves(const std::function<int()>& securing) = 0;
 
-    /// Moves or copies the listed file to `newName` in place of the file there, in one step:
-    /// on any failure the old target is still there, unchanged.
-    virtual int replace(Transfer how, const std::string& listed, const std::string& newName) = 0;
+    /// Moves or copies the listed file to `newName` in place of the file there. With `kept`, a
+    /// place that `reserveTrash` made, the file at `newName` first goes into the trash (exactly
+    /// that file: `kept->identity` tells which went), then the listed file takes the name
+    /// without replacing anything; should that fail, the old file comes back from the trash
+    /// where its name is still free. Without `kept` (no trash can be had), the old file is
+    /// replaced in one step. On any failure the listed file is as it was. `made` as for
+    /// `transfer`.
+    virtual int replace(Transfer how, const std::string& listed, const std::string& newName,
+                        TrashedFile* kept, FileIdentity* made) = 0;
+    int replace(Transfer how, const std::string& listed, const std::string& newName) {
+        return replace(how, listed, newName, nullptr, nullptr);
+    }
 
-    /// The absolute path of an open folder, as the system resolves it.
-    virtual std::string folderPath(FolderSide side) = 0;
+    /// The absolute path of an open folder, as the system resolves it; errno where it cannot
+    /// tell (ENAMETOOLONG: longer than a path may be).
+    virtual int folderPath(FolderSide side, std::string& path) = 0;
 
     /// What stands under `name` in a folder (the entry itself, a link not followed); an
     /// absolute `name` is taken as it is. May be called from another thread while the other
     /// calls go (a run looks at its next files meanwhile).
     virtual int identify(FolderSide side, const std::string& name, FileIdentity& identity) = 0;
 
-    /// Gives the file at `newName` in the target a second name in the user's trash on its file
-    /// system, with the note that says where it came from, so that a replace can be undone.
-    /// Fails (errno) when no trash on that file system can be used.
-    virtual int keepInTrash(const std::string& newName, TrashedFile& kept) = 0;
+    /// Makes ready a place in the user's trash on the target's mount for the file now at
+    /// `newName` in the target, with the note that says where it came from, so that a replace
+    /// can be undone; gives where it will go and which file stands there now. Fails (errno)
+    /// when no trash there can be used.
+    virtual int reserveTrash(const std::string& newName, TrashedFile& kept) = 0;
 
-    /// Takes back the second name that `keepInTrash` gave (its replace did not happen).
-    virtual void dropFromTrash(const TrashedFile& kept) = 0;
+    /// Takes back a place that `reserveTrash` made and that no file went into.
+    virtual void dropTrashReservation(const TrashedFile& kept) = 0;
 
     /// Puts a file kept in the trash back under `listed` in the source folder, never
-    /// replacing; its note in the trash goes with it.
+    /// replacing, if it is still the file that went there (kNotTheSameFile otherwise); its note
+    /// in the trash goes with it.
     virtual int restoreFromTrash(const TrashedFile& kept, const std::string& listed) = 0;
 
     /// Removes `listed` from the source folder if it is still `expected` (device, inode, size
     /// and modification time); kNotTheSameFile when another file stands there.
     virtual int removeIfSame(const std::string& listed, const FileIdentity& expected) = 0;
+
+    /// Whether `inSource` in the source folder and `inTarget` in the target hold the same
+    /// bytes: 0 when they do, kNotTheSameFile when they differ, errno when either cannot be
+    /// read.
+    virtual int sameContent(const std::string& inSource, const std::string& inTarget) = 0;
 };
 
 }  // namespace plitvane

@@ -3,17 +3,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "batch/directory_reader_posix.h"
+#include "batch/plain_io_posix.h"
 #include "batch/target_folder_posix.h"
 
 namespace plitvane {
@@ -22,8 +24,6 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 constexpr std::string_view kTemporarySuffix = ".tmp";
-// A parked file is a user's file under a hidden name: never taken for a stale temporary.
-constexpr std::string_view kParkedSuffix = ".parked";
 // Copies go in pieces of this size, so that a request to stop is seen within a moment.
 constexpr std::size_t kCopyPiece = std::size_t{64} << 20;
 
@@ -67,16 +67,6 @@ bool copyRangeUnavailable(int error) {
            error == EPERM;
 }
 
-// Errors by which renameat2 says that the file system does not take RENAME_NOREPLACE.
-bool noReplaceUnavailable(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-
-// Errors by which link says that the file system has no hard links.
-bool linkUnavailable(int error) {
-    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
-}
-
 // Errors by which open(O_TMPFILE) says that the file system has no unnamed files.
 bool unnamedFilesUnavailable(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
@@ -103,20 +93,16 @@ pid_t temporaryOwner(std::string_view name) {
     return error == std::errc() && end < name.data() + name.size() && *end == '-' ? pid : 0;
 }
 
-bool processGone(pid_t pid) {
-    return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 // The process's file mode creation mask, read without changing it (umask() can only set it);
 // nothing when the system does not tell.
-std::optional<mode_t> processUmask() {
-    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+std::optional<mode_t> processUmask(PosixCalls& calls) {
+    const int fd = calls.openAt(AT_FDCWD, "/proc/self/status", O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         return std::nullopt;
     }
     char text[4096];
-    const ssize_t length = read(fd, text, sizeof text - 1);
-    close(fd);
+    const ssize_t length = calls.read(fd, text, sizeof text - 1);
+    calls.close(fd);
     const std::string_view status(text, static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
     const std::size_t at = status.find("Umask:\t");
     mode_t mask = 0;
@@ -131,6 +117,16 @@ std::optional<mode_t> processUmask() {
 // A file whose data may have holes: fewer blocks than its size needs.
 bool maybeSparse(const struct stat& file) {
     return file.st_blocks * 512 < file.st_size;
+}
+
+// What tells the mount of an open folder: its mount id, else (an old kernel) its device.
+std::uint64_t mountKeyOf(PosixCalls& calls, int folder) {
+    std::uint64_t mount = 0;
+    if (calls.mountOf(folder, "", AT_EMPTY_PATH, &mount) == 0) {
+        return mount;
+    }
+    struct stat st;
+    return calls.fileStat(folder, &st) == 0 ? static_cast<std::uint64_t>(st.st_dev) : 0;
 }
 
 }  // namespace
@@ -158,21 +154,20 @@ struct PosixFileFunctions::PendingCopy {
     int fd = -1;
     std::string temporaryName;  // empty for an unnamed file
     bool named = false;         // the copy stands under its new name; nothing to clean up
+    FileIdentity source;        // the listed file as it was read
+    FileIdentity made;          // the copy, once complete
 
   private:
     PosixCalls& m_calls;
     int m_folder;
 };
 
-PosixFileFunctions::PosixFileFunctions()
-    : m_calls(m_ownCalls),
-      m_umask(processUmask()),
-      m_trash(FreedesktopTrash::homeTrashFromEnvironment()) {}
+PosixFileFunctions::PosixFileFunctions() : PosixFileFunctions(m_ownCalls) {}
 
 PosixFileFunctions::PosixFileFunctions(PosixCalls& calls)
     : m_calls(calls),
-      m_umask(processUmask()),
-      m_trash(FreedesktopTrash::homeTrashFromEnvironment()) {}
+      m_umask(processUmask(calls)),
+      m_trash(calls, FreedesktopTrash::homeTrashFromEnvironment()) {}
 
 PosixFileFunctions::~PosixFileFunctions() {
     settleMoves({});  // a source whose copy stands is not left beside it
@@ -204,15 +199,29 @@ int PosixFileFunctions::openFolders(const std::string& sourceFolder,
         closeFolders();
         return error;
     }
-    m_cloneFails = false;
-    m_emptyPathFails = geteuid() != 0;  // it needs CAP_DAC_READ_SEARCH
-    // A new file is the process's, its group the folder's where the folder says so.
+    struct stat source;
     struct stat folder;
-    m_newOwner = geteuid();
-    m_newGroup = getegid();
-    if (m_calls.fileStat(m_target, &folder) == 0 && (folder.st_mode & S_ISGID) != 0) {
-        m_newGroup = folder.st_gid;
+    if (m_calls.fileStat(m_source, &source) != 0 || m_calls.fileStat(m_target, &folder) != 0) {
+        const int error = errno;
+        closeFolders();
+        return error;
     }
+    if (sameFile(source, folder)) {
+        // The source folder, perhaps through a bind mount: across mounts a rename would copy.
+        m_calls.close(m_target);
+        m_target = m_calls.openAt(m_source, ".", kFolderFlags, 0);
+        if (m_target < 0) {
+            const int error = errno;
+            closeFolders();
+            return error;
+        }
+    }
+    m_renamesWork = mountKeyOf(m_calls, m_source) == mountKeyOf(m_calls, m_target);
+    m_cloneFails = false;
+    m_emptyPathFails = m_calls.effectiveUser() != 0;  // it needs CAP_DAC_READ_SEARCH
+    // A new file is the process's, its group the folder's where the folder says so.
+    m_newOwner = m_calls.effectiveUser();
+    m_newGroup = (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : m_calls.effectiveGroup();
     return 0;
 }
 
@@ -220,8 +229,9 @@ int PosixFileFunctions::removeStaleTemporaries(const std::vector<std::string>& n
     int removed = 0;
     for (const std::string& name : names) {
         const pid_t owner = temporaryOwner(name);
-        if (owner > 0 && owner != getpid() && processGone(owner) &&
-            m_calls.unlinkAt(m_target, name.c_str()) == 0) {
+        const bool ownerGone = owner > 0 && owner != m_calls.processId() &&
+                               m_calls.signalProcess(owner, 0) != 0 && errno == ESRCH;
+        if (ownerGone && m_calls.unlinkAt(m_target, name.c_str()) == 0) {
             ++removed;
         }
     }
@@ -248,12 +258,6 @@ int PosixFileFunctions::withFreeTemporaryName(std::string& name, Attempt attempt
         error = attempt(name);
     }
     return error;
-}
-
-int PosixFileFunctions::park(const std::string& listed, std::string& temporaryName) {
-    return withFreeTemporaryName(
-        temporaryName, [&](const std::string& name) { return moveWithoutReplacing(listed, name); },
-        kParkedSuffix);
 }
 
 TargetState PosixFileFunctions::examineTarget(const std::string& listed,
@@ -285,63 +289,28 @@ TargetState PosixFileFunctions::examineTarget(const std::string& listed,
 }
 
 int PosixFileFunctions::transfer(Transfer how, const std::string& listed,
-                                 const std::string& newName) {
+                                 const std::string& newName, FileIdentity* made) {
     if (how == Transfer::Copy) {
-        return copyToNewName(listed, newName);
+        return copyToNewName(listed, newName, made);
     }
-    return moveWithoutReplacing(listed, newName);
+    return moveWithoutReplacing(listed, newName, made);
 }
 
-int PosixFileFunctions::moveWithoutReplacing(const std::string& listed,
-                                             const std::string& newName) {
-    const int error = renameNoReplace(m_source, listed, m_target, newName);
-    return error == EXDEV ? moveAcrossFileSystems(listed, newName) : error;
+int PosixFileFunctions::moveWithoutReplacing(const std::string& listed, const std::string& newName,
+                                             FileIdentity* made) {
+    const int error =
+        renameWithoutReplacing(m_calls, m_source, listed.c_str(), m_target, newName.c_str());
+    return error == EXDEV ? moveAcrossFileSystems(listed, newName, made) : error;
 }
 
-// RENAME_NOREPLACE where the file system takes it; else a hard link, which fails on an
-// existing name just the same; else a checked rename.
-int PosixFileFunctions::renameNoReplace(int fromDir, const std::string& from, int toDir,
-                                        const std::string& to) {
-    if (m_calls.renameAt2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    const int error = errno;
-    if (!noReplaceUnavailable(error)) {
-        return error;
-    }
-    if (m_calls.linkAt(fromDir, from.c_str(), toDir, to.c_str(), 0) == 0) {
-        if (m_calls.unlinkAt(fromDir, from.c_str()) == 0) {
-            return 0;
-        }
-        const int unlinkError = errno;
-        m_calls.unlinkAt(toDir, to.c_str());
-        return unlinkError;
-    }
-    const int linkError = errno;
-    if (!linkUnavailable(linkError)) {
-        return linkError;
-    }
-    // The last resort, on file systems with neither RENAME_NOREPLACE nor hard links (FAT, for
-    // one). Known race: a file that another process creates at the target between the check
-    // and the rename is replaced.
-    struct stat existing;
-    if (m_calls.statAt(toDir, to.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-        return EEXIST;
-    }
-    if (errno != ENOENT) {
-        return errno;
-    }
-    return m_calls.renameAt2(fromDir, from.c_str(), toDir, to.c_str(), 0) == 0 ? 0 : errno;
-}
-
-int PosixFileFunctions::moveAcrossFileSystems(const std::string& listed,
-                                              const std::string& newName) {
+int PosixFileFunctions::moveAcrossFileSystems(const std::string& listed, const std::string& newName,
+                                              FileIdentity* made) {
     struct stat source;
     if (m_calls.statAt(m_source, listed.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno;
     }
     if (S_ISLNK(source.st_mode)) {
-        return moveLinkAcrossFileSystems(listed, newName, source);
+        return moveLinkAcrossFileSystems(listed, newName, source, made);
     }
     PendingCopy copy(m_calls, m_target);
     if (const int error = writeCopy(listed, copy, false)) {
@@ -350,14 +319,17 @@ int PosixFileFunctions::moveAcrossFileSystems(const std::string& listed,
     if (const int error = nameWithoutReplacing(copy, newName)) {
         return error;
     }
-    removeSourceLater(listed, newName, source.st_size);
+    removeSourceLater(listed, newName, source.st_size, copy.source, copy.made);
+    if (made != nullptr) {
+        *made = copy.made;
+    }
     return 0;
 }
 
 // A symbolic link moves as a link to the same place, under a hidden name first.
 int PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& listed,
                                                   const std::string& newName,
-                                                  const struct stat& link) {
+                                                  const struct stat& link, FileIdentity* made) {
     std::string target(static_cast<std::size_t>(std::max<off_t>(link.st_size, 0)) + 1, '\0');
     const ssize_t length =
         m_calls.readLinkAt(m_source, listed.c_str(), target.data(), target.size());
@@ -380,28 +352,36 @@ int PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& listed,
     auto dropTemporary = [&] { m_calls.unlinkAt(m_target, temporary.c_str()); };
     if (m_calls.changeOwnerAt(m_target, temporary.c_str(), link.st_uid, link.st_gid,
                               AT_SYMLINK_NOFOLLOW) != 0 &&
-        (errno != EPERM || geteuid() == 0)) {
+        (errno != EPERM || m_calls.effectiveUser() == 0)) {
         const int error = errno;
         dropTemporary();
         return error;
     }
     const struct timespec times[2] = {link.st_atim, link.st_mtim};
-    if (m_calls.setTimesAt(m_target, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+    struct stat copied;
+    if (m_calls.setTimesAt(m_target, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0 ||
+        m_calls.statAt(m_target, temporary.c_str(), &copied, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno;
         dropTemporary();
         return error;
     }
-    if (const int error = renameNoReplace(m_target, temporary, m_target, newName)) {
+    if (const int error = renameWithoutReplacing(m_calls, m_target, temporary.c_str(), m_target,
+                                                 newName.c_str())) {
         dropTemporary();
         return error;
     }
-    removeSourceLater(listed, newName, 0);
+    removeSourceLater(listed, newName, 0, identityOf(link), identityOf(copied));
+    if (made != nullptr) {
+        *made = identityOf(copied);
+    }
     return 0;
 }
 
 void PosixFileFunctions::removeSourceLater(const std::string& listed, const std::string& newName,
-                                           off_t size) {
-    m_unsettled.push_back({listed, newName, 0});
+                                           off_t size, const FileIdentity& source,
+                                           const FileIdentity& made) {
+    m_unsettled.push_back(
+        {.listed = listed, .newName = newName, .error = 0, .source = source, .made = made});
     m_unsettledBytes += static_cast<std::uint64_t>(std::max<off_t>(size, 0));
 }
 
@@ -409,6 +389,31 @@ bool PosixFileFunctions::settleDue() const {
     constexpr std::size_t kMovesPerFlush = 256;
     constexpr std::uint64_t kBytesPerFlush = std::uint64_t{512} << 20;
     return m_unsettled.size() >= kMovesPerFlush || m_unsettledBytes >= kBytesPerFlush;
+}
+
+// Removes the listed name only while it holds the very file that was copied: a name that
+// another file took meanwhile (a file that this run moved there, one that someone wrote) is
+// never removed. A source that is gone already leaves nothing to remove. Known race: a file
+// put at the name between the look and the removal is removed; no call removes a name only
+// if it holds a given inode.
+int PosixFileFunctions::removeSourceIfSame(const std::string& listed, const FileIdentity& source) {
+    struct stat now;
+    if (m_calls.statAt(m_source, listed.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    if (identityOf(now) != source) {
+        return kChangedWhileCopied;
+    }
+    return m_calls.unlinkAt(m_source, listed.c_str()) == 0 ? 0 : errno;
+}
+
+// Takes back a copy that this program named, where the name still holds it.
+void PosixFileFunctions::removeCopyIfSame(const std::string& newName, const FileIdentity& made) {
+    struct stat now;
+    if (m_calls.statAt(m_target, newName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        identityOf(now).sameInode(made)) {
+        m_calls.unlinkAt(m_target, newName.c_str());
+    }
 }
 
 // The copies stand under their new names: once they and their folder entries are on stable
@@ -424,12 +429,10 @@ std::vector<UnsettledMove> PosixFileFunctions::settleMoves(const std::function<i
         flushError = securing();
     }
     for (UnsettledMove& move : m_unsettled) {
-        int error = flushError;
-        if (error == 0 && m_calls.unlinkAt(m_source, move.listed.c_str()) != 0) {
-            error = errno;
-        }
+        const int error =
+            flushError != 0 ? flushError : removeSourceIfSame(move.listed, move.source);
         if (error != 0) {
-            m_calls.unlinkAt(m_target, move.newName.c_str());
+            removeCopyIfSame(move.newName, move.made);
             move.error = error;
             failed.push_back(std::move(move));
         }
@@ -439,10 +442,69 @@ std::vector<UnsettledMove> PosixFileFunctions::settleMoves(const std::function<i
     return failed;
 }
 
-int PosixFileFunctions::replace(Transfer how, const std::string& listed,
-                                const std::string& newName) {
+int PosixFileFunctions::replace(Transfer how, const std::string& listed, const std::string& newName,
+                                TrashedFile* kept, FileIdentity* made) {
+    return kept != nullptr ? replaceKeepingOld(how, listed, newName, *kept, made)
+                           : replaceForGood(how, listed, newName);
+}
+
+// The old file goes into the trash by a rename, which takes exactly the file at the name, and
+// the new one takes the name by a call that never replaces: a file written at the name in
+// between is neither lost nor put in the trash unasked. A copy is made ready first, so that
+// the name stands empty only for a moment.
+int PosixFileFunctions::replaceKeepingOld(Transfer how, const std::string& listed,
+                                          const std::string& newName, TrashedFile& kept,
+                                          FileIdentity* made) {
+    if (how == Transfer::Move && m_renamesWork) {
+        if (const int error = m_trash.moveIn(m_target, newName, kept)) {
+            return error;
+        }
+        const int error =
+            renameWithoutReplacing(m_calls, m_source, listed.c_str(), m_target, newName.c_str());
+        if (error != 0) {
+            putBackFromTrash(newName, kept);
+        }
+        return error;
+    }
+    PendingCopy copy(m_calls, m_target);
+    if (const int error = writeCopy(listed, copy, true)) {
+        return error;
+    }
+    if (const int error = m_trash.moveIn(m_target, newName, kept)) {
+        return error;
+    }
+    int error = nameWithoutReplacing(copy, newName);
+    if (error == 0 && how == Transfer::Move) {
+        // The copy and its name reach the disk before the source goes.
+        error = m_calls.sync(m_target) == 0 ? 0 : errno;
+        if (error == 0) {
+            error = removeSourceIfSame(listed, copy.source);
+        }
+        if (error != 0) {
+            removeCopyIfSame(newName, copy.made);
+        }
+    }
+    if (error != 0) {
+        putBackFromTrash(newName, kept);
+        return error;
+    }
+    if (made != nullptr) {
+        *made = copy.made;
+    }
+    return 0;
+}
+
+// The replace did not happen: the old file goes back to its name where that is still free;
+// else it stays in the trash with its note.
+void PosixFileFunctions::putBackFromTrash(const std::string& newName, const TrashedFile& kept) {
+    m_trash.restore(kept, m_target, newName);
+}
+
+// Where no trash can keep the old file: a rename over it within one file system, which
+// replaces it in one step.
+int PosixFileFunctions::replaceForGood(Transfer how, const std::string& listed,
+                                       const std::string& newName) {
     if (how == Transfer::Move) {
-        // Within one file system, a rename replaces the target in one step.
         if (m_calls.renameAt2(m_source, listed.c_str(), m_target, newName.c_str(), 0) == 0) {
             return 0;
         }
@@ -516,12 +578,19 @@ int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
     return 0;
 }
 
-int PosixFileFunctions::copyToNewName(const std::string& listed, const std::string& newName) {
+int PosixFileFunctions::copyToNewName(const std::string& listed, const std::string& newName,
+                                      FileIdentity* made) {
     PendingCopy copy(m_calls, m_target);
     if (const int error = writeCopy(listed, copy, false)) {
         return error;
     }
-    return nameWithoutReplacing(copy, newName);
+    if (const int error = nameWithoutReplacing(copy, newName)) {
+        return error;
+    }
+    if (made != nullptr) {
+        *made = copy.made;
+    }
+    return 0;
 }
 
 // The listed file's content and metadata into a new file that no name shows yet; flushed when
@@ -570,25 +639,27 @@ int PosixFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy, 
         return errno;
     }
     struct stat after;
-    if (m_calls.fileStat(in.get(), &after) != 0) {
+    struct stat made;
+    if (m_calls.fileStat(in.get(), &after) != 0 || m_calls.fileStat(copy.fd, &made) != 0) {
         return errno;
     }
+    copy.source = identityOf(before);
+    copy.made = identityOf(made);
     return unchangedSince(before, after) ? 0 : kChangedWhileCopied;
 }
 
 // Gives the finished copy its name, never replacing what stands there.
 int PosixFileFunctions::nameWithoutReplacing(PendingCopy& copy, const std::string& newName) {
     if (copy.temporaryName.empty()) {
-        const std::string path = "/proc/self/fd/" + std::to_string(copy.fd);
-        if (m_calls.linkAt(AT_FDCWD, path.c_str(), m_target, newName.c_str(), AT_SYMLINK_FOLLOW) !=
-            0) {
-            return errno;
+        if (const int error = linkUnnamed(copy.fd, newName)) {
+            return error;
         }
     } else {
         if (const int error = copy.close()) {
             return error;
         }
-        if (const int error = renameNoReplace(m_target, copy.temporaryName, m_target, newName)) {
+        if (const int error = renameWithoutReplacing(m_calls, m_target, copy.temporaryName.c_str(),
+                                                     m_target, newName.c_str())) {
             return error;
         }
     }
@@ -617,16 +688,24 @@ int PosixFileFunctions::linkUnnamed(int fd, const std::string& name) {
 std::string PosixFileFunctions::nextTemporaryName(std::string_view suffix) {
     // Hidden, so that no file list shows it while it lives; the process id tells a later run
     // whether its maker is gone.
-    return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+    return std::string(kTemporaryPrefix) + std::to_string(m_calls.processId()) + "-" +
            std::to_string(++m_temporaryCount) + std::string(suffix);
 }
 
-std::string PosixFileFunctions::folderPath(FolderSide side) {
+int PosixFileFunctions::folderPath(FolderSide side, std::string& path) {
     const std::string link = "/proc/self/fd/" + std::to_string(folderOf(side));
-    std::string path(4096, '\0');
-    const ssize_t length = readlink(link.c_str(), path.data(), path.size());
-    path.resize(static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
-    return path;
+    path.assign(PATH_MAX, '\0');
+    const ssize_t length = m_calls.readLinkAt(AT_FDCWD, link.c_str(), path.data(), path.size());
+    if (length < 0) {
+        path.clear();
+        return errno;
+    }
+    if (static_cast<std::size_t>(length) >= path.size() || path.front() != '/') {
+        path.clear();
+        return ENAMETOOLONG;  // cut short, or no path that leads there
+    }
+    path.resize(static_cast<std::size_t>(length));
+    return 0;
 }
 
 int PosixFileFunctions::identify(FolderSide side, const std::string& name, FileIdentity& identity) {
@@ -634,24 +713,24 @@ int PosixFileFunctions::identify(FolderSide side, const std::string& name, FileI
     if (m_calls.statAt(folderOf(side), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno;
     }
-    identity = {.device = file.st_dev,
-                .inode = file.st_ino,
-                .size = file.st_size,
-                .modifiedSeconds = file.st_mtim.tv_sec,
-                .modifiedNanoseconds = file.st_mtim.tv_nsec};
+    identity = identityOf(file);
     return 0;
 }
 
-int PosixFileFunctions::keepInTrash(const std::string& newName, TrashedFile& kept) {
-    return m_trash.keep(m_target, folderPath(FolderSide::Target), newName, kept);
+int PosixFileFunctions::reserveTrash(const std::string& newName, TrashedFile& kept) {
+    std::string folder;
+    if (const int error = folderPath(FolderSide::Target, folder)) {
+        return error;
+    }
+    return m_trash.reserve(m_target, folder, newName, kept);
 }
 
-void PosixFileFunctions::dropFromTrash(const TrashedFile& kept) {
-    FreedesktopTrash::drop(kept);
+void PosixFileFunctions::dropTrashReservation(const TrashedFile& kept) {
+    m_trash.drop(kept);
 }
 
 int PosixFileFunctions::restoreFromTrash(const TrashedFile& kept, const std::string& listed) {
-    return FreedesktopTrash::restore(kept, m_source, listed);
+    return m_trash.restore(kept, m_source, listed);
 }
 
 int PosixFileFunctions::removeIfSame(const std::string& listed, const FileIdentity& expected) {
@@ -663,6 +742,48 @@ int PosixFileFunctions::removeIfSame(const std::string& listed, const FileIdenti
         return kNotTheSameFile;
     }
     return m_calls.unlinkAt(m_source, listed.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFileFunctions::sameContent(const std::string& inSource, const std::string& inTarget) {
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    Descriptor first(m_calls, m_calls.openAt(m_source, inSource.c_str(), kFlags, 0));
+    Descriptor second(m_calls, m_calls.openAt(m_target, inTarget.c_str(), kFlags, 0));
+    if (!first.valid() || !second.valid()) {
+        return errno;
+    }
+    struct stat a;
+    struct stat b;
+    if (m_calls.fileStat(first.get(), &a) != 0 || m_calls.fileStat(second.get(), &b) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(a.st_mode) || !S_ISREG(b.st_mode) || a.st_size != b.st_size) {
+        return kNotTheSameFile;
+    }
+    constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+    const auto one = std::make_unique_for_overwrite<char[]>(kBuffer);
+    const auto other = std::make_unique_for_overwrite<char[]>(kBuffer);
+    for (;;) {
+        const ssize_t got = m_calls.read(first.get(), one.get(), kBuffer);
+        if (got < 0) {
+            return errno;
+        }
+        for (ssize_t compared = 0; compared < got;) {
+            const ssize_t read =
+                m_calls.read(second.get(), other.get(), static_cast<std::size_t>(got - compared));
+            if (read < 0) {
+                return errno;
+            }
+            if (read == 0 || std::memcmp(one.get() + compared, other.get(),
+                                         static_cast<std::size_t>(read)) != 0) {
+                return kNotTheSameFile;
+            }
+            compared += read;
+        }
+        if (got == 0) {
+            char extra = 0;
+            return m_calls.read(second.get(), &extra, 1) == 0 ? 0 : kNotTheSameFile;
+        }
+    }
 }
 
 // Shares the blocks where the file system can (FICLONE); else copies the source's data and
@@ -793,7 +914,7 @@ int PosixFileFunctions::copyMetadata(int in, int out, const struct stat& source)
     mode_t mode = source.st_mode & 07777;
     const bool ownedAsSource = source.st_uid == m_newOwner && source.st_gid == m_newGroup;
     if (!ownedAsSource && m_calls.changeOwner(out, source.st_uid, source.st_gid) != 0) {
-        if (errno != EPERM || geteuid() == 0) {
+        if (errno != EPERM || m_calls.effectiveUser() == 0) {
             return errno;
         }
         mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);

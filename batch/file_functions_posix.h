@@ -23,39 +23,50 @@ class PosixFileFunctions : public FileFunctions {
     PosixFileFunctions& operator=(const PosixFileFunctions&) = delete;
 
     using FileFunctions::openFolders;
+    using FileFunctions::replace;
+    using FileFunctions::transfer;
     int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
                     bool& targetFailed) override;
     void watchStop(const std::atomic<bool>* stop) override { m_stop = stop; }
     int removeStaleTemporaries(const std::vector<std::string>& names) override;
     int readTargetFolder(TargetFolder& folder) override;
     TargetTraits targetTraits() override;
-    int park(const std::string& listed, std::string& temporaryName) override;
     TargetState examineTarget(const std::string& listed, const std::string& newName) override;
-    int transfer(Transfer how, const std::string& listed, const std::string& newName) override;
-    int replace(Transfer how, const std::string& listed, const std::string& newName) override;
+    int transfer(Transfer how, const std::string& listed, const std::string& newName,
+                 FileIdentity* made) override;
+    int replace(Transfer how, const std::string& listed, const std::string& newName,
+                TrashedFile* kept, FileIdentity* made) override;
     bool settleDue() const override;
     std::vector<UnsettledMove> settleMoves(const std::function<int()>& securing) override;
-    std::string folderPath(FolderSide side) override;
+    int folderPath(FolderSide side, std::string& path) override;
     int identify(FolderSide side, const std::string& name, FileIdentity& identity) override;
-    int keepInTrash(const std::string& newName, TrashedFile& kept) override;
-    void dropFromTrash(const TrashedFile& kept) override;
+    int reserveTrash(const std::string& newName, TrashedFile& kept) override;
+    void dropTrashReservation(const TrashedFile& kept) override;
     int restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
     int removeIfSame(const std::string& listed, const FileIdentity& expected) override;
+    int sameContent(const std::string& inSource, const std::string& inTarget) override;
 
   private:
     // A complete copy not yet under its name: an unnamed file, or a hidden temporary where
     // the file system has no unnamed files.
     struct PendingCopy;
 
-    int moveWithoutReplacing(const std::string& listed, const std::string& newName);
-    int moveByLink(const std::string& listed, const std::string& newName);
-    int checkedRename(const std::string& listed, const std::string& newName);
-    int moveAcrossFileSystems(const std::string& listed, const std::string& newName);
+    int moveWithoutReplacing(const std::string& listed, const std::string& newName,
+                             FileIdentity* made);
+    int moveAcrossFileSystems(const std::string& listed, const std::string& newName,
+                              FileIdentity* made);
     int moveLinkAcrossFileSystems(const std::string& listed, const std::string& newName,
-                                  const struct stat& link);
-    void removeSourceLater(const std::string& listed, const std::string& newName, off_t size);
+                                  const struct stat& link, FileIdentity* made);
+    void removeSourceLater(const std::string& listed, const std::string& newName, off_t size,
+                           const FileIdentity& source, const FileIdentity& made);
+    int removeSourceIfSame(const std::string& listed, const FileIdentity& source);
+    void removeCopyIfSame(const std::string& newName, const FileIdentity& made);
+    int replaceKeepingOld(Transfer how, const std::string& listed, const std::string& newName,
+                          TrashedFile& kept, FileIdentity* made);
+    void putBackFromTrash(const std::string& newName, const TrashedFile& kept);
+    int replaceForGood(Transfer how, const std::string& listed, const std::string& newName);
     int replaceByCopy(Transfer how, const std::string& listed, const std::string& newName);
-    int copyToNewName(const std::string& listed, const std::string& newName);
+    int copyToNewName(const std::string& listed, const std::string& newName, FileIdentity* made);
     int writeCopy(const std::string& listed, PendingCopy& copy, bool flush);
     int nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
     int copyContent(int in, int out, const struct stat& source);
@@ -63,7 +74,6 @@ class PosixFileFunctions : public FileFunctions {
     int copyByReading(int in, int out, off_t length);
     int copyMetadata(int in, int out, const struct stat& source);
     int copyExtendedAttributes(int in, int out);
-    int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to);
     int linkUnnamed(int fd, const std::string& name);
     bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
     std::string nextTemporaryName(std::string_view suffix);
@@ -80,6 +90,7 @@ class PosixFileFunctions : public FileFunctions {
     // What the target folder has shown so far, so that calls known to fail are not repeated.
     bool m_cloneFails = false;      // FICLONE is not served between these folders
     bool m_emptyPathFails = false;  // linkat(AT_EMPTY_PATH) is not permitted to this process
+    bool m_renamesWork = false;     // both folders are on one mount: a rename joins them
     uid_t m_newOwner = 0;           // who owns a file newly made in the target
     gid_t m_newGroup = 0;
     int m_source = -1;

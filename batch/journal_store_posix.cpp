@@ -18,6 +18,8 @@ namespace plitvane {
 namespace {
 
 constexpr std::string_view kSuffix = ".journal";
+// A journal being started, before its header stands on the disk.
+constexpr std::string_view kStartingSuffix = ".journal.new";
 
 // Ids are made here of digits and dashes; nothing else may reach a path.
 bool validId(std::string_view id) {
@@ -25,32 +27,57 @@ bool validId(std::string_view id) {
                                       [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
 }
 
+// The lock of a journal: an open file description's own (OFD) lock on the whole file, like
+// flock(2) gone with the last descriptor of its opening, but one that another process can look
+// at without taking it.
+struct flock wholeFile(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+// Takes the lock without waiting: 0, EBUSY where another holds it, or errno.
+int lockJournal(int fd) {
+    struct flock lock = wholeFile(F_WRLCK);
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+        return 0;
+    }
+    return errno == EAGAIN || errno == EACCES ? EBUSY : errno;
+}
+
+bool lockedByAnother(int fd) {
+    struct flock lock = wholeFile(F_WRLCK);
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 class JournalFile final : public JournalSink {
   public:
-    explicit JournalFile(int fd) : m_fd(fd) {}
+    JournalFile(PosixCalls& calls, int fd) : m_calls(calls), m_fd(fd) {}
     ~JournalFile() override {
         writeOut();
-        close(m_fd);
+        m_calls.close(m_fd);
     }
     JournalFile(const JournalFile&) = delete;
     JournalFile& operator=(const JournalFile&) = delete;
 
     int writeOut() override {
         if (m_error == 0) {
-            m_error = writeAll(m_fd, m_lines);
+            m_error = writeAll(m_calls, m_fd, m_lines);
         }
         m_lines.clear();
         return m_error;
     }
 
     int secure() override {
-        if (writeOut() == 0 && fdatasync(m_fd) != 0) {
+        if (writeOut() == 0 && m_calls.sync(m_fd) != 0) {
             m_error = errno;
         }
         return m_error;
     }
 
   private:
+    PosixCalls& m_calls;
     int m_fd;
     int m_error = 0;  // the first failure: no line after it counts
 };
@@ -81,7 +108,11 @@ std::string isoLocalTime(const timespec& now) {
 
 }  // namespace
 
-PosixJournalStore::PosixJournalStore(std::string folder) : m_folder(std::move(folder)) {}
+PosixJournalStore::PosixJournalStore(std::string folder)
+    : PosixJournalStore(std::move(folder), m_ownCalls) {}
+
+PosixJournalStore::PosixJournalStore(std::string folder, PosixCalls& calls)
+    : m_calls(calls), m_folder(std::move(folder)) {}
 
 std::string PosixJournalStore::folderFromEnvironment() {
     const std::string state = userBaseFolder("XDG_STATE_HOME", ".local/state");
@@ -92,8 +123,11 @@ std::string PosixJournalStore::pathOf(std::string_view id) const {
     return m_folder + "/" + std::string(id) + std::string(kSuffix);
 }
 
+// The journal is written and flushed under a name that no reader takes, locked, and only then
+// given its id's name: a journal under its id always has its header, and its lock from the
+// start.
 std::unique_ptr<JournalSink> PosixJournalStore::create(JournalHeader& header, int& error) {
-    error = m_folder.empty() ? ENOENT : makePrivateFolders(m_folder);
+    error = m_folder.empty() ? ENOENT : makePrivateFolders(m_calls, m_folder);
     if (error != 0) {
         return nullptr;
     }
@@ -101,53 +135,109 @@ std::unique_ptr<JournalSink> PosixJournalStore::create(JournalHeader& header, in
     clock_gettime(CLOCK_REALTIME, &now);
     const std::string stem = idStem(now);
     header.start = isoLocalTime(now);
-    int fd = -1;
-    for (int attempt = 1; fd < 0 && attempt <= 100; ++attempt) {
+    for (int attempt = 1; attempt <= 100; ++attempt) {
         header.id = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
-        fd = open(pathOf(header.id).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC,
-                  0600);
-        if (fd < 0 && errno != EEXIST) {
-            break;
+        const std::string starting = m_folder + "/" + header.id + std::string(kStartingSuffix);
+        const int fd = m_calls.openAt(AT_FDCWD, starting.c_str(),
+                                      O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            error = errno;
+            return nullptr;
         }
+        auto journal = std::make_unique<JournalFile>(m_calls, fd);
+        journal->lines() = journalHeaderText(header);
+        error = lockJournal(fd);
+        if (error == 0) {
+            error = journal->secure();
+        }
+        if (error == 0 && m_calls.linkAt(AT_FDCWD, starting.c_str(), AT_FDCWD,
+                                         pathOf(header.id).c_str(), 0) != 0) {
+            error = errno;
+        }
+        m_calls.unlinkAt(AT_FDCWD, starting.c_str());
+        if (error == EEXIST) {
+            continue;
+        }
+        if (error == 0) {
+            error = flushFolder(m_calls, m_folder);
+        }
+        if (error != 0) {
+            return nullptr;
+        }
+        removeOldest();
+        return journal;
     }
-    if (fd < 0) {
-        error = errno;
-        return nullptr;
-    }
-    auto journal = std::make_unique<JournalFile>(fd);
-    journal->lines() = journalHeaderText(header);
-    error = journal->writeOut();
-    if (error != 0) {
-        unlink(pathOf(header.id).c_str());
-        return nullptr;
-    }
-    removeOldest();
-    return journal;
+    error = EEXIST;
+    return nullptr;
 }
 
 std::vector<std::string> PosixJournalStore::ids(int& error) {
     std::vector<std::string> found;
-    const int folder = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        m_calls.openAt(AT_FDCWD, m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (folder < 0) {
         error = errno == ENOENT ? 0 : errno;  // no run yet
         return found;
     }
-    error = readDirectory(folder, [&](int, const dirent& entry) {
+    std::vector<std::string> empty;
+    error = readDirectory(folder, [&](int fd, const dirent& entry) {
         const std::string_view name(entry.d_name);
-        if (name.ends_with(kSuffix) && validId(name.substr(0, name.size() - kSuffix.size()))) {
-            found.emplace_back(name.substr(0, name.size() - kSuffix.size()));
+        const std::string_view id = name.substr(0, name.size() - kSuffix.size());
+        if (!name.ends_with(kSuffix) || !validId(id)) {
+            return;
+        }
+        struct stat st;
+        if (m_calls.statAt(fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_size == 0) {
+            empty.emplace_back(id);
+        } else {
+            found.emplace_back(id);
         }
     });
-    close(folder);
+    m_calls.close(folder);
+    for (const std::string& id : empty) {
+        removeIfFree(pathOf(id));
+    }
     std::sort(found.begin(), found.end(), std::greater<>());
     return found;
 }
 
+// Removes a journal that no run or undo holds (its process is gone).
+void PosixJournalStore::removeIfFree(const std::string& path) {
+    const int fd = m_calls.openAt(AT_FDCWD, path.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        return;
+    }
+    if (lockJournal(fd) == 0) {
+        m_calls.unlinkAt(AT_FDCWD, path.c_str());
+    }
+    m_calls.close(fd);
+}
+
+// The oldest journals beyond the kept number go, and journals that a killed run left before
+// they had their names.
 void PosixJournalStore::removeOldest() {
     int error = 0;
     const std::vector<std::string> kept = ids(error);
     for (std::size_t i = kKeptRuns; i < kept.size(); ++i) {
-        unlink(pathOf(kept[i]).c_str());
+        removeIfFree(pathOf(kept[i]));
+    }
+    const int folder =
+        m_calls.openAt(AT_FDCWD, m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folder < 0) {
+        return;
+    }
+    std::vector<std::string> starting;
+    readDirectory(folder, [&](int, const dirent& entry) {
+        if (std::string_view(entry.d_name).ends_with(kStartingSuffix)) {
+            starting.emplace_back(m_folder + "/" + entry.d_name);
+        }
+    });
+    m_calls.close(folder);
+    for (const std::string& path : starting) {
+        removeIfFree(path);
     }
 }
 
@@ -156,7 +246,7 @@ std::optional<Journal> PosixJournalStore::read(const std::string& id, int& error
         error = ENOENT;
         return std::nullopt;
     }
-    const int fd = open(pathOf(id).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         error = errno;
         return std::nullopt;
@@ -164,21 +254,34 @@ std::optional<Journal> PosixJournalStore::read(const std::string& id, int& error
     std::string text;
     char buffer[65536];
     ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+    while ((got = m_calls.read(fd, buffer, sizeof buffer)) != 0) {
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
             error = errno;
-            close(fd);
+            m_calls.close(fd);
             return std::nullopt;
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }
-    close(fd);
+    m_calls.close(fd);
     auto journal = parseJournal(text);
     error = journal ? 0 : EINVAL;
     return journal;
+}
+
+bool PosixJournalStore::inUse(const std::string& id) {
+    if (!validId(id)) {
+        return false;
+    }
+    const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool locked = lockedByAnother(fd);
+    m_calls.close(fd);
+    return locked;
 }
 
 std::unique_ptr<JournalSink> PosixJournalStore::reopen(const std::string& id, int& error) {
@@ -186,22 +289,26 @@ std::unique_ptr<JournalSink> PosixJournalStore::reopen(const std::string& id, in
         error = ENOENT;
         return nullptr;
     }
-    const int fd = open(pathOf(id).c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDWR | O_APPEND | O_CLOEXEC, 0);
     if (fd < 0) {
         error = errno;
         return nullptr;
     }
-    auto journal = std::make_unique<JournalFile>(fd);
+    auto journal = std::make_unique<JournalFile>(m_calls, fd);
+    error = lockJournal(fd);
+    if (error != 0) {
+        return nullptr;
+    }
     // A journal cut off mid-line gets its line end first, so that the new lines stand whole.
     struct stat st;
     char last = '\n';
-    if (fstat(fd, &st) == 0 && st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) != 1) {
+    if (m_calls.fileStat(fd, &st) == 0 && st.st_size > 0 &&
+        pread(fd, &last, 1, st.st_size - 1) != 1) {
         last = '\n';
     }
     if (last != '\n') {
         journal->lines() = "\n";
     }
-    error = 0;
     return journal;
 }
 

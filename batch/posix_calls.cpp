@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace plitvane {
 
@@ -112,6 +115,39 @@ int PosixCalls::sync(int fd) {
 
 int PosixCalls::syncFileSystem(int fd) {
     return ::syncfs(fd);
+}
+
+int PosixCalls::makeFolder(int dirFd, const char* name, mode_t mode) {
+    return ::mkdirat(dirFd, name, mode);
+}
+
+int PosixCalls::mountOf(int dirFd, const char* name, int flags, std::uint64_t* mount) {
+    struct statx st {};
+    if (::statx(dirFd, name, flags, STATX_MNT_ID, &st) != 0) {
+        return -1;
+    }
+    if ((st.stx_mask & STATX_MNT_ID) == 0) {
+        errno = ENOSYS;  // a kernel before 5.8
+        return -1;
+    }
+    *mount = st.stx_mnt_id;
+    return 0;
+}
+
+uid_t PosixCalls::effectiveUser() {
+    return ::geteuid();
+}
+
+gid_t PosixCalls::effectiveGroup() {
+    return ::getegid();
+}
+
+pid_t PosixCalls::processId() {
+    return ::getpid();
+}
+
+int PosixCalls::signalProcess(pid_t pid, int signal) {
+    return ::kill(pid, signal);
 }
 
 }  // namespace plitvane

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace plitvane {
 
@@ -42,6 +43,15 @@ class PosixCalls {
     virtual int sync(int fd);
     /// Flushes the whole file system that `fd` is on (syncfs).
     virtual int syncFileSystem(int fd);
+    virtual int makeFolder(int dirFd, const char* name, mode_t mode);
+    /// The mount that holds `name` (statx STATX_MNT_ID); -1 with ENOSYS where the system does
+    /// not tell. With AT_EMPTY_PATH and an empty name, the mount of `dirFd` itself.
+    virtual int mountOf(int dirFd, const char* name, int flags, std::uint64_t* mount);
+    virtual uid_t effectiveUser();
+    virtual gid_t effectiveGroup();
+    virtual pid_t processId();
+    /// kill(2): with signal 0, whether the process exists (ESRCH when it is gone).
+    virtual int signalProcess(pid_t pid, int signal);
 };
 
 }  // namespace plitvane

@@ -16,17 +16,12 @@ constexpr std::string_view opName(JournalOp op) {
             return "move";
         case JournalOp::Copy:
             return "copy";
-        case JournalOp::Park:
-            return "park";
-        case JournalOp::Unpark:
-            return "unpark";
     }
     return "move";
 }
 
 std::optional<JournalOp> opNamed(std::string_view name) {
-    for (const JournalOp op :
-         {JournalOp::Move, JournalOp::Copy, JournalOp::Park, JournalOp::Unpark}) {
+    for (const JournalOp op : {JournalOp::Move, JournalOp::Copy}) {
         if (opName(op) == name) {
             return op;
         }
@@ -202,18 +197,14 @@ void readAfterLine(char tag, Fields& fields, Journal& journal) {
             step.result = StepResult::Failed;
             step.error = fields.number<int>().value_or(0);
             break;
-        case 'p':
-            if (auto name = fields.name()) {
-                step.result = StepResult::Done;
-                step.to = std::move(*name);
-            }
-            break;
         case 't': {
             auto file = fields.name();
             auto info = fields.name();
             if (file && info) {
                 step.trashed = static_cast<std::int32_t>(journal.trashed.size());
-                journal.trashed.push_back({std::move(*file), std::move(*info)});
+                // Journals of earlier versions do not tell which file went.
+                journal.trashed.push_back({std::move(*file), std::move(*info),
+                                           fields.identity().value_or(FileIdentity{})});
             }
             break;
         }
@@ -222,6 +213,9 @@ void readAfterLine(char tag, Fields& fields, Journal& journal) {
             break;
         case 'u':
             step.undone = true;
+            break;
+        case 'b':
+            step.fileBack = true;
             break;
         default:
             break;
@@ -238,7 +232,7 @@ bool mayHaveChanged(const JournalStep& step) {
 std::int64_t doneCount(const Journal& journal) {
     std::int64_t done = 0;
     for (const JournalStep& step : journal.steps) {
-        if (step.result == StepResult::Done && step.op != JournalOp::Park) {
+        if (step.result == StepResult::Done) {
             ++done;
         }
     }
@@ -257,7 +251,7 @@ bool fullyUndone(const Journal& journal) {
 RunState runState(const Journal& journal) {
     bool anyUndone = false;
     for (const JournalStep& step : journal.steps) {
-        anyUndone = anyUndone || step.undone;
+        anyUndone = anyUndone || step.undone || step.fileBack;
     }
     if (anyUndone) {
         return fullyUndone(journal) ? RunState::Undone : RunState::PartlyUndone;
@@ -275,6 +269,8 @@ std::string_view runStateName(RunState state) {
             return "undone";
         case RunState::PartlyUndone:
             return "partly-undone";
+        case RunState::Running:
+            return "running";
     }
     return "complete";
 }
@@ -328,16 +324,11 @@ void appendFailedLine(std::string& out, std::int64_t seq, int error) {
     out += '\n';
 }
 
-void appendParkedLine(std::string& out, std::int64_t seq, std::string_view name) {
-    appendStepTag(out, 'p', seq);
-    appendName(out, name);
-    out += '\n';
-}
-
 void appendTrashedLine(std::string& out, std::int64_t seq, const TrashedFile& kept) {
     appendStepTag(out, 't', seq);
     appendName(out, kept.file);
     appendName(out, kept.info);
+    appendIdentity(out, kept.identity);
     out += '\n';
 }
 
@@ -348,6 +339,11 @@ void appendNotRestorableLine(std::string& out, std::int64_t seq) {
 
 void appendUndoneLine(std::string& out, std::int64_t seq) {
     appendStepTag(out, 'u', seq);
+    out += '\n';
+}
+
+void appendFileBackLine(std::string& out, std::int64_t seq) {
+    appendStepTag(out, 'b', seq);
     out += '\n';
 }
 

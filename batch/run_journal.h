@@ -16,19 +16,20 @@ namespace plitvane {
 //   plitvane-journal 1 / id ID / start ISO-8601 / method rename|copy / actions LIST /
 //   folder PATH / target PATH / files N
 // then, for each step, a line before it and lines after it:
-//   s SEQ OP DEVICE INODE SIZE SECONDS.NANOSECONDS FROM TO   about to: OP move|copy|park|unpark
-//   d SEQ                       done                 m SEQ DEVICE INODE SIZE TIME  done, made this
-//   f SEQ ERRNO                 failed               p SEQ NAME       parked under NAME
-//   t SEQ FILE INFO             the file at TO kept in the trash first
+//   s SEQ OP DEVICE INODE SIZE SECONDS.NANOSECONDS FROM TO   about to: OP move|copy
+//   d SEQ                       done
+//   m SEQ DEVICE INODE SIZE TIME   done, and made this file (a copy; a move that copied)
+//   f SEQ ERRNO                 failed
+//   t SEQ FILE INFO DEVICE INODE SIZE TIME   the file at TO goes to the trash first, as FILE
 //   n SEQ                       the file at TO replaced without a way back
 //   u SEQ                       reversed by an undo
+//   b SEQ                       its file back by an undo, but not the file it replaced
 //   end complete|stopped
 // A later line about a step overrides an earlier one. Only whole lines count: a journal cut
 // off mid-line is read up to its last line end.
 
-/// What a step does: Move and Copy take a listed file from the folder to the target; Park moves
-/// it aside to a hidden name in the same folder, Unpark from there to its new name.
-enum class JournalOp { Move, Copy, Park, Unpark };
+/// What a step does: Move and Copy take a listed file from the folder to the target.
+enum class JournalOp { Move, Copy };
 
 enum class StepResult { Unknown, Done, Failed };
 
@@ -45,14 +46,15 @@ struct JournalHeader {
 struct JournalStep {
     JournalOp op = JournalOp::Move;
     FileIdentity before;  // the file at `from` just before the step
-    std::string from;     // in the folder (Unpark: in the target)
-    std::string to;       // in the target (Park: as the `p` line tells)
+    std::string from;     // in the folder
+    std::string to;       // in the target
     StepResult result = StepResult::Unknown;
     int error = 0;
-    std::optional<FileIdentity> made = {};  // Copy: the file it made
+    std::optional<FileIdentity> made = {};  // the file it made (a copy; a move that copied)
     std::int32_t trashed = -1;  // the file at `to` kept in the trash: Journal::trashed[this]
     bool notRestorable = false;
-    bool undone = false;
+    bool undone = false;    // reversed in full
+    bool fileBack = false;  // its file reversed, but not the file it replaced
 };
 
 enum class JournalEnding { None, Complete, Stopped };
@@ -64,12 +66,13 @@ struct Journal {
     JournalEnding ending = JournalEnding::None;
 };
 
-/// A run as the history lists it.
-enum class RunState { Complete, Interrupted, Undone, PartlyUndone };
+/// A run as the history lists it; Running where a run or an undo holds its journal now (which
+/// the journal's text cannot tell).
+enum class RunState { Complete, Interrupted, Undone, PartlyUndone, Running };
 RunState runState(const Journal& journal);
 std::string_view runStateName(RunState state);
 
-/// How many listed files the run did (a parked file counts once, when it reached its name).
+/// How many listed files the run did.
 std::int64_t doneCount(const Journal& journal);
 
 /// Whether `undone` is set on every step that changed something.
@@ -81,10 +84,10 @@ void appendStepLine(std::string& out, std::int64_t seq, JournalOp op, const File
 void appendDoneLine(std::string& out, std::int64_t seq);
 void appendMadeLine(std::string& out, std::int64_t seq, const FileIdentity& made);
 void appendFailedLine(std::string& out, std::int64_t seq, int error);
-void appendParkedLine(std::string& out, std::int64_t seq, std::string_view name);
 void appendTrashedLine(std::string& out, std::int64_t seq, const TrashedFile& kept);
 void appendNotRestorableLine(std::string& out, std::int64_t seq);
 void appendUndoneLine(std::string& out, std::int64_t seq);
+void appendFileBackLine(std::string& out, std::int64_t seq);
 void appendEndLine(std::string& out, bool stopped);
 
 /// Reads a journal's text; nothing when it is no journal of this program.

@@ -266,8 +266,10 @@ void Planner::settleFirstClaimers() {
 }
 
 // A first claimer is Ok where its new name is free or will be: held by a listed file that
-// moves away first (a chain), or by itself (a change of case). A cycle of such files is Ok
-// throughout: one of them steps aside to a temporary name.
+// moves away first (a chain), or by itself (a change of case). The name rules never make a
+// cycle of such files (a new name is longer than the old one, or a slug that stays a slug);
+// should one appear, no file of it can go first, and each is a collision with the file at its
+// new name. A cycle is entered only at its start, as each name has one first claimer.
 void Planner::settleChainFrom(std::int32_t start) {
     std::vector<std::int32_t> path;
     PlanState outcome = PlanState::Ok;
@@ -285,19 +287,21 @@ void Planner::settleChainFrom(std::int32_t start) {
         } else if (holder.kind == HolderKind::Outside) {
             outcome = PlanState::Exists;
         } else if (m_onPath[at(holder.file)]) {
-            outcome = PlanState::Ok;  // a cycle
+            outcome = PlanState::Collision;
         } else {
             path.push_back(file);
             m_onPath[at(file)] = true;
             file = holder.file;
             continue;
         }
-        fileAt(file).state = outcome;
-        m_settled[at(file)] = true;
+        path.push_back(file);
         break;
     }
     for (const std::int32_t file : path) {
         fileAt(file).state = outcome;
+        if (outcome == PlanState::Collision) {
+            fileAt(file).claimant = kNoFile;
+        }
         m_settled[at(file)] = true;
         m_onPath[at(file)] = false;
     }
@@ -310,48 +314,19 @@ std::int32_t Planner::dependencyOf(std::int32_t file) const {
     return moves && m_movesInPlace ? planned.other : kNoFile;
 }
 
-// List order, except that a file whose new name another listed file leaves goes after it. A
-// cycle is entered only at its start (each name has one claimer), so the start steps aside,
-// the others follow back round the cycle, and the start comes last.
+// List order, except that a file whose new name another listed file leaves goes after it.
 void Planner::orderSteps() {
     std::vector<bool> taken(count(), false);
-    std::vector<bool>& onPath = m_onPath;
-    m_plan.steps.reserve(count() + 2);
+    m_plan.order.reserve(count());
     std::vector<std::int32_t> path;
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
-        if (taken[at(i)]) {
-            continue;
-        }
         path.clear();
-        bool cycle = false;
-        for (std::int32_t file = i;;) {
+        for (std::int32_t file = i; file != kNoFile && !taken[at(file)];
+             file = dependencyOf(file)) {
             path.push_back(file);
-            onPath[at(file)] = true;
-            const std::int32_t next = dependencyOf(file);
-            if (next == kNoFile || taken[at(next)]) {
-                break;
-            }
-            if (onPath[at(next)]) {
-                cycle = true;
-                break;
-            }
-            file = next;
-        }
-        if (cycle) {
-            m_plan.steps.push_back({path.front(), StepKind::Park});
-            for (auto it = path.rbegin(); it + 1 != path.rend(); ++it) {
-                m_plan.steps.push_back({*it, StepKind::Take});
-            }
-            m_plan.steps.push_back({path.front(), StepKind::Unpark});
-        } else {
-            for (auto it = path.rbegin(); it != path.rend(); ++it) {
-                m_plan.steps.push_back({*it, StepKind::Take});
-            }
-        }
-        for (const std::int32_t file : path) {
             taken[at(file)] = true;
-            onPath[at(file)] = false;
         }
+        m_plan.order.insert(m_plan.order.end(), path.rbegin(), path.rend());
     }
 }
 

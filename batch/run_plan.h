@@ -19,7 +19,8 @@ enum class PlanState : std::uint8_t {
     Empty,      // the new name is empty: passed over
     Hidden,     // the new name would begin with "." and hide the file: passed over
     Exists,     // a file that is not part of the run stands at the new name: the question
-    Collision,  // an earlier file of the run takes the same new name: a failure
+    Collision,  // an earlier file of the run takes the same new name, or the listed file at the
+                // new name waits for this one in turn (a cycle of names): a failure
     Folder,     // a folder stands at the new name: a failure
     TooLong,    // longer than the target's file system allows: a failure
 };
@@ -43,23 +44,14 @@ struct PlannedFile {
     std::uint32_t nameBegin = 0;  // the new name's place in RunPlan::names
     std::uint32_t nameEnd = 0;
     PlanState state = PlanState::Ok;
-    /// Collision: the earlier file that takes the name. Ok and Exists: the listed file that
-    /// stands at the new name now and takes its turn first. Else kNoFile.
+    /// Collision: the earlier file that takes the name, or the listed file of the cycle that
+    /// stands at it. Ok and Exists: the listed file that stands at the new name now and takes
+    /// its turn first. Else kNoFile.
     std::int32_t other = kNoFile;
     /// The first file of the run, in list order, that wants this new name (this file itself,
     /// or kNoFile where the file is passed over or fails before it is taken): files with the
     /// same claimant share one name, which the run gives at most one of them.
     std::int32_t claimant = kNoFile;
-};
-
-/// One step of a run. Every file is taken once, by a Take, or by a Park (out of the way, to a
-/// hidden temporary name) and a later Unpark (from there to its new name) when it is part of a
-/// cycle of names.
-enum class StepKind : std::uint8_t { Take, Park, Unpark };
-
-struct PlanStep {
-    std::int32_t file = 0;
-    StepKind kind = StepKind::Take;
 };
 
 struct PlanRequest {
@@ -70,11 +62,11 @@ struct PlanRequest {
 };
 
 /// A whole run, decided before its first file moves: each file's new name and state, in list
-/// order, and the order of the steps. A file whose new name another listed file holds, and
-/// which that file leaves, goes after it.
+/// order, and the order in which the run takes the files (each once). A file whose new name
+/// another listed file holds, and which that file leaves, goes after it.
 struct RunPlan {
     std::vector<PlannedFile> files;
-    std::vector<PlanStep> steps;
+    std::vector<std::int32_t> order;
     std::string names;  // the new names, one after the other: a plan of 100,000 files stays small
     bool ignoresCase = false;  // the target's file system compares names without case
 

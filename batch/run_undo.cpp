@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
+#include <unordered_map>
+
+#include "names/name_case.h"
 
 namespace plitvane {
 
 namespace {
+
+// What stands where a step's files may be, looked at for the whole plan before any decision.
+struct StepLooks {
+    std::optional<FileIdentity> atNew;         // the step's new name, in the run's target
+    std::optional<FileIdentity> atOld;         // its old name, in the run's folder
+    std::optional<FileIdentity> inTrash = {};  // the trash's file for the one the step replaced
+    bool sameBytes = false;                    // the files at both names hold the same bytes
+};
 
 // The file found under a name, if any.
 std::optional<FileIdentity> lookUp(FileFunctions& files, FolderSide side, const std::string& name) {
@@ -17,67 +28,172 @@ std::optional<FileIdentity> lookUp(FileFunctions& files, FolderSide side, const 
     return found;
 }
 
-// Whether the file under the new name is the one the step put there: the same inode after a
-// rename, the same size and modification time after a move that copied.
-bool isStepsFile(const JournalStep& step, const FileIdentity& found) {
-    const bool known = step.before.inode != 0;
-    return known && (found.sameInode(step.before) || found.sameStamp(step.before));
-}
-
-const JournalStep& stepOf(const UndoPlan& plan, const UndoItem& item) {
-    return plan.journal.steps[static_cast<std::size_t>(item.seq)];
-}
-
 const TrashedFile& trashedOf(const Journal& journal, const JournalStep& step) {
     return journal.trashed[static_cast<std::size_t>(step.trashed)];
 }
 
-// A step that moved a file (Move, Park, Unpark): back from `to` in the target to `from`.
-UndoItem decideMove(std::int64_t seq, const JournalStep& step, FileFunctions& files) {
-    UndoItem item{.seq = seq, .action = UndoAction::Missing};
-    // Undo's source is the run's target, and its target the run's folder.
-    const auto atNew = lookUp(files, FolderSide::Source, step.to);
-    const auto atOld = lookUp(files, FolderSide::Target, step.from);
-    if (atNew && isStepsFile(step, *atNew)) {
-        if (!atOld) {
-            item.action = UndoAction::MoveBack;
-        } else if (atOld->sameInode(*atNew)) {
-            item.action = UndoAction::MoveBack;
-            item.oneFile = true;
-        } else {
-            item.action = UndoAction::NameTaken;
+// Undo's source is the run's target, and its target the run's folder. Two files of the same
+// size and modification time under the two names are compared byte for byte: they may be one
+// file's two copies (a move that copied, or a copy, cut off before the journal told it all).
+StepLooks lookAt(const Journal& journal, const JournalStep& step, FileFunctions& files) {
+    StepLooks looks{.atNew = lookUp(files, FolderSide::Source, step.to),
+                    .atOld = lookUp(files, FolderSide::Target, step.from)};
+    if (step.trashed >= 0) {
+        looks.inTrash = lookUp(files, FolderSide::Source, trashedOf(journal, step).file);
+    }
+    const bool madeKnown = step.made && looks.atNew && *looks.atNew == *step.made;
+    if (looks.atNew && looks.atOld && !looks.atNew->sameInode(*looks.atOld) &&
+        looks.atNew->sameStamp(*looks.atOld) && !(step.op == JournalOp::Copy && madeKnown)) {
+        looks.sameBytes = files.sameContent(step.to, step.from) == 0;
+    }
+    return looks;
+}
+
+bool needsUndo(const JournalStep& step) {
+    return !step.undone && step.result != StepResult::Failed;
+}
+
+// The looks of steps [begin, end), by sequence number from `begin`.
+std::vector<StepLooks> lookAtSteps(const Journal& journal, FileFunctions& files, std::int64_t begin,
+                                   std::int64_t end) {
+    std::vector<StepLooks> looks(static_cast<std::size_t>(end - begin));
+    for (std::int64_t seq = begin; seq < end; ++seq) {
+        const JournalStep& step = journal.steps[static_cast<std::size_t>(seq)];
+        if (needsUndo(step)) {
+            looks[static_cast<std::size_t>(seq - begin)] = lookAt(journal, step, files);
         }
-    } else if (atOld && step.before.inode != 0 && atOld->sameInode(step.before)) {
+    }
+    return looks;
+}
+
+// Decides the steps last first, keeping track of the names that the items decided so far free
+// in the run's target: where that is the run's folder too, a later item may take such a name.
+class UndoPlanner {
+  public:
+    UndoPlanner(const Journal& journal, const TargetTraits& folder)
+        : m_journal(journal), m_inPlace(folder.isSourceFolder), m_comparison(folder.comparison) {}
+
+    void decide(std::int64_t seq, const StepLooks& looks, std::vector<UndoItem>& items);
+
+  private:
+    UndoItem decideMove(std::int64_t seq, const JournalStep& step, const StepLooks& looks);
+    UndoItem decideCopy(std::int64_t seq, const JournalStep& step, const StepLooks& looks) const;
+    std::optional<UndoItem> decideReplaced(std::int64_t seq, const JournalStep& step,
+                                           const StepLooks& looks) const;
+    bool freedFor(const std::string& name, const FileIdentity& occupant) const;
+    void frees(const std::string& name, const FileIdentity& leaving);
+
+    const Journal& m_journal;
+    const bool m_inPlace;
+    const NameComparison m_comparison;
+    std::unordered_map<std::string, FileIdentity> m_freed;  // by name key: the file leaving it
+};
+
+void UndoPlanner::decide(std::int64_t seq, const StepLooks& looks, std::vector<UndoItem>& items) {
+    const JournalStep& step = m_journal.steps[static_cast<std::size_t>(seq)];
+    const UndoItem item =
+        step.op == JournalOp::Copy ? decideCopy(seq, step, looks) : decideMove(seq, step, looks);
+    if ((item.action == UndoAction::MoveBack || item.action == UndoAction::RemoveCopy) &&
+        looks.atNew) {
+        frees(step.to, *looks.atNew);
+    }
+    items.push_back(item);
+    if (const auto replaced = decideReplaced(seq, step, looks)) {
+        items.push_back(*replaced);
+    }
+}
+
+bool UndoPlanner::freedFor(const std::string& name, const FileIdentity& occupant) const {
+    if (!m_inPlace) {
+        return false;
+    }
+    std::string storage;
+    const auto found = m_freed.find(std::string(m_comparison.key(name, storage)));
+    return found != m_freed.end() && found->second.sameInode(occupant);
+}
+
+void UndoPlanner::frees(const std::string& name, const FileIdentity& leaving) {
+    if (m_inPlace) {
+        std::string storage;
+        m_freed[std::string(m_comparison.key(name, storage))] = leaving;
+    }
+}
+
+// A step that moved a file: back from `to` in the target to `from`. The file at the new name is
+// the step's where it is the same inode (a rename), the file the step made (a move that
+// copied), or, where the journal does not tell that, one of the same size and time.
+UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
+                                 const StepLooks& looks) {
+    UndoItem item{.seq = seq, .action = UndoAction::Missing};
+    const std::optional<FileIdentity>& atNew = looks.atNew;
+    const std::optional<FileIdentity>& atOld = looks.atOld;
+    const bool known = step.before.inode != 0;
+    const bool stepsFile =
+        atNew && known &&
+        (atNew->sameInode(step.before) ||
+         (step.made ? atNew->sameInode(*step.made) : atNew->sameStamp(step.before)));
+    const bool original = atOld && known && atOld->sameInode(step.before);
+    if (stepsFile && !atOld) {
+        item.action = UndoAction::MoveBack;
+    } else if (stepsFile && atOld->sameInode(*atNew)) {
+        // A rename between two links of one file does nothing: only a change of case is one.
+        const bool caseOnly = m_comparison.ignoresCase() && differOnlyInCase(step.from, step.to);
+        item.action = caseOnly ? UndoAction::MoveBack : UndoAction::SameFile;
+        item.oneFile = caseOnly;
+    } else if (stepsFile && (original || looks.sameBytes)) {
+        // The file stands at its old name already (its source, or a copy back, was never
+        // removed): the second copy at the new name goes, if it is still that copy.
+        item.action = looks.sameBytes ? UndoAction::RemoveCopy : UndoAction::Changed;
+        item.removed = *atNew;
+    } else if (stepsFile && freedFor(step.from, *atOld)) {
+        item.action = UndoAction::MoveBack;
+        item.afterEarlier = true;
+    } else if (stepsFile) {
+        item.action = UndoAction::NameTaken;
+    } else if (atOld && known && (original || atOld->sameStamp(step.before))) {
         item.action = UndoAction::Nothing;  // it never left, or is back already
     }
     return item;
 }
 
-UndoItem decideCopy(std::int64_t seq, const JournalStep& step, FileFunctions& files) {
+UndoItem UndoPlanner::decideCopy(std::int64_t seq, const JournalStep& step,
+                                 const StepLooks& looks) const {
     UndoItem item{.seq = seq, .action = UndoAction::Changed};
-    const auto atNew = lookUp(files, FolderSide::Source, step.to);
-    if (!atNew) {
+    if (!looks.atNew) {
         item.action = UndoAction::Nothing;  // never made, or removed already
-    } else if (step.made && *atNew == *step.made) {
+    } else if (step.made ? *looks.atNew == *step.made : looks.sameBytes) {
+        // Still the file the run made; or, where a kill cut its line off, one that is byte for
+        // byte its source.
         item.action = UndoAction::RemoveCopy;
+        item.removed = *looks.atNew;
     }
     return item;
 }
 
-// The file that the step replaced, back from the trash once the step is reversed.
-std::optional<UndoItem> decideReplaced(std::int64_t seq, const Journal& journal,
-                                       const JournalStep& step, FileFunctions& files) {
+// The file that the step replaced, back from the trash once the step is reversed: only the
+// very file that went there (where the journal tells which: its inode, which the system may
+// give another file once it is gone, and its size and time).
+std::optional<UndoItem> UndoPlanner::decideReplaced(std::int64_t seq, const JournalStep& step,
+                                                    const StepLooks& looks) const {
     if (step.notRestorable) {
         return UndoItem{.seq = seq, .action = UndoAction::NotRestorable, .replaced = true};
     }
     if (step.trashed < 0) {
         return std::nullopt;
     }
-    const bool inTrash =
-        lookUp(files, FolderSide::Source, trashedOf(journal, step).file).has_value();
-    return UndoItem{.seq = seq,
-                    .action = inTrash ? UndoAction::Restore : UndoAction::TrashGone,
-                    .replaced = true};
+    const FileIdentity& went = trashedOf(m_journal, step).identity;
+    const bool known = went.inode != 0;
+    UndoAction action = UndoAction::TrashGone;
+    if (looks.inTrash && (!known || *looks.inTrash == went)) {
+        action = UndoAction::Restore;
+    } else if (known && looks.atNew && *looks.atNew == went) {
+        action = UndoAction::Nothing;  // back already
+    }
+    return UndoItem{.seq = seq, .action = action, .replaced = true};
+}
+
+const JournalStep& stepOf(const UndoPlan& plan, const UndoItem& item) {
+    return plan.journal.steps[static_cast<std::size_t>(item.seq)];
 }
 
 int settleErrorFor(const std::vector<UnsettledMove>& failed, const std::string& name) {
@@ -93,68 +209,85 @@ UndoAction failureOf(UndoAction action, int error) {
     if (error == EEXIST) {
         return UndoAction::NameTaken;
     }
-    if (error == kNotTheSameFile) {
-        return UndoAction::Changed;
+    if (error == kNotTheSameFile || error == kChangedWhileCopied) {
+        return action == UndoAction::Restore ? UndoAction::TrashGone : UndoAction::Changed;
+    }
+    if (error == ENOENT && action == UndoAction::Restore) {
+        return UndoAction::TrashGone;
     }
     return action;
 }
 
-// The undo's own progress: each step's items in a row, the step marked reversed in the journal
-// once all of them are.
+// How far a step was reversed: its file, and the file it replaced.
+struct StepProgress {
+    std::int64_t seq = 0;
+    bool fileBack = true;
+    bool replacedBack = true;
+};
+
+// The undo's own progress: each step's items in a row, the step marked in the journal once
+// they are done: reversed in full, or its file back but not the file it replaced.
 class Undo {
   public:
-    Undo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal)
-        : m_plan(plan), m_files(files), m_journal(journal) {}
+    Undo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
+         const std::atomic<bool>* stop)
+        : m_plan(plan), m_files(files), m_journal(journal), m_stop(stop) {}
 
     UndoReport perform();
 
   private:
     int carryOut(const UndoItem& item);
     void noteFailure(const UndoItem& item, UndoAction action, int error);
-    void finishStep(std::int64_t seq, bool reversed);
-    bool failedAtSettle(std::int64_t seq) const;
+    void finishStep(const StepProgress& step);
+    bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
     void settle();
 
     const UndoPlan& m_plan;
     FileFunctions& m_files;
     JournalSink* m_journal;
+    const std::atomic<bool>* m_stop;
     UndoReport m_report;
-    // Moves back whose sources (the files at the new names) may wait for the next flush, the
-    // steps that wait with them to be marked reversed, and the steps whose move then failed.
+    // Moves back whose sources (the files at the new names) may wait for the next flush, and
+    // the steps that wait with them to be marked.
     std::vector<const UndoItem*> m_unsettled;
-    std::vector<std::pair<std::int64_t, bool>> m_waitingSteps;
-    std::vector<std::int64_t> m_failedAtSettle;
+    std::vector<StepProgress> m_waitingSteps;
 };
 
 UndoReport Undo::perform() {
+    m_files.watchStop(m_stop);
     const std::vector<UndoItem>& items = m_plan.items;
     for (std::size_t at = 0; at < items.size();) {
-        const std::int64_t seq = items[at].seq;
-        bool reversed = true;
+        if (stopRequested()) {
+            m_report.stopped = true;
+            break;
+        }
+        StepProgress step{.seq = items[at].seq};
         bool waits = false;
-        for (; at < items.size() && items[at].seq == seq; ++at) {
+        for (; at < items.size() && items[at].seq == step.seq; ++at) {
             const UndoItem& item = items[at];
-            if (item.action == UndoAction::Restore) {
+            if (item.action == UndoAction::Restore || item.afterEarlier) {
                 settle();  // the name is free only once a move back has removed what stood there
             }
             const int error = carryOut(item);
-            if (isUndoFailure(item.action) || error != 0) {
+            bool& back = item.replaced ? step.replacedBack : step.fileBack;
+            if (error == ECANCELED) {
+                m_report.stopped = true;
+                back = false;
+            } else if (isUndoFailure(item.action) || error != 0) {
                 noteFailure(item, failureOf(item.action, error), error);
-                reversed = false;
-                continue;
-            }
-            if (item.action != UndoAction::Nothing) {
+                back = false;
+            } else if (item.action != UndoAction::Nothing) {
                 ++m_report.reversed;
-            }
-            if (item.action == UndoAction::MoveBack) {
-                m_unsettled.push_back(&item);
-                waits = true;
+                if (item.action == UndoAction::MoveBack) {
+                    m_unsettled.push_back(&item);
+                    waits = true;
+                }
             }
         }
         if (waits) {
-            m_waitingSteps.emplace_back(seq, reversed);
+            m_waitingSteps.push_back(step);
         } else {
-            finishStep(seq, reversed && !failedAtSettle(seq));
+            finishStep(step);
         }
         if (m_files.settleDue()) {
             settle();
@@ -176,7 +309,7 @@ int Undo::carryOut(const UndoItem& item) {
             }
             return m_files.transfer(Transfer::Move, step.to, step.from);
         case UndoAction::RemoveCopy:
-            return m_files.removeIfSame(step.to, *step.made);
+            return m_files.removeIfSame(step.to, item.removed);
         case UndoAction::Restore:
             return m_files.restoreFromTrash(trashedOf(m_plan.journal, step), step.to);
         default:
@@ -189,16 +322,18 @@ void Undo::noteFailure(const UndoItem& item, UndoAction action, int error) {
                                  std::string(undoTo(m_plan, item)), action, error > 0 ? error : 0});
 }
 
-void Undo::finishStep(std::int64_t seq, bool reversed) {
-    if (reversed && m_journal != nullptr) {
-        appendUndoneLine(m_journal->lines(), seq);
-        m_journal->writeOutIfFull();
+void Undo::finishStep(const StepProgress& step) {
+    if (m_journal == nullptr || !step.fileBack) {
+        return;
     }
-}
-
-bool Undo::failedAtSettle(std::int64_t seq) const {
-    return std::find(m_failedAtSettle.begin(), m_failedAtSettle.end(), seq) !=
-           m_failedAtSettle.end();
+    if (step.replacedBack) {
+        appendUndoneLine(m_journal->lines(), step.seq);
+    } else {
+        appendFileBackLine(m_journal->lines(), step.seq);
+    }
+    if (m_journal->full()) {
+        m_journal->writeOut();
+    }
 }
 
 // Moves back across file systems stand complete at their old names; once flushed, their
@@ -209,12 +344,14 @@ void Undo::settle() {
         if (const int error = settleErrorFor(failed, stepOf(m_plan, *item).to)) {
             --m_report.reversed;
             noteFailure(*item, UndoAction::MoveBack, error);
-            m_failedAtSettle.push_back(item->seq);
+            for (StepProgress& step : m_waitingSteps) {
+                step.fileBack = step.fileBack && step.seq != item->seq;
+            }
         }
     }
     m_unsettled.clear();
-    for (const auto& [seq, reversed] : m_waitingSteps) {
-        finishStep(seq, reversed && !failedAtSettle(seq));
+    for (const StepProgress& step : m_waitingSteps) {
+        finishStep(step);
     }
     m_waitingSteps.clear();
 }
@@ -231,6 +368,7 @@ bool isUndoFailure(UndoAction action) {
         case UndoAction::Missing:
         case UndoAction::NameTaken:
         case UndoAction::Changed:
+        case UndoAction::SameFile:
         case UndoAction::NotRestorable:
         case UndoAction::TrashGone:
             return true;
@@ -254,6 +392,8 @@ std::string_view undoActionName(UndoAction action) {
             return "taken";
         case UndoAction::Changed:
             return "changed";
+        case UndoAction::SameFile:
+            return "same-file";
         case UndoAction::NotRestorable:
             return "not-restorable";
         case UndoAction::TrashGone:
@@ -261,28 +401,6 @@ std::string_view undoActionName(UndoAction action) {
     }
     return "missing";
 }
-
-namespace {
-
-// The items of steps [begin, end), last step first.
-std::vector<UndoItem> decideSteps(const Journal& journal, FileFunctions& files, std::int64_t begin,
-                                  std::int64_t end) {
-    std::vector<UndoItem> items;
-    for (std::int64_t seq = end - 1; seq >= begin; --seq) {
-        const JournalStep& step = journal.steps[static_cast<std::size_t>(seq)];
-        if (step.undone || step.result == StepResult::Failed) {
-            continue;
-        }
-        items.push_back(step.op == JournalOp::Copy ? decideCopy(seq, step, files)
-                                                   : decideMove(seq, step, files));
-        if (const auto replaced = decideReplaced(seq, journal, step, files)) {
-            items.push_back(*replaced);
-        }
-    }
-    return items;
-}
-
-}  // namespace
 
 UndoPlan PlanUndo(Journal journal, FileFunctions& files) {
     UndoPlan plan;
@@ -295,15 +413,23 @@ UndoPlan PlanUndo(Journal journal, FileFunctions& files) {
         return plan;
     }
     // Nothing moves while the plan is made: a long journal's older half is looked at on the
-    // other core meanwhile.
+    // other core meanwhile. The decisions then go last step first, in one pass.
     constexpr std::int64_t kStepsWorthAThread = 4096;
     const auto count = static_cast<std::int64_t>(plan.journal.steps.size());
     const std::int64_t half = count >= kStepsWorthAThread ? count / 2 : 0;
     auto older = std::async(half > 0 ? std::launch::async : std::launch::deferred,
-                            [&] { return decideSteps(plan.journal, files, 0, half); });
-    plan.items = decideSteps(plan.journal, files, half, count);
-    std::vector<UndoItem> olderItems = older.get();
-    plan.items.insert(plan.items.end(), olderItems.begin(), olderItems.end());
+                            [&] { return lookAtSteps(plan.journal, files, 0, half); });
+    const std::vector<StepLooks> newer = lookAtSteps(plan.journal, files, half, count);
+    const std::vector<StepLooks> olderLooks = older.get();
+    UndoPlanner planner(plan.journal, files.targetTraits());
+    for (std::int64_t seq = count - 1; seq >= 0; --seq) {
+        if (needsUndo(plan.journal.steps[static_cast<std::size_t>(seq)])) {
+            planner.decide(seq,
+                           seq >= half ? newer[static_cast<std::size_t>(seq - half)]
+                                       : olderLooks[static_cast<std::size_t>(seq)],
+                           plan.items);
+        }
+    }
     return plan;
 }
 
@@ -321,26 +447,20 @@ std::string_view undoTo(const UndoPlan& plan, const UndoItem& item) {
     if (item.replaced) {
         return step.to;
     }
-    return step.op == JournalOp::Copy ? std::string_view() : std::string_view(step.from);
+    const bool goes = step.op == JournalOp::Copy || item.action == UndoAction::RemoveCopy;
+    return goes ? std::string_view() : std::string_view(step.from);
 }
 
 bool hasWork(const UndoPlan& plan) {
-    for (const UndoItem& item : plan.items) {
-        if (item.action != UndoAction::Nothing) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(plan.items.begin(), plan.items.end(), [](const UndoItem& item) {
+        return item.action != UndoAction::Nothing && item.action != UndoAction::NotRestorable &&
+               item.action != UndoAction::TrashGone;
+    });
 }
 
-UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalStore& journals) {
-    int error = 0;
-    const std::unique_ptr<JournalSink> journal = journals.reopen(plan.journal.header.id, error);
-    UndoReport report = Undo(plan, files, journal.get()).perform();
-    if (report.journalError == 0) {
-        report.journalError = error;
-    }
-    return report;
+UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
+                        const std::atomic<bool>* stop) {
+    return Undo(plan, files, journal, stop).perform();
 }
 
 }  // namespace plitvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,12 +17,14 @@ namespace plitvane {
 /// stand now.
 enum class UndoAction {
     MoveBack,       // the file goes back from its new name to its old one
-    RemoveCopy,     // the run's copy goes: it is still the file the run made
+    RemoveCopy,     // the file at the new name goes: a copy the run made, or a second copy of
+                    // a file that stands at its old name already (a move that copied, cut off)
     Restore,        // the file that the run replaced comes back from the trash
     Nothing,        // never carried out, or reversed already: nothing to do
     Missing,        // the file stands under neither of its names
     NameTaken,      // another file took the old name since the run
     Changed,        // the copy changed since the run, or is not known as the run's: kept
+    SameFile,       // the old name is another hard link of the file at the new name
     NotRestorable,  // the replaced file could not be kept in a trash
     TrashGone,      // the replaced file is no longer in the trash
 };
@@ -29,7 +32,7 @@ enum class UndoAction {
 /// Whether an action means a step that cannot be reversed.
 bool isUndoFailure(UndoAction action);
 
-/// "move-back", "remove", "restore", "nothing", "missing", "taken", "changed",
+/// "move-back", "remove", "restore", "nothing", "missing", "taken", "changed", "same-file",
 /// "not-restorable", "trash-gone": the states of the undo's dry run.
 std::string_view undoActionName(UndoAction action);
 
@@ -38,12 +41,15 @@ std::string_view undoActionName(UndoAction action);
 struct UndoItem {
     std::int64_t seq = 0;
     UndoAction action = UndoAction::Nothing;
-    bool replaced = false;  // the item of the file that the run replaced
-    bool oneFile = false;   // MoveBack: both names lead to the file (they differ in case only)
+    bool replaced = false;      // the item of the file that the run replaced
+    bool oneFile = false;       // MoveBack: both names lead to the file (they differ in case only)
+    bool afterEarlier = false;  // MoveBack: its old name is free once an earlier item is done
+    FileIdentity removed = {};  // RemoveCopy: the file that goes, as it must still be
 };
 
-/// An undo decided in full before anything moves, last step first; the undo, its dry run and
-/// its question all read it.
+/// An undo decided in full before anything moves, last step first, as a whole: a name that an
+/// earlier item frees is free for a later one. The undo, its dry run and its question all read
+/// it.
 struct UndoPlan {
     Journal journal;
     std::vector<UndoItem> items;
@@ -61,7 +67,9 @@ UndoPlan PlanUndo(Journal journal, FileFunctions& files);
 std::string_view undoFrom(const UndoPlan& plan, const UndoItem& item);
 std::string_view undoTo(const UndoPlan& plan, const UndoItem& item);
 
-/// Whether a plan reverses or fails anything at all (else there is nothing to undo).
+/// Whether a plan leaves anything to reverse, or a failure that may yet clear (a taken name
+/// that is freed later). Files that can never come back (no trash kept them, or it was emptied)
+/// leave nothing to do.
 bool hasWork(const UndoPlan& plan);
 
 /// A step that could not be reversed.
@@ -75,12 +83,15 @@ struct UndoNote {
 struct UndoReport {
     std::int64_t reversed = 0;
     std::vector<UndoNote> failures;
+    bool stopped = false;  // asked to stop: the steps after the current one were not tried
     int journalError = 0;  // the journal could not be told; a later undo finds the files all
                            // the same
 };
 
-/// Carries out an undo plan on the files that PlanUndo opened, and marks each step it reversed
-/// (or found reversed) in the journal.
-UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalStore& journals);
+/// Carries out an undo plan on the files that PlanUndo opened, and marks in `journal` (held
+/// by this undo; none: no marks) each step it reversed, or found reversed. Once `*stop` is
+/// set, it ends after the current step.
+UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
+                        const std::atomic<bool>* stop = nullptr);
 
 }  // namespace plitvane

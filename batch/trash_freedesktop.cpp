@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
+#include <optional>
 
+#include "batch/file_errors.h"
 #include "batch/plain_io_posix.h"
 #include "batch/user_folders_posix.h"
 
@@ -18,45 +17,6 @@ namespace {
 
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 constexpr std::size_t kNameMax = 255;
-
-// The device of `path`, or of its nearest ancestor that exists (a trash not made yet lives on
-// the file system of the folder it will be made in).
-bool deviceOf(std::string path, dev_t& device) {
-    struct stat st;
-    while (lstat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT || path == "/") {
-            return false;
-        }
-        path = parentOf(path);
-    }
-    device = st.st_dev;
-    return true;
-}
-
-// The folder at the top of the volume that holds `path`: the highest ancestor on its device.
-std::string mountTopOf(std::string path, dev_t device) {
-    while (path != "/") {
-        struct stat st;
-        const std::string parent = parentOf(path);
-        if (lstat(parent.c_str(), &st) != 0 || st.st_dev != device) {
-            break;
-        }
-        path = parent;
-    }
-    return path;
-}
-
-// A folder of ours with mode 0700, made if missing; never a link, never someone else's.
-int ownFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        return errno;
-    }
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-        return errno;
-    }
-    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() ? 0 : EPERM;
-}
 
 // A path as a URL path: every byte but the unreserved ones and "/" as %HH.
 std::string percentEncoded(std::string_view path) {
@@ -99,30 +59,105 @@ std::string trashName(const std::string& name, int attempt) {
     return name.substr(0, keep) + suffix;
 }
 
+// What tells the mount of an entry: its mount id where the system gives one, else its device
+// (then a bind mount looks like the file system it shows).
+std::optional<std::uint64_t> mountKeyOf(PosixCalls& calls, int dirFd, const char* name, int flags) {
+    std::uint64_t mount = 0;
+    if (calls.mountOf(dirFd, name, flags, &mount) == 0) {
+        return mount;
+    }
+    struct stat st;
+    if (errno != ENOSYS || calls.statAt(dirFd, name, &st, flags) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(st.st_dev);
+}
+
 }  // namespace
 
-FreedesktopTrash::FreedesktopTrash(std::string homeTrash) : m_homeTrash(std::move(homeTrash)) {}
+FreedesktopTrash::FreedesktopTrash(PosixCalls& calls, std::string homeTrash)
+    : m_calls(calls), m_homeTrash(std::move(homeTrash)) {}
 
 std::string FreedesktopTrash::homeTrashFromEnvironment() {
     const std::string data = userBaseFolder("XDG_DATA_HOME", ".local/share");
     return data.empty() ? data : data + "/Trash";
 }
 
-int FreedesktopTrash::chooseTrash(const std::string& folderPath, dev_t device, std::string& trash,
-                                  std::string& topdir) const {
-    dev_t homeDevice = 0;
-    if (!m_homeTrash.empty() && deviceOf(m_homeTrash, homeDevice) && homeDevice == device) {
-        trash = m_homeTrash;
-        topdir.clear();
-        return makePrivateFolders(m_homeTrash);
+// The mount of `path`, or of its nearest ancestor that exists (a trash not made yet lives
+// where it will be made); nothing, with errno, where it cannot be told.
+std::optional<std::uint64_t> FreedesktopTrash::mountOfPath(std::string path) const {
+    for (;;) {
+        const auto mount = mountKeyOf(m_calls, AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW);
+        if (mount || errno != ENOENT || path == "/") {
+            return mount;
+        }
+        path = parentOf(path);
     }
-    topdir = mountTopOf(folderPath, device);
+}
+
+// The folder at the top of the mount `mount` that holds `path`: its highest ancestor on it;
+// nothing, with errno, where a folder on the way cannot be looked at.
+std::optional<std::string> FreedesktopTrash::mountTopOf(std::uint64_t mount,
+                                                        std::string path) const {
+    while (path != "/") {
+        const std::string parent = parentOf(path);
+        const auto parentMount = mountKeyOf(m_calls, AT_FDCWD, parent.c_str(), AT_SYMLINK_NOFOLLOW);
+        if (!parentMount) {
+            return std::nullopt;
+        }
+        if (*parentMount != mount) {
+            break;
+        }
+        path = parent;
+    }
+    return path;
+}
+
+// A folder of ours with mode 0700, made if missing; never a link, never someone else's.
+int FreedesktopTrash::ownFolder(const std::string& path) const {
+    if (m_calls.makeFolder(AT_FDCWD, path.c_str(), 0700) == 0) {
+        if (const int error = flushFolder(m_calls, parentOf(path))) {
+            return error;
+        }
+    } else if (errno != EEXIST) {
+        return errno;
+    }
+    struct stat st;
+    if (m_calls.statAt(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
+    return S_ISDIR(st.st_mode) && st.st_uid == m_calls.effectiveUser() ? 0 : EPERM;
+}
+
+int FreedesktopTrash::chooseTrash(int folder, const std::string& folderPath, std::string& trash,
+                                  std::string& topdir) const {
+    const auto folderMount = mountKeyOf(m_calls, folder, "", AT_EMPTY_PATH);
+    if (!folderMount) {
+        return errno;
+    }
+    if (!m_homeTrash.empty()) {
+        const auto homeMount = mountOfPath(m_homeTrash);
+        if (!homeMount) {
+            return errno;
+        }
+        if (*homeMount == *folderMount) {
+            trash = m_homeTrash;
+            topdir.clear();
+            return makePrivateFolders(m_calls, m_homeTrash);
+        }
+    }
+    const auto top = mountTopOf(*folderMount, folderPath);
+    if (!top) {
+        return errno;
+    }
+    topdir = *top;
     const std::string base = topdir == "/" ? std::string() : topdir;
-    const std::string uid = std::to_string(geteuid());
+    const std::string uid = std::to_string(m_calls.effectiveUser());
     struct stat shared;
     const std::string sharedTrash = base + "/.Trash";
-    if (lstat(sharedTrash.c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
-        (shared.st_mode & S_ISVTX) != 0 && ownFolder(sharedTrash + "/" + uid) == 0) {
+    if (m_calls.statAt(AT_FDCWD, sharedTrash.c_str(), &shared, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) != 0 &&
+        ownFolder(sharedTrash + "/" + uid) == 0) {
         trash = sharedTrash + "/" + uid;
         return 0;
     }
@@ -130,28 +165,23 @@ int FreedesktopTrash::chooseTrash(const std::string& folderPath, dev_t device, s
     return ownFolder(trash);
 }
 
-int FreedesktopTrash::keep(int folder, const std::string& folderPath, const std::string& name,
-                           TrashedFile& kept) const {
+int FreedesktopTrash::reserve(int folder, const std::string& folderPath, const std::string& name,
+                              TrashedFile& kept) const {
     struct stat file;
-    if (fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (m_calls.statAt(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno;
     }
     std::string trash;
     std::string topdir;
-    if (const int error = chooseTrash(folderPath, file.st_dev, trash, topdir)) {
+    if (const int error = chooseTrash(folder, folderPath, trash, topdir)) {
         return error;
     }
-    if (const int error = ownFolder(trash + "/files")) {
-        return error;
+    for (const char* part : {"/files", "/info"}) {
+        if (const int error = ownFolder(trash + part)) {
+            return error;
+        }
     }
-    if (const int error = ownFolder(trash + "/info")) {
-        return error;
-    }
-    dev_t trashDevice = 0;
-    if (!deviceOf(trash + "/files", trashDevice) || trashDevice != file.st_dev) {
-        return EXDEV;
-    }
-    // A trash at the top of a volume tells the path from there, the home trash in full.
+    // A trash at the top of a mount tells the path from there, the home trash in full.
     std::string original = folderPath == "/" ? "/" + name : folderPath + "/" + name;
     if (!topdir.empty() && topdir != "/") {
         original = original.substr(topdir.size() + 1);
@@ -161,30 +191,35 @@ int FreedesktopTrash::keep(int folder, const std::string& folderPath, const std:
     constexpr int kAttempts = 1000;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string entry = trashName(name, attempt);
-        kept.file = trash + "/files/" + entry;
-        kept.info = trash + "/info/" + entry + std::string(kInfoSuffix);
+        kept = {.file = trash + "/files/" + entry,
+                .info = trash + "/info/" + entry + std::string(kInfoSuffix),
+                .identity = identityOf(file)};
         // The info file claims the name: made first, never over another.
-        const int fd = open(kept.info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = m_calls.openAt(AT_FDCWD, kept.info.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) {
                 continue;
             }
             return errno;
         }
-        int error = writeAll(fd, info);
-        if (error == 0 && fdatasync(fd) != 0) {
+        struct stat stray;
+        const bool fileFree =
+            m_calls.statAt(AT_FDCWD, kept.file.c_str(), &stray, AT_SYMLINK_NOFOLLOW) != 0;
+        int error = fileFree ? writeAll(m_calls, fd, info) : EEXIST;
+        if (error == 0 && m_calls.sync(fd) != 0) {
             error = errno;
         }
-        if (close(fd) != 0 && error == 0) {
+        if (m_calls.close(fd) != 0 && error == 0) {
             error = errno;
         }
-        if (error == 0 && linkat(folder, name.c_str(), AT_FDCWD, kept.file.c_str(), 0) != 0) {
-            error = errno;
+        if (error == 0) {
+            error = flushFolder(m_calls, trash + "/info");
         }
         if (error == 0) {
             return 0;
         }
-        unlink(kept.info.c_str());
+        m_calls.unlinkAt(AT_FDCWD, kept.info.c_str());
         if (error != EEXIST) {
             kept = {};
             return error;
@@ -194,23 +229,40 @@ int FreedesktopTrash::keep(int folder, const std::string& folderPath, const std:
     return EEXIST;
 }
 
-void FreedesktopTrash::drop(const TrashedFile& kept) {
-    unlink(kept.file.c_str());
-    unlink(kept.info.c_str());
+int FreedesktopTrash::moveIn(int folder, const std::string& name, TrashedFile& kept) const {
+    if (const int error =
+            renameWithoutReplacing(m_calls, folder, name.c_str(), AT_FDCWD, kept.file.c_str())) {
+        return error;
+    }
+    // Not kept until the trash's folder holds it for sure: else it goes back.
+    if (const int error = flushFolder(m_calls, parentOf(kept.file))) {
+        renameWithoutReplacing(m_calls, AT_FDCWD, kept.file.c_str(), folder, name.c_str());
+        return error;
+    }
+    struct stat st;
+    if (m_calls.statAt(AT_FDCWD, kept.file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        kept.identity = identityOf(st);
+    }
+    return 0;
 }
 
-int FreedesktopTrash::restore(const TrashedFile& kept, int folder, const std::string& name) {
-    if (renameat2(AT_FDCWD, kept.file.c_str(), folder, name.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-            return errno;
-        }
-        // No RENAME_NOREPLACE here; a hard link fails on a taken name just the same.
-        if (linkat(AT_FDCWD, kept.file.c_str(), folder, name.c_str(), 0) != 0) {
-            return errno;
-        }
-        unlink(kept.file.c_str());
+void FreedesktopTrash::drop(const TrashedFile& kept) const {
+    m_calls.unlinkAt(AT_FDCWD, kept.info.c_str());
+}
+
+int FreedesktopTrash::restore(const TrashedFile& kept, int folder, const std::string& name) const {
+    struct stat st;
+    if (m_calls.statAt(AT_FDCWD, kept.file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
     }
-    unlink(kept.info.c_str());
+    if (kept.identity.inode != 0 && identityOf(st) != kept.identity) {
+        return kNotTheSameFile;
+    }
+    if (const int error =
+            renameWithoutReplacing(m_calls, AT_FDCWD, kept.file.c_str(), folder, name.c_str())) {
+        return error;
+    }
+    m_calls.unlinkAt(AT_FDCWD, kept.info.c_str());
     return 0;
 }
 

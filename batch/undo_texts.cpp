@@ -15,6 +15,8 @@ std::string undoReason(const UndoNote& note) {
             return "старое имя занято другим файлом";
         case UndoAction::Changed:
             return "копия изменилась после обработки; оставлена";
+        case UndoAction::SameFile:
+            return "старое имя — другая жёсткая ссылка на этот же файл; ничего не перемещено";
         case UndoAction::NotRestorable:
             return "заменённый файл не сохранялся: корзина была недоступна";
         case UndoAction::TrashGone:
@@ -49,7 +51,8 @@ std::string undoCountsText(const UndoReport& report) {
 }
 
 std::string undoCompletionText(const UndoReport& report) {
-    std::string text = "\rОтмена закончена.\r\r" + undoCountsText(report) + ".\r";
+    std::string text = report.stopped ? "\rОтмена остановлена.\r\r" : "\rОтмена закончена.\r\r";
+    text += undoCountsText(report) + ".\r";
     std::size_t named = 0;
     for (const UndoNote& note : report.failures) {
         if (named++ == kFailuresNamed) {

@@ -1,7 +1,6 @@
 #include "cli/console_window_port.h"
 
 #include <cstdio>
-#include <iostream>
 
 namespace plitvane::cli {
 
@@ -89,7 +88,7 @@ DialogAnswer ConsoleWindowPort::askToOverwrite(const std::string& text) {
         if (answer == "s" || answer == "S") {
             return DialogAnswer::NoToAll;
         }
-        if (std::cin.eof()) {
+        if (m_terminal.ended()) {
             return DialogAnswer::Cancel;  // as if the question were closed: passed over
         }
     }

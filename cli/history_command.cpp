@@ -13,12 +13,13 @@ namespace plitvane::cli {
 namespace {
 
 // ID START METHOD FOLDER TARGET DONE STATE
-void printRun(const Journal& journal) {
+void printRun(const Journal& journal, bool going) {
     const JournalHeader& header = journal.header;
+    const RunState state = going ? RunState::Running : runState(journal);
     const std::string line = header.id + '\t' + header.start + '\t' + header.method + '\t' +
                              escapeName(header.folder) + '\t' + escapeName(header.target) + '\t' +
                              std::to_string(doneCount(journal)) + '\t' +
-                             std::string(runStateName(runState(journal))) + '\n';
+                             std::string(runStateName(state)) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
@@ -37,7 +38,7 @@ int runHistoryCommand(std::span<const std::string_view> args) {
     for (const std::string& id : journals.ids(error)) {
         int readError = 0;
         if (const auto journal = journals.read(id, readError)) {
-            printRun(*journal);
+            printRun(*journal, journals.inUse(id));
         }
     }
     if (error != 0) {

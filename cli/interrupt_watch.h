@@ -4,9 +4,9 @@
 
 namespace plitvane::cli {
 
-/// Catches SIGINT, SIGTERM and SIGHUP while it lives, so that a run stops after its current
-/// file (a copy in progress gives up and leaves the file as it was), reports, and only then
-/// exits. One at a time: the handler's state is the process's, as signals are.
+/// Catches SIGINT, SIGTERM and SIGHUP while it lives, so that a run or an undo stops after its
+/// current file (a copy in progress gives up and leaves the file as it was), reports, and only
+/// then exits. One at a time: the handler's state is the process's, as signals are.
 class InterruptWatch {
   public:
     InterruptWatch();
@@ -18,6 +18,9 @@ class InterruptWatch {
     const std::atomic<bool>& stopRequested() const;
     /// The exit status that the signal asks for (128 + its number), or 0 when none came.
     int exitStatus() const;
+    /// A descriptor that turns readable once one of the signals came, also one that came
+    /// before a wait on it began: a question waits on it beside the terminal.
+    int wakeDescriptor() const;
 };
 
 }  // namespace plitvane::cli

@@ -1,5 +1,6 @@
 #include "cli/run_command.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "batch/batch_run.h"
@@ -63,6 +64,7 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
         case RunEnding::NoMethod:
         case RunEnding::NoAction:
         case RunEnding::FolderUnavailable:
+        case RunEnding::FolderUnrecordable:
             return kExitUsage;
         case RunEnding::JournalUnavailable:
             std::fprintf(
@@ -80,6 +82,11 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
             return kExitUsage;
         case RunEnding::Completed:
             printSummary(report);
+            if (report.journalError != 0) {
+                std::fprintf(stderr, "plitvane-cli: %s\n",
+                             consoleText(journalUnfinishedText(report)).c_str());
+                return kExitFailures;
+            }
             return report.failed == 0 ? 0 : kExitFailures;
     }
     return kExitFailures;
@@ -135,8 +142,10 @@ int runRunCommand(std::span<const std::string_view> args) {
     if (options->dryRun) {
         code = dryRun(*options, listing.names, others);
     } else {
+        // A closed output must not kill a run halfway: its writes fail, and the exit says so.
+        std::signal(SIGPIPE, SIG_IGN);
         const InterruptWatch interrupts;
-        Terminal terminal;
+        Terminal terminal(interrupts.wakeDescriptor());
         ConsoleWindowPort port(*options, std::move(listing.names), terminal);
         PosixFileFunctions files;
         PosixJournalStore journals(PosixJournalStore::folderFromEnvironment());

@@ -146,6 +146,10 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
     if (options.help || options.version) {
         return options;
     }
+    if (options.nullSeparated && !options.dryRun) {
+        error = "-0 (--null) goes only with --dry-run";
+        return std::nullopt;
+    }
     if (optind >= argc) {
         error = "no folder given";
         return std::nullopt;

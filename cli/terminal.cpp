@@ -1,10 +1,11 @@
 #include "cli/terminal.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 
 namespace plitvane::cli {
 
@@ -19,13 +20,42 @@ constexpr long long kProgressIntervalMs = 40;
 
 }  // namespace
 
-Terminal::Terminal() : m_inputIsTerminal(isatty(0) == 1), m_errorIsTerminal(isatty(2) == 1) {}
+Terminal::Terminal(int wakeDescriptor)
+    : m_wakeDescriptor(wakeDescriptor),
+      m_inputIsTerminal(isatty(0) == 1),
+      m_errorIsTerminal(isatty(2) == 1) {}
 
-std::string Terminal::ask(std::string_view question) const {
+// The answer is read a byte at a time, with nothing kept back in a buffer, so that every wait
+// is a poll that the wake descriptor can end.
+std::string Terminal::ask(std::string_view question) {
     std::fwrite(question.data(), 1, question.size(), stderr);
     std::fflush(stderr);
     std::string answer;
-    std::getline(std::cin, answer);
+    while (!m_ended) {
+        pollfd waits[2] = {{0, POLLIN, 0}, {m_wakeDescriptor, POLLIN, 0}};
+        const nfds_t count = m_wakeDescriptor >= 0 ? 2 : 1;
+        if (poll(waits, count, -1) < 0) {
+            // Interrupted: the wake descriptor tells whether it was a request to stop.
+            m_ended = errno != EINTR || m_wakeDescriptor < 0;
+            continue;
+        }
+        if (count == 2 && waits[1].revents != 0) {
+            m_ended = true;
+            return {};
+        }
+        char byte = 0;
+        const ssize_t got = read(0, &byte, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            m_ended = true;
+        } else if (byte == '\n') {
+            return answer;
+        } else {
+            answer += byte;
+        }
+    }
     return answer;
 }
 

@@ -8,7 +8,9 @@ namespace plitvane::cli {
 /// The console that the command line talks to: questions on a terminal, progress on stderr.
 class Terminal {
   public:
-    Terminal();
+    /// A question also ends, unanswered, once `wakeDescriptor` (where given) turns readable:
+    /// a signal that asks to stop.
+    explicit Terminal(int wakeDescriptor = -1);
 
     /// Whether standard input is a terminal that questions can be asked on.
     bool canAsk() const { return m_inputIsTerminal; }
@@ -16,8 +18,10 @@ class Terminal {
     bool showsProgress() const { return m_errorIsTerminal; }
 
     /// Prints the question on stderr and reads one line of the answer from stdin; empty at the
-    /// end of input.
-    std::string ask(std::string_view question) const;
+    /// end of input or when woken.
+    std::string ask(std::string_view question);
+    /// Whether the input ended, or a question was woken: no more answers will come.
+    bool ended() const { return m_ended; }
 
     /// Replaces the progress line with `text`, at most every few dozen milliseconds unless
     /// `now` is set.
@@ -26,8 +30,10 @@ class Terminal {
     void endProgress();
 
   private:
+    int m_wakeDescriptor;
     bool m_inputIsTerminal;
     bool m_errorIsTerminal;
+    bool m_ended = false;
     bool m_progressShown = false;
     long long m_lastProgressMs = -1000;
 };

@@ -1,6 +1,8 @@
 #include "cli/undo_command.h"
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "batch/journal_store_posix.h"
 #include "batch/run_undo.h"
 #include "batch/undo_texts.h"
+#include "cli/interrupt_watch.h"
 #include "cli/terminal.h"
 #include "cli/usage.h"
 #include "names/name_escape.h"
@@ -23,7 +26,7 @@ struct UndoOptions {
     bool dryRun = false;
     bool yes = false;
     bool help = false;
-    std::string id;  // empty: the newest run with something left to undo
+    std::optional<std::string> id;  // none: the newest run with something left to undo
 };
 
 std::optional<UndoOptions> parseUndoOptions(std::span<const std::string_view> args,
@@ -42,7 +45,10 @@ std::optional<UndoOptions> parseUndoOptions(std::span<const std::string_view> ar
         } else if (!optionsEnded && arg.starts_with("-") && arg.size() > 1) {
             error = "unknown option: " + std::string(arg);
             return std::nullopt;
-        } else if (options.id.empty()) {
+        } else if (arg.empty()) {
+            error = "an empty run ID";
+            return std::nullopt;
+        } else if (!options.id) {
             options.id = arg;
         } else {
             error = "undo takes one ID";
@@ -73,43 +79,58 @@ bool planHasFailure(const UndoPlan& plan) {
     return false;
 }
 
+// The run to undo, planned, with its journal held so that no run or other undo goes at it
+// meanwhile.
+struct ChosenRun {
+    UndoPlan plan;
+    std::unique_ptr<JournalSink> journal;
+};
+
 // The plan of the run to undo, or the exit code when there is none. A run whose steps need
 // nothing (one interrupted before it did anything) is marked undone on the way, except in a
-// dry run, which changes nothing.
-std::optional<UndoPlan> chooseRun(const UndoOptions& options, JournalStore& journals,
-                                  FileFunctions& files, int& code) {
+// dry run, which changes nothing. Without an ID, journals that cannot be read are passed over.
+std::optional<ChosenRun> chooseRun(const UndoOptions& options, JournalStore& journals,
+                                   FileFunctions& files, int& code) {
     int error = 0;
-    std::vector<std::string> ids;
-    if (!options.id.empty()) {
-        ids.push_back(options.id);
-    } else {
-        ids = journals.ids(error);
-    }
+    const std::vector<std::string> ids =
+        options.id ? std::vector<std::string>{*options.id} : journals.ids(error);
     for (const std::string& id : ids) {
-        int readError = 0;
-        auto journal = journals.read(id, readError);
+        int openError = 0;
+        ChosenRun chosen{.plan = {}, .journal = journals.reopen(id, openError)};
+        std::optional<Journal> journal;
+        if (chosen.journal != nullptr) {
+            journal = journals.read(id, openError);
+        }
+        if (openError == EBUSY) {
+            std::fprintf(stderr, "plitvane-cli: run %s is still going\n", escapeName(id).c_str());
+            code = kExitUsage;
+            return std::nullopt;
+        }
+        if (!journal && !options.id) {
+            continue;
+        }
         if (!journal) {
             std::fprintf(stderr, "plitvane-cli: no run %s: %s\n", escapeName(id).c_str(),
-                         systemErrorText(readError).c_str());
+                         systemErrorText(openError).c_str());
             code = kExitUsage;
             return std::nullopt;
         }
         if (fullyUndone(*journal)) {
             continue;
         }
-        UndoPlan plan = PlanUndo(std::move(*journal), files);
-        if (plan.error != 0) {
+        chosen.plan = PlanUndo(std::move(*journal), files);
+        if (chosen.plan.error != 0) {
             std::fprintf(stderr, "plitvane-cli: %s: %s\n",
-                         escapeName(plan.unavailableFolder).c_str(),
-                         systemErrorText(plan.error).c_str());
+                         escapeName(chosen.plan.unavailableFolder).c_str(),
+                         systemErrorText(chosen.plan.error).c_str());
             code = kExitFailures;
             return std::nullopt;
         }
-        if (hasWork(plan)) {
-            return plan;
+        if (hasWork(chosen.plan)) {
+            return chosen;
         }
         if (!options.dryRun) {
-            CarryOutUndo(plan, files, journals);
+            CarryOutUndo(chosen.plan, files, chosen.journal.get());
         }
     }
     if (error != 0) {
@@ -122,11 +143,11 @@ std::optional<UndoPlan> chooseRun(const UndoOptions& options, JournalStore& jour
 }
 
 // Asks as `run` asks to start; false when the answer is no, or there is no one to ask.
-bool confirmed(const UndoOptions& options, const UndoPlan& plan) {
+bool confirmed(const UndoOptions& options, const UndoPlan& plan, const InterruptWatch& interrupts) {
     if (options.yes) {
         return true;
     }
-    const Terminal terminal;
+    Terminal terminal(interrupts.wakeDescriptor());
     if (!terminal.canAsk()) {
         std::fputs(
             "plitvane-cli: no terminal to ask whether to undo; nothing was done "
@@ -151,21 +172,30 @@ int runUndoCommand(std::span<const std::string_view> args) {
         printUsage(stdout);
         return 0;
     }
+    if (!options->dryRun) {
+        // A closed output must not kill an undo halfway: its writes fail, and the exit says so.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+    const InterruptWatch interrupts;
     PosixJournalStore journals(PosixJournalStore::folderFromEnvironment());
     PosixFileFunctions files;
     int code = 0;
-    const std::optional<UndoPlan> plan = chooseRun(*options, journals, files, code);
-    if (!plan) {
+    const std::optional<ChosenRun> chosen = chooseRun(*options, journals, files, code);
+    if (!chosen) {
         return code;
     }
     if (options->dryRun) {
-        printPlan(*plan);
-        return planHasFailure(*plan) ? kExitFailures : 0;
+        printPlan(chosen->plan);
+        return planHasFailure(chosen->plan) ? kExitFailures : 0;
     }
-    if (!confirmed(*options, *plan)) {
-        return kExitUsage;
+    if (!confirmed(*options, chosen->plan, interrupts)) {
+        return interrupts.exitStatus() != 0 ? interrupts.exitStatus() : kExitUsage;
     }
-    const UndoReport report = CarryOutUndo(*plan, files, journals);
+    const UndoReport report =
+        CarryOutUndo(chosen->plan, files, chosen->journal.get(), &interrupts.stopRequested());
+    if (report.stopped) {
+        printLine("Отмена остановлена.");
+    }
     printLine(undoCountsText(report));
     for (const UndoNote& note : report.failures) {
         printLine(undoNoteLine(note, escapeName));
@@ -174,7 +204,10 @@ int runUndoCommand(std::span<const std::string_view> args) {
         std::fprintf(stderr, "plitvane-cli: %s: %s\n", escapeName(journals.folder()).c_str(),
                      systemErrorText(report.journalError).c_str());
     }
-    return report.failures.empty() ? 0 : kExitFailures;
+    if (interrupts.exitStatus() != 0) {
+        return interrupts.exitStatus();
+    }
+    return report.failures.empty() && report.journalError == 0 ? 0 : kExitFailures;
 }
 
 }  // namespace plitvane::cli

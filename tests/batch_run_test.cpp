@@ -10,40 +10,26 @@
 #include "batch/batch_texts.h"
 #include "batch/file_functions_posix.h"
 #include "dead_process.h"
+#include "fake_journal_store.h"
 #include "fake_window_port.h"
 #include "faulty_calls.h"
+#include "run_fixture.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
 
 namespace plitvane {
 namespace {
 
+using test::Contents;
 using test::FakeWindowPort;
 using test::PrintTo;
+using test::RunFixture;
 using test::ScratchFolder;
-using Contents = std::map<std::string, std::string>;
 using Log = std::vector<std::string>;
 
 const std::string kStart = "confirm:" + std::string(kStartQuestionText);
 const std::string kDone = "info:" + std::string(kCompletionText);
 const std::string kIdle = "caption:" + std::string(kIdleCaption);
-
-// A folder whose files hold distinct contents, listed by a port over it.
-struct RunFixture {
-    ScratchFolder folder;
-    FakeWindowPort port;
-    PosixFileFunctions files;
-
-    explicit RunFixture(const Contents& contents) {
-        for (const auto& [name, content] : contents) {
-            folder.write(name, content);
-            port.names.push_back(name);
-        }
-        port.sourceDir = folder.path();
-    }
-
-    BatchReport run() { return BatchRun(port, files); }
-};
 
 // ---- The checks before a run, and its ways out ----
 
@@ -314,24 +300,17 @@ TEST(BatchRun, ANameThatWouldHideTheFileIsPassedOverAndTold) {
 
 // A full disk dooms the rest of the run: the later files are not tried, and say so.
 TEST(BatchRun, AFullDiskStopsTheRun) {
-    ScratchFolder folder;
-    for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
-        folder.write(name, name);
-    }
     test::FaultyCalls calls;
     calls.failCall("renameAt2", 2, ENOSPC);
-    PosixFileFunctions files(calls);
-    FakeWindowPort port;
-    port.sourceDir = folder.path();
-    port.names = {"А.txt", "Б.txt", "В.txt"};
-    const BatchReport report = BatchRun(port, files);
+    RunFixture fixture(Contents{{"А.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}, calls);
+    const BatchReport report = fixture.run();
     EXPECT_EQ(report.done, 1);
     ASSERT_EQ(report.notDone.size(), 2u);
     EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Failed);
     EXPECT_EQ(report.notDone[0].error, ENOSPC);
     EXPECT_EQ(report.notDone[1].outcome, FileOutcome::NotAttempted);
     EXPECT_EQ(report.notDone[1].listedName, "В.txt");
-    EXPECT_EQ(folder.contents(),
+    EXPECT_EQ(fixture.folder.contents(),
               (Contents{{"a.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}));
 }
 
@@ -378,27 +357,26 @@ TEST(BatchRun, ANewNameThatIsAnotherLinkOfTheFileFails) {
 
 // A request to stop is seen between files: what was done stays done, the rest is untouched
 // and told as stopped.
+// The caption stays at the last file really taken, and the report tells the files held back in
+// one line.
 TEST(BatchRun, AStopRequestEndsTheRunAfterTheCurrentFile) {
-    ScratchFolder folder;
-    for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
-        folder.write(name, name);
-    }
     std::atomic<bool> stop = false;
     test::FaultyCalls calls;
     calls.before("renameAt2", [&] { stop = true; });
-    PosixFileFunctions files(calls);
-    FakeWindowPort port;
-    port.sourceDir = folder.path();
-    port.names = {"А.txt", "Б.txt", "В.txt"};
-    const BatchReport report = BatchRun(port, files, {.stop = &stop});
+    RunFixture fixture(Contents{{"А.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}, calls);
+    const BatchReport report = fixture.run({.stop = &stop});
     EXPECT_TRUE(report.stopped);
     EXPECT_EQ(report.done, 1);
     ASSERT_EQ(report.notDone.size(), 2u);
     EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Stopped);
-    EXPECT_EQ(folder.contents(),
+    EXPECT_EQ(fixture.folder.contents(),
               (Contents{{"a.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}));
-    const std::string completion = port.log[port.log.size() - 4];
+    const Log& log = fixture.port.log;
+    EXPECT_EQ(log[log.size() - 5], "caption:1 из 3");
+    const std::string completion = log[log.size() - 4];
     EXPECT_NE(completion.find("Обработка остановлена."), std::string::npos);
+    EXPECT_TRUE(completion.ends_with("\rНе обработано 2 файла: обработка остановлена"))
+        << completion;
 }
 
 // Three files on RAM (/dev/shm) to be moved to the disk (/tmp), and a port that asks for it.
@@ -518,38 +496,29 @@ TEST(BatchRun, CompletionNamesTwentyFilesAtMostFailuresFirst) {
 
 // Another process creates the target between the listing and the move: it is not replaced.
 TEST(BatchRun, ATargetThatAppearsDuringTheRunIsNotReplacedUnasked) {
-    ScratchFolder folder;
-    folder.write("Щука.txt", "pike");
     test::FaultyCalls calls;
-    calls.before("renameAt2", [&] { folder.write("schuka.txt", "someone else's"); });
-    PosixFileFunctions files(calls);
-    FakeWindowPort port;
-    port.sourceDir = folder.path();
-    port.names = {"Щука.txt"};
-    port.answers = {DialogAnswer::OK, DialogAnswer::No};
-    const BatchReport report = BatchRun(port, files);
-    EXPECT_EQ(port.overwriteQuestions, 1);
+    RunFixture fixture(Contents{{"Щука.txt", "pike"}}, calls);
+    calls.before("renameAt2", [&] { fixture.folder.write("schuka.txt", "someone else's"); });
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::No};
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(fixture.port.overwriteQuestions, 1);
     EXPECT_EQ(report.passedOver, 1);
-    EXPECT_EQ(folder.contents(),
+    EXPECT_EQ(fixture.folder.contents(),
               (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "someone else's"}}));
 }
 
 // Agreed replacement whose move fails: the old target survives, and the failure is told.
 TEST(BatchRun, AFailedReplaceKeepsTheOldTarget) {
-    ScratchFolder folder;
-    folder.write("Щука.txt", "pike");
-    folder.write("schuka.txt", "old");
     test::FaultyCalls calls;
-    calls.failCall("renameAt2", 2, EACCES);  // the first is the no-replace try
-    PosixFileFunctions files(calls);
-    FakeWindowPort port;
-    port.sourceDir = folder.path();
-    port.names = {"Щука.txt"};
-    port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
-    const BatchReport report = BatchRun(port, files);
+    calls.failCall("renameAt2", 3, EACCES);  // the no-replace try, the old file to the trash
+    RunFixture fixture(Contents{{"Щука.txt", "pike"}}, calls);
+    fixture.folder.write("schuka.txt", "old");
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
+    const BatchReport report = fixture.run();
     ASSERT_EQ(report.notDone.size(), 1u);
     EXPECT_EQ(report.notDone[0].error, EACCES);
-    EXPECT_EQ(folder.contents(), (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "old"}}));
+    EXPECT_EQ(report.notDone[0].trashedAs, "");  // back at its name
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "old"}}));
 }
 
 TEST(BatchRun, LegacyNamesAreRenamedByTheirBytes) {
@@ -567,69 +536,14 @@ TEST(BatchRun, LegacyNamesAreRenamedByTheirBytes) {
 namespace plitvane {
 namespace {
 
-// A journal kept in memory: what was written out, and what was on stable storage at the last
-// flush; or, with `failure` set, a journal whose disk filled after its header.
-class FakeJournalStore final : public JournalStore {
-  public:
-    int failure = 0;
-    std::string written;
-    std::string secured;
-
-    std::unique_ptr<JournalSink> create(JournalHeader& header, int& error) override {
-        header.id = "1";
-        error = 0;
-        return std::make_unique<Sink>(*this);
-    }
-    std::vector<std::string> ids(int& error) override {
-        error = 0;
-        return {};
-    }
-    std::optional<Journal> read(const std::string&, int& error) override {
-        error = ENOENT;
-        return std::nullopt;
-    }
-    std::unique_ptr<JournalSink> reopen(const std::string&, int& error) override {
-        error = ENOENT;
-        return nullptr;
-    }
-    std::string folder() const override { return "/journals"; }
-
-  private:
-    class Sink final : public JournalSink {
-      public:
-        explicit Sink(FakeJournalStore& store) : m_store(store) {}
-        int writeOut() override {
-            if (m_lines.empty()) {
-                return 0;
-            }
-            if (m_store.failure != 0) {
-                return m_store.failure;
-            }
-            m_store.written += m_lines;
-            m_lines.clear();
-            return 0;
-        }
-        int secure() override {
-            const int error = writeOut();
-            if (error == 0) {
-                m_store.secured = m_store.written;
-            }
-            return error;
-        }
-
-      private:
-        FakeJournalStore& m_store;
-    };
-};
-
 // No step goes ahead of its journal line: a journal that cannot be written moves nothing, and
-// says why for each file.
+// says for each file that the journal was why.
 TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
     const Contents contents{{"Ёлка.txt", "tree"}, {"Семья.jpg", "family"}};
     RunFixture fixture(contents);
     fixture.port.mode = ActionMode::Rename;
     fixture.port.translit = true;
-    FakeJournalStore journals;
+    test::FakeJournalStore journals;
     journals.failure = ENOSPC;
     RunSettings settings;
     settings.journals = &journals;
@@ -637,7 +551,7 @@ TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
     EXPECT_EQ(report.done, 0);
     ASSERT_EQ(report.notDone.size(), 2u);
     for (const FileNote& note : report.notDone) {
-        EXPECT_EQ(note.outcome, FileOutcome::NotAttempted);
+        EXPECT_EQ(note.outcome, FileOutcome::JournalFailed);
         EXPECT_EQ(note.error, ENOSPC);
     }
     EXPECT_EQ(fixture.folder.contents(), contents);
@@ -650,7 +564,7 @@ TEST(BatchRunJournal, SourcesGoOnlyOnceTheJournalIsSecured) {
         GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
     }
     MoveToAnotherFileSystem move;
-    FakeJournalStore journals;
+    test::FakeJournalStore journals;
     std::string securedAtFirstRemoval = "(no removal)";
     test::FaultyCalls calls;
     calls.before("unlinkAt", [&] { securedAtFirstRemoval = journals.secured; });
@@ -660,7 +574,8 @@ TEST(BatchRunJournal, SourcesGoOnlyOnceTheJournalIsSecured) {
     const BatchReport report = BatchRun(move.port, files, settings);
     EXPECT_EQ(report.done, 3);
     EXPECT_EQ(move.source.contents(), Contents{});
-    for (const char* line : {"s\t0\tmove\t", "s\t2\tmove\t", "\nd\t0\n", "\nd\t2\n"}) {
+    // A move that copied tells the file it made.
+    for (const char* line : {"s\t0\tmove\t", "s\t2\tmove\t", "\nm\t0\t", "\nm\t2\t"}) {
         EXPECT_NE(securedAtFirstRemoval.find(line), std::string::npos) << line << " in:\n"
                                                                        << securedAtFirstRemoval;
     }

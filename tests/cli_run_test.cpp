@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "cli_test_support.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
+#include "scratch_user_folders.h"
 
 namespace plitvane {
 namespace {
@@ -76,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "value_takes_the_folder", {"--rename", "--translit", "--to"}, "no folder given"},
         RefusalCase{"unknown_short_option", {"-rTx"}, "unknown option -x"},
-        RefusalCase{"bad_collision_rule", {"-rT", "--on-collision", "merge"}, "suffix"}),
+        RefusalCase{"bad_collision_rule", {"-rT", "--on-collision", "merge"}, "suffix"},
+        RefusalCase{"null_without_dry_run", {"-rT", "--yes", "-0"}, "only with --dry-run"}),
     test::ScenarioName());
 
 // Short forms, bundled or apart, before or after FOLDER, mean what the long ones mean.
@@ -517,6 +520,71 @@ TEST(CliRunOutput, AFullStandardOutputIsAnError) {
                   std::string::npos)
             << command[0];
     }
+}
+
+// A run whose standard output is closed (a pipe whose reader went) is not killed halfway: it
+// does every file, and then tells that its report could not be written.
+TEST(CliRunOutput, AClosedOutputDoesNotStopARun) {
+    test::ScratchUserFolders user;
+    ScratchFolder folder;
+    for (int i = 0; i < 50; ++i) {
+        folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
+    }
+    const std::string errors = folder.pathOf(".errors");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeEnds[1], 1);
+        dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execl(PLITVANE_CLI, PLITVANE_CLI, "run", "-rT", "--yes", folder.path().c_str(), nullptr);
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(test::readFile(errors).find("standard output: Broken pipe"), std::string::npos);
+    const Contents after = folder.contents();
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [](const auto& entry) { return entry.first.starts_with("fajl-"); }),
+              50);
+}
+
+// Whether a process catches SIGINT now (its handler is in place).
+bool catchesInterrupts(pid_t pid) {
+    std::string status;
+    try {
+        status = test::readFile("/proc/" + std::to_string(pid) + "/status");
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::size_t at = status.find("SigCgt:\t");
+    return at != std::string::npos &&
+           (std::stoull(status.substr(at + 8, 16), nullptr, 16) & (1u << (SIGINT - 1))) != 0;
+}
+
+// Ctrl-C as soon as the run watches for it, before or while it asks whether to start: the
+// question ends unanswered, nothing is done, and the status says why.
+TEST(CliRunOnTerminalSignal, AnInterruptEndsTheStartQuestion) {
+    test::ScratchUserFolders user;
+    ScratchFolder folder;
+    for (int i = 0; i < 20000; ++i) {
+        folder.write("Файл " + std::to_string(i) + ".txt", "");
+    }
+    const Contents before = folder.contents();
+    const test::CliResult result =
+        test::runCliOnTerminal({"run", "-rT", folder.path()}, {}, [](pid_t pid) {
+            for (int tries = 0; tries < 20000 && !catchesInterrupts(pid); ++tries) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            kill(pid, SIGINT);
+        });
+    EXPECT_FALSE(result.killed) << result.out;
+    EXPECT_EQ(result.exitCode, 130) << result.out;
+    EXPECT_EQ(folder.contents(), before);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& input,
 }
 
 CliResult runCliOnTerminal(const std::vector<std::string>& args,
-                           const std::vector<Exchange>& dialogue) {
+                           const std::vector<Exchange>& dialogue,
+                           const std::function<void(pid_t)>& meanwhile) {
     std::vector<std::string> copies = args;
     std::string program = PLITVANE_CLI;
     std::vector<char*> argv{program.data()};
@@ -100,6 +101,9 @@ CliResult runCliOnTerminal(const std::vector<std::string>& args,
     if (pid == 0) {
         execv(argv[0], argv.data());
         _exit(127);
+    }
+    if (meanwhile) {
+        meanwhile(pid);
     }
     CliResult result;
     std::size_t answered = 0;

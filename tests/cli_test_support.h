@@ -33,8 +33,10 @@ struct Exchange {
 };
 
 /// Runs plitvane-cli on a pseudo-terminal, as a person at a terminal would, answering its
-/// questions in order. The result's `out` holds everything the terminal showed.
+/// questions in order. The result's `out` holds everything the terminal showed. `meanwhile`
+/// runs with the program's process id once it has started, before any answer.
 CliResult runCliOnTerminal(const std::vector<std::string>& args,
-                           const std::vector<Exchange>& dialogue);
+                           const std::vector<Exchange>& dialogue,
+                           const std::function<void(pid_t)>& meanwhile = {});
 
 }  // namespace plitvane::test

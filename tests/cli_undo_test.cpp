@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -13,6 +17,7 @@
 #include "cli_test_support.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
+#include "scratch_mount.h"
 #include "scratch_user_folders.h"
 
 namespace plitvane {
@@ -40,6 +45,19 @@ std::vector<std::string> fields(const std::string& line) {
     }
     result.push_back(line.substr(at));
     return result;
+}
+
+// 5,000 files "Файл 00000.txt" ... in `folder`, each holding its number: enough for a signal
+// to come in the middle.
+Contents manyFiles(const ScratchFolder& folder) {
+    Contents files;
+    for (int i = 0; i < 5000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Файл %05d.txt", i);
+        files[name] = std::to_string(i);
+        folder.write(name, std::to_string(i));
+    }
+    return files;
 }
 
 // Every test has journals and trash of its own.
@@ -301,6 +319,7 @@ TEST_F(CliUndo, WithoutATerminalOrYesNothingIsUndone) {
 TEST_F(CliUndo, BadUsageAndUnknownRunsExitTwo) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"undo", "--fast"},
                                                  {"undo", "1", "2"},
+                                                 {"undo", "--yes", ""},
                                                  {"undo", "--yes", "20260101-000000-000"},
                                                  {"undo", "--yes", "../../etc/passwd"},
                                                  {"history", "extra"}}) {
@@ -334,13 +353,7 @@ TEST_F(CliUndo, AJournalCutMidLineIsUndoneAsFarAsItGoes) {
 TEST(CliUndoKilled, AKilledRunIsUndoneInFull) {
     test::ScratchUserFolders user;
     ScratchFolder folder;
-    Contents original;
-    for (int i = 0; i < 5000; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Файл %05d.txt", i);
-        original[name] = std::to_string(i);
-        folder.write(name, std::to_string(i));
-    }
+    const Contents original = manyFiles(folder);
     const std::string firstNew = folder.pathOf("fajl-00000.txt");
     const test::CliResult ran =
         runCli({"run", "-r", "-T", "--yes", folder.path()}, {}, [&](pid_t pid) {
@@ -374,6 +387,205 @@ TEST(CliUndoJournal, NoJournalNoRun) {
         folder.contents(),
         (Contents{{"Ёлка.txt", "tree"}, {"state", "a file where the journal folder should be"}}));
 }
+
+// Holds a run's journal as a run or an undo going in another process would.
+class HeldJournal {
+  public:
+    explicit HeldJournal(const std::string& path) : m_fd(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        m_held = m_fd >= 0 && fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
+    }
+    ~HeldJournal() { close(m_fd); }
+    HeldJournal(const HeldJournal&) = delete;
+    HeldJournal& operator=(const HeldJournal&) = delete;
+    bool held() const { return m_held; }
+
+  private:
+    int m_fd;
+    bool m_held = false;
+};
+
+// A run still going (in another process, or waiting at its question) is not undone, and the
+// history says that it goes.
+TEST_F(CliUndo, ARunStillGoingIsNotUndone) {
+    ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
+    const Contents afterRun = folder.contents();
+    const std::string id = history().at(0).at(0);
+    {
+        const HeldJournal going(onlyJournal());
+        ASSERT_TRUE(going.held());
+        EXPECT_EQ(history().at(0).back(), "running");
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"undo", "--yes"}, {"undo", "--yes", id}}) {
+            const test::CliResult undone = runCli(args);
+            EXPECT_EQ(undone.exitCode, 2);
+            EXPECT_NE(undone.err.find("run " + id + " is still going"), std::string::npos)
+                << undone.err;
+        }
+        EXPECT_EQ(folder.contents(), afterRun);
+    }
+    EXPECT_EQ(runCli({"undo", "--yes"}).exitCode, 0);
+    EXPECT_EQ(folder.contents(), kFiles);
+}
+
+// A journal of no bytes (its run killed before the header reached the disk) is no run: the
+// history leaves it out, undo passes over it, and it goes.
+TEST_F(CliUndo, AnEmptyJournalIsPassedOverAndRemoved) {
+    ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
+    const std::string empty = user.journalFolder() + "/20991231-235959-999.journal";
+    test::writeFile(empty, "");
+    EXPECT_EQ(history().size(), 1u);
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, 0) << undone.err;
+    EXPECT_EQ(folder.contents(), kFiles);
+    EXPECT_FALSE(std::filesystem::exists(empty));
+}
+
+// A folder whose path is longer than a path may be cannot be written in the journal, and its
+// run could never be undone: it does not start.
+TEST_F(CliUndo, ARunWhoseFolderCannotBeRecordedDoesNotStart) {
+    const std::string top = std::filesystem::current_path();
+    ASSERT_EQ(chdir(folder.path().c_str()), 0);
+    const std::string step(200, 'd');
+    for (std::size_t length = folder.path().size(); length <= PATH_MAX; length += step.size() + 1) {
+        ASSERT_EQ(mkdir(step.c_str(), 0700), 0);
+        ASSERT_EQ(chdir(step.c_str()), 0);
+    }
+    test::writeFile("Ёлка.txt", "deep");
+    const test::CliResult ran = runCli({"run", "-rT", "--yes", "."});
+    EXPECT_EQ(ran.exitCode, 2);
+    EXPECT_NE(ran.err.find("Путь папки нельзя записать в журнал"), std::string::npos) << ran.err;
+    EXPECT_EQ(test::readFile("Ёлка.txt"), "deep");
+    ASSERT_EQ(chdir(top.c_str()), 0);
+}
+
+// A replaced file that left the trash cannot come back: the undo says so, the history tells the
+// run as partly undone, and a later undo has nothing more to do.
+TEST_F(CliUndo, AReplacedFileGoneFromTheTrashLeavesTheRunPartlyUndone) {
+    folder.write("elka.txt", "the file that was there");
+    ASSERT_EQ(run({"-r", "-T", "--overwrite", "yes"}).exitCode, 0);
+    ASSERT_EQ(unlink((user.homeTrash() + "/files/elka.txt").c_str()), 0);
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, 1);
+    EXPECT_NE(undone.out.find("заменённого файла больше нет в корзине"), std::string::npos)
+        << undone.out;
+    EXPECT_EQ(folder.contents(), kFiles);
+    EXPECT_EQ(history().at(0).back(), "partly-undone");
+    EXPECT_EQ(runCli({"undo", "--yes"}).exitCode, 2);
+}
+
+// An undo stopped by a signal ends after its current file, marks what it did, and exits with
+// the signal's status; the next undo does the rest.
+TEST(CliUndoSignal, AnInterruptedUndoMarksWhatItDidAndTheNextFinishes) {
+    test::ScratchUserFolders user;
+    ScratchFolder folder;
+    const Contents original = manyFiles(folder);
+    ASSERT_EQ(runCli({"run", "-r", "-T", "--yes", folder.path()}).exitCode, 0);
+    const std::string lastBack = folder.pathOf("Файл 04999.txt");
+    const test::CliResult stopped = runCli({"undo", "--yes"}, {}, [&](pid_t pid) {
+        struct stat st;
+        for (int tries = 0; tries < 20000 && stat(lastBack.c_str(), &st) != 0; ++tries) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        kill(pid, SIGINT);
+    });
+    if (stopped.exitCode == 0) {
+        GTEST_SKIP() << "the undo ended before the signal came";
+    }
+    EXPECT_FALSE(stopped.killed);
+    EXPECT_EQ(stopped.exitCode, 130) << stopped.err;
+    EXPECT_NE(stopped.out.find("Отмена остановлена."), std::string::npos) << stopped.out;
+    const test::CliResult rest = runCli({"undo", "--yes"});
+    EXPECT_EQ(rest.exitCode, 0) << rest.out << rest.err;
+    EXPECT_EQ(folder.contents(), original);
+}
+
+// Runs at the edges of mounts, end to end: each with distinct contents checked after the run
+// and after its undo. They need a process that may mount, and are skipped elsewhere (the fault
+// seam covers the same paths in the unit tests).
+struct MountCase {
+    const char* scenario;
+    Contents files;     // the folder's
+    bool bindOfFolder;  // the mount shows the folder itself; else a small file system, full
+    Contents onMount;   // put on the small file system before the run
+    std::vector<std::string> options;  // of the run, which goes --to the mount
+    int runExit;
+    std::string runSays;
+    Contents folderAfterRun;
+    Contents mountAfterRun;  // the small file system's files after the run, its trash aside
+    int undoExit;
+};
+
+class CliUndoMounts : public ::testing::TestWithParam<MountCase> {};
+
+TEST_P(CliUndoMounts, NothingIsLostAndTheUndoBringsItBack) {
+    const MountCase& c = GetParam();
+    test::ScratchUserFolders user;
+    ScratchFolder folder;
+    for (const auto& [name, content] : c.files) {
+        folder.write(name, content);
+    }
+    const test::ScratchMount mount =
+        c.bindOfFolder ? test::ScratchMount(test::ScratchMount::BindOf{folder.path()})
+                       : test::ScratchMount(test::ScratchMount::OfSize{64});
+    if (!mount.mounted()) {
+        GTEST_SKIP() << mount.why();
+    }
+    for (const auto& [name, content] : c.onMount) {
+        test::writeFile(mount.pathOf(name), content);
+    }
+    if (!c.bindOfFolder) {
+        test::fillUp(mount.pathOf("filler"));
+    }
+    std::vector<std::string> args{"run", "--yes", "--to", mount.path()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(folder.path());
+    const test::CliResult ran = runCli(args);
+    EXPECT_EQ(ran.exitCode, c.runExit) << ran.out << ran.err;
+    EXPECT_NE(ran.out.find(c.runSays), std::string::npos) << ran.out;
+    EXPECT_EQ(folder.contents(), c.folderAfterRun);
+    if (!c.bindOfFolder) {
+        Contents onMount = test::contentsOf(mount.path());
+        onMount.erase("filler");
+        std::erase_if(onMount, [](const auto& e) { return e.first.starts_with(".Trash-"); });
+        EXPECT_EQ(onMount, c.mountAfterRun);
+    }
+    const test::CliResult undone = runCli({"undo", "--yes"});
+    EXPECT_EQ(undone.exitCode, c.undoExit) << undone.out << undone.err;
+    EXPECT_EQ(folder.contents(), c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CliUndoMounts,
+    ::testing::Values(
+        // Numbering "0" gives "1 0", which "1 0" leaves: through another path to the folder.
+        MountCase{"numbering_chain_through_a_bind_mount_of_the_folder",
+                  {{"0", "zero"}, {"1 0", "one zero"}},
+                  true,
+                  {},
+                  {"-rN", "--overwrite", "yes"},
+                  0,
+                  "Готово: 2, пропущено: 0, ошибок: 0",
+                  {{"1 0", "zero"}, {"2 1 0", "one zero"}},
+                  {},
+                  0},
+        // An empty file needs no room to be copied, but the old file at its new name cannot
+        // be kept (its trash would be on the full file system): nothing is replaced, the rest
+        // is not tried, and there is nothing to undo.
+        MountCase{"replace_on_a_full_file_system",
+                  {{"Ёлка.txt", ""}, {"Щука.txt", "pike"}},
+                  false,
+                  {{"elka.txt", "old"}},
+                  {"-cT", "--overwrite", "yes"},
+                  1,
+                  "elka.txt: файл с новым именем не удалось отправить в корзину (No space left "
+                  "on device); он не заменён",
+                  {{"Ёлка.txt", ""}, {"Щука.txt", "pike"}},
+                  {{"elka.txt", "old"}},
+                  2}),
+    test::ScenarioName());
 
 }  // namespace
 }  // namespace plitvane

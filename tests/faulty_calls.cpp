@@ -5,13 +5,13 @@
 namespace plitvane::test {
 
 bool FaultyCalls::fails(const std::string& kind) {
-    if (auto hook = m_before.find(kind); hook != m_before.end()) {
-        auto action = std::move(hook->second);
+    const int n = ++m_countByKind[kind];
+    if (auto hook = m_before.find(kind); hook != m_before.end() && hook->second.n == n) {
+        auto action = std::move(hook->second.action);
         m_before.erase(hook);
         action();
     }
     ++m_steps;
-    const int n = ++m_countByKind[kind];
     if (m_steps == m_failStep) {
         m_failedKind = kind;
         errno = m_stepError;
@@ -125,6 +125,18 @@ int FaultyCalls::sync(int fd) {
 
 int FaultyCalls::syncFileSystem(int fd) {
     return fails("syncFileSystem") ? -1 : PosixCalls::syncFileSystem(fd);
+}
+
+int FaultyCalls::makeFolder(int dirFd, const char* name, mode_t mode) {
+    return fails("makeFolder") ? -1 : PosixCalls::makeFolder(dirFd, name, mode);
+}
+
+int FaultyCalls::mountOf(int dirFd, const char* name, int flags, std::uint64_t* mount) {
+    return fails("mountOf") ? -1 : PosixCalls::mountOf(dirFd, name, flags, mount);
+}
+
+int FaultyCalls::signalProcess(pid_t pid, int signal) {
+    return fails("signalProcess") ? -1 : PosixCalls::signalProcess(pid, signal);
 }
 
 int FaultyCalls::close(int fd) {

@@ -19,9 +19,9 @@ class FaultyCalls : public PosixCalls {
     }
     /// Fails the n-th call of one kind (from 1): "openAt", "renameAt2", "linkAt", ...
     void failCall(const std::string& kind, int n, int error) { m_failByKind[kind] = {n, error}; }
-    /// Runs `action` once, just before the first call of a kind.
-    void before(const std::string& kind, std::function<void()> action) {
-        m_before[kind] = std::move(action);
+    /// Runs `action` once, just before the n-th call of a kind (from 1).
+    void before(const std::string& kind, std::function<void()> action, int n = 1) {
+        m_before[kind] = {n, std::move(action)};
     }
     int steps() const { return m_steps; }
     /// The kind of call that failStep made fail, empty while none has.
@@ -54,6 +54,9 @@ class FaultyCalls : public PosixCalls {
     int setTimesAt(int dirFd, const char* name, const struct timespec times[2], int flags) override;
     int sync(int fd) override;
     int syncFileSystem(int fd) override;
+    int makeFolder(int dirFd, const char* name, mode_t mode) override;
+    int mountOf(int dirFd, const char* name, int flags, std::uint64_t* mount) override;
+    int signalProcess(pid_t pid, int signal) override;
 
   private:
     /// Counts the call; true (with errno set) when it is to fail.
@@ -69,7 +72,11 @@ class FaultyCalls : public PosixCalls {
     std::string m_failedKind;
     std::map<std::string, int> m_countByKind;
     std::map<std::string, KindFault> m_failByKind;
-    std::map<std::string, std::function<void()>> m_before;
+    struct Hook {
+        int n = 0;
+        std::function<void()> action;
+    };
+    std::map<std::string, Hook> m_before;
 };
 
 }  // namespace plitvane::test

@@ -456,31 +456,24 @@ TEST(FileFunctionsSafety, StaleTemporariesOfDeadRunsAreRemoved) {
                                            {".plitvane-notes.tmp", "not ours"}}));
 }
 
-// A file parked by a run that was killed is a user's file under a hidden name (its journal's
-// undo brings it back): a later run never takes it for a stale temporary.
-TEST(FileFunctionsSafety, AParkedFileOfADeadRunIsKept) {
-    ScratchFolder folder;
-    folder.write("Ёлка.txt", "tree");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        PosixFileFunctions parker;
-        std::string parked;
-        _exit(parker.openFolders(folder.path(), folder.path()) == 0 &&
-                      parker.park("Ёлка.txt", parked) == 0
-                  ? 0
-                  : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(status, 0);
-    PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(folder.path(), folder.path()), 0);
-    TargetFolder target;
-    ASSERT_EQ(files.readTargetFolder(target), 0);
-    ASSERT_EQ(target.temporaries().size(), 1u);
-    EXPECT_EQ(files.removeStaleTemporaries(target.temporaries()), 0);
-    EXPECT_EQ(folder.contents(), (Contents{{target.temporaries()[0], "tree"}}));
+// A move that copied removes its source only while the name holds the very file that was
+// copied: another file put there meanwhile stays, and the move is taken back.
+TEST(FileFunctionsSafety, ASourceWhoseNameAnotherFileTookIsNotRemoved) {
+    Fixture fixture(false);
+    FaultyCalls calls;
+    calls.failCall("renameAt2", 1, EXDEV);  // as between two mounts: the move copies
+    PosixFileFunctions files(calls);
+    ASSERT_EQ(files.openFolders(fixture.source.path(), fixture.target.path()), 0);
+    ASSERT_EQ(files.transfer(Transfer::Move, kListed, kNewName), 0);
+    fixture.source.write(".other", "another file");
+    ASSERT_EQ(
+        rename(fixture.source.pathOf(".other").c_str(), fixture.source.pathOf(kListed).c_str()), 0);
+    const std::vector<UnsettledMove> failed = files.settleMoves({});
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].error, kChangedWhileCopied);
+    EXPECT_EQ(fixture.source.contents(),
+              (Contents{{kListed, "another file"}, {"other.txt", kBystander}}));
+    EXPECT_EQ(fixture.target.contents(), Contents{});
 }
 
 }  // namespace

@@ -36,14 +36,16 @@ std::string fullJournal() {
                                           .files = 4});
     appendStepLine(text, 0, JournalOp::Move, kBefore, "Ёлка\n.txt", "elka.txt");
     appendStepLine(text, 1, JournalOp::Copy, kBefore, "back\\slash\x01", "\xff\xfe.bin");
-    appendStepLine(text, 2, JournalOp::Park, kBefore, "a", "");
+    appendStepLine(text, 2, JournalOp::Move, kBefore, "a", "c");
     appendDoneLine(text, 0);
     appendMadeLine(text, 1, kMade);
-    appendParkedLine(text, 2, ".plitvane-1-1.parked");
-    appendStepLine(text, 3, JournalOp::Unpark, kBefore, ".plitvane-1-1.parked", "b");
-    appendTrashedLine(text, 3, {"/home/u/.local/share/Trash/files/b", "/t/info/b.trashinfo"});
+    appendDoneLine(text, 2);
+    appendStepLine(text, 3, JournalOp::Move, kBefore, "b", "d");
+    appendTrashedLine(text, 3,
+                      {"/home/u/.local/share/Trash/files/d", "/t/info/d.trashinfo", kMade});
     appendFailedLine(text, 3, 28);
     appendEndLine(text, true);
+    appendFileBackLine(text, 2);
     return text;
 }
 
@@ -65,14 +67,30 @@ TEST(RunJournal, EveryLineReadsBackAsWritten) {
     EXPECT_EQ(steps[1].from, "back\\slash\x01");
     EXPECT_EQ(steps[1].to, "\xff\xfe.bin");
     EXPECT_EQ(steps[1].made, kMade);
-    EXPECT_EQ(steps[2].to, ".plitvane-1-1.parked");
+    EXPECT_EQ(steps[2].to, "c");
+    EXPECT_TRUE(steps[2].fileBack);
+    EXPECT_FALSE(steps[2].undone);
     EXPECT_EQ(steps[3].result, StepResult::Failed);
     EXPECT_EQ(steps[3].error, 28);
     ASSERT_EQ(steps[3].trashed, 0);
     EXPECT_EQ(journal->trashed.at(0),
-              (TrashedFile{"/home/u/.local/share/Trash/files/b", "/t/info/b.trashinfo"}));
+              (TrashedFile{"/home/u/.local/share/Trash/files/d", "/t/info/d.trashinfo", kMade}));
     EXPECT_EQ(journal->ending, JournalEnding::Stopped);
-    EXPECT_EQ(doneCount(*journal), 2);  // the move and the copy; a park is no file done
+    EXPECT_EQ(doneCount(*journal), 3);
+}
+
+// Journals of the version before kept no identity for a trashed file: it reads as unknown.
+TEST(RunJournal, ATrashLineWithoutItsFilesIdentityReadsAsUnknown) {
+    JournalHeader header;
+    header.id = "1";
+    std::string text = journalHeaderText(header);
+    appendStepLine(text, 0, JournalOp::Move, kBefore, "a", "b");
+    text += "t\t0\t/trash/files/b\t/trash/info/b.trashinfo\n";
+    const auto journal = parseJournal(text);
+    ASSERT_TRUE(journal);
+    ASSERT_EQ(journal->trashed.size(), 1u);
+    EXPECT_EQ(journal->trashed[0],
+              (TrashedFile{"/trash/files/b", "/trash/info/b.trashinfo", FileIdentity{}}));
 }
 
 TEST(RunJournal, TheLinesOfAFileStayShort) {
@@ -152,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A failed step changed nothing: there is nothing of it to undo.
         StateCase{"undone_with_a_failure", "d\t0\nf\t1\t2\nend\tcomplete\nu\t0\n",
                   RunState::Undone},
-        StateCase{"partly_undone", "d\t0\nd\t1\nend\tcomplete\nu\t1\n", RunState::PartlyUndone}),
+        StateCase{"partly_undone", "d\t0\nd\t1\nend\tcomplete\nu\t1\n", RunState::PartlyUndone},
+        // Each file back, but not the files they had replaced (the trash was emptied).
+        StateCase{"files_back_but_not_what_they_replaced",
+                  "d\t0\nd\t1\nend\tcomplete\nb\t1\nb\t0\n", RunState::PartlyUndone}),
     test::ScenarioName());
 
 class JournalStoreTest : public ::testing::Test {
@@ -210,6 +231,42 @@ TEST_F(JournalStoreTest, ReopenedAfterACutTheNewLinesStandWhole) {
     ASSERT_TRUE(journal);
     ASSERT_EQ(journal->steps.size(), 1u);
     EXPECT_TRUE(journal->steps[0].undone);
+}
+
+// A run holds its journal from its start to its end, and an undo from before it reads the
+// journal to its last mark: neither meets the other halfway, and two undos never go at once.
+TEST_F(JournalStoreTest, AJournalHeldByARunOrAnUndoCannotBeTakenByAnother) {
+    PosixJournalStore store(folder);
+    int error = 0;
+    std::string id;
+    {
+        const auto run = create(store);
+        id = store.ids(error).at(0);
+        EXPECT_TRUE(store.inUse(id));
+        EXPECT_EQ(store.reopen(id, error), nullptr);
+        EXPECT_EQ(error, EBUSY);
+    }
+    EXPECT_FALSE(store.inUse(id));
+    const auto undo = store.reopen(id, error);
+    ASSERT_NE(undo, nullptr) << error;
+    EXPECT_TRUE(store.inUse(id));
+    EXPECT_EQ(store.reopen(id, error), nullptr);
+    EXPECT_EQ(error, EBUSY);
+}
+
+// An empty journal (a run killed before its header reached the disk) is no run: it is not
+// listed, and goes once no process holds it.
+TEST_F(JournalStoreTest, AnEmptyJournalIsNoRunAndGoes) {
+    PosixJournalStore store(folder);
+    ASSERT_TRUE(create(store));
+    const std::string empty = folder + "/20991231-235959-999.journal";
+    test::writeFile(empty, "");
+    int error = -1;
+    const std::vector<std::string> ids = store.ids(error);
+    EXPECT_EQ(error, 0);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_NE(ids[0], "20991231-235959-999");
+    EXPECT_FALSE(std::filesystem::exists(empty));
 }
 
 }  // namespace

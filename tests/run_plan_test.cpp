@@ -28,7 +28,7 @@ struct PlanCase {
     Transfer transfer;
     Where where;
     Lines expected;  // "NEW STATE [other]" per listed file, in list order
-    Lines steps;     // "take 1", "park 0", "unpark 0", in the order of the run
+    Lines steps;     // "take 1", ..., in the order of the run
     CollisionRule collisions = CollisionRule::Report;
 };
 
@@ -63,11 +63,8 @@ Lines describe(const RunPlan& plan) {
 
 Lines stepsOf(const RunPlan& plan) {
     Lines lines;
-    for (const PlanStep& step : plan.steps) {
-        const char* kind = step.kind == StepKind::Take   ? "take "
-                           : step.kind == StepKind::Park ? "park "
-                                                         : "unpark ";
-        lines.push_back(kind + std::to_string(step.file));
+    for (const std::int32_t file : plan.order) {
+        lines.push_back("take " + std::to_string(file));
     }
     return lines;
 }
@@ -210,15 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"take 0"}}),
     test::ScenarioName());
 
-// Today's name rules never make a cycle (new names grow or become slugs), so the cycle is
-// given as names: each file wants the next one's name.
-TEST(RunPlan, ACycleGoesThroughOneTemporaryName) {
-    const Lines listed{"a", "b", "c", "d"};
+// The name rules never make a cycle (new names grow or become slugs), so the cycle is given as
+// names: a, b and c each want the next one's name. None of them can go first: each fails.
+TEST(RunPlan, ACycleIsACollisionWithTheFileAtEachName) {
+    const Lines listed{"a", "b", "c", "d", "e"};
     const TargetFolder target = targetFor({}, listed);
     const RunPlan plan =
-        PlanNewNames({.listed = views(listed), .options = {}}, {"b", "c", "a", "e"}, target);
-    EXPECT_EQ(describe(plan), (Lines{"b ok 1", "c ok 2", "a ok 0", "e ok"}));
-    EXPECT_EQ(stepsOf(plan), (Lines{"park 0", "take 2", "take 1", "unpark 0", "take 3"}));
+        PlanNewNames({.listed = views(listed), .options = {}}, {"b", "c", "a", "a", "f"}, target);
+    EXPECT_EQ(describe(plan),
+              (Lines{"b collision 1", "c collision 2", "a collision 0", "a collision 2", "f ok"}));
+    EXPECT_EQ(stepsOf(plan), (Lines{"take 0", "take 1", "take 2", "take 3", "take 4"}));
 }
 
 TEST(RunPlan, ALongChainIsOrderedWithoutRecursion) {
@@ -232,9 +230,9 @@ TEST(RunPlan, ALongChainIsOrderedWithoutRecursion) {
     }
     const TargetFolder target = targetFor({}, listed);
     const RunPlan plan = PlanNewNames({.listed = views(listed), .options = {}}, newNames, target);
-    ASSERT_EQ(plan.steps.size(), static_cast<std::size_t>(kFiles));
-    EXPECT_EQ(plan.steps.front().file, kFiles - 1);
-    EXPECT_EQ(plan.steps.back().file, 0);
+    ASSERT_EQ(plan.order.size(), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(plan.order.front(), kFiles - 1);
+    EXPECT_EQ(plan.order.back(), 0);
     EXPECT_FALSE(plan.hasFailure());
 }
 

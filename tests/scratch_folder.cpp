@@ -1,10 +1,12 @@
 #include "scratch_folder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -46,10 +48,29 @@ ScratchFolder::~ScratchFolder() {
 }
 
 void ScratchFolder::write(const std::string& name, const std::string& content) const {
-    std::ofstream out(pathOf(name), std::ios::binary | std::ios::trunc);
+    writeFile(pathOf(name), content);
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
     if (!out) {
-        throw std::runtime_error("could not write " + name);
+        throw std::runtime_error("could not write " + path);
+    }
+}
+
+void fillUp(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw std::runtime_error("could not make " + path);
+    }
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    const int error = errno;
+    close(fd);
+    if (error != ENOSPC) {
+        throw std::runtime_error("could not fill up " + path);
     }
 }
 
@@ -66,26 +87,34 @@ void ScratchFolder::makeLink(const std::string& name, const std::string& target)
 }
 
 std::map<std::string, std::string> ScratchFolder::contents() const {
+    return contentsOf(m_path);
+}
+
+std::map<std::string, std::string> contentsOf(const std::string& folder) {
     std::map<std::string, std::string> entries;
-    DIR* dir = opendir(m_path.c_str());
+    DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
-        throw std::runtime_error("could not read " + m_path);
+        if (errno == ENOENT) {
+            return entries;
+        }
+        throw std::runtime_error("could not read " + folder);
     }
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") {
             continue;
         }
+        const std::string path = folder + "/" + name;
         struct stat st;
-        lstat(pathOf(name).c_str(), &st);
+        lstat(path.c_str(), &st);
         if (S_ISDIR(st.st_mode)) {
             entries[name] = "<folder>";
         } else if (S_ISLNK(st.st_mode)) {
             char target[4096];
-            const ssize_t length = readlink(pathOf(name).c_str(), target, sizeof target);
+            const ssize_t length = readlink(path.c_str(), target, sizeof target);
             entries[name] = "-> " + std::string(target, length > 0 ? length : 0);
         } else {
-            entries[name] = readFile(pathOf(name));
+            entries[name] = readFile(path);
         }
     }
     closedir(dir);

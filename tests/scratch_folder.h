@@ -29,9 +29,19 @@ class ScratchFolder {
     std::string m_path;
 };
 
+/// Every entry of a folder by name, as ScratchFolder::contents gives them; nothing where the
+/// folder does not exist.
+std::map<std::string, std::string> contentsOf(const std::string& folder);
+
 /// Whether the two paths lie on different file systems (both existing), as a move from one to
 /// the other must copy.
 bool onDifferentFileSystems(const char* a, const char* b);
+
+/// Writes a whole file; throws when it cannot.
+void writeFile(const std::string& path, const std::string& content);
+
+/// Writes `path` until its file system is full.
+void fillUp(const std::string& path);
 
 /// Reads a whole file; throws when it cannot.
 std::string readFile(const std::string& path);

@@ -125,10 +125,13 @@ MainWindow::~MainWindow() {
     if (m_previewThread.joinable()) {
         m_previewThread.join();  // a plan takes a moment; its result is then dropped
     }
-    // A run still going is asked to stop, and its last calls to the window are served.
+    // A run or an undo still going is asked to stop, and a run's last calls to the window are
+    // served.
     if (runGoing()) {
         m_stopRequested = true;
-        m_runPort->release();
+        if (m_work == Work::Run) {
+            m_runPort->release();
+        }
         while (runGoing()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
@@ -425,6 +428,7 @@ void MainWindow::StartButtonClick() {
     }
     m_stopRequested = false;
     m_closeAfterRun = false;
+    m_work = Work::Run;
     m_runPort = std::make_shared<ThreadedWindowPort>(*this, *this);
     setControlsTakeInput(false);
     m_runThread = std::thread([this, files = makeFileLayer()] {
@@ -447,6 +451,7 @@ std::unique_ptr<FileFunctions> MainWindow::makeFileLayer() const {
 // On the window's thread, after every call of the run has been served.
 void MainWindow::runEnded(std::string journalId, std::int64_t done) {
     m_runThread.join();
+    m_work = Work::None;
     m_runPort->showLatestCaption();
     m_runPort.reset();
     if (!journalId.empty()) {
@@ -472,16 +477,24 @@ void MainWindow::undoLastRun() {
     }
     setControlsTakeInput(false);
     m_startButton->setEnabled(false);
+    m_stopRequested = false;
+    m_work = Work::Undo;
     m_runThread = std::thread([this, id = m_lastRunId, files = makeFileLayer()] {
         UndoReport report;
         int error = 0;
         std::string unavailable = m_journals->folder();
-        if (auto journal = m_journals->read(id, error)) {
+        // The journal is held from before it is read to the undo's last mark.
+        const std::unique_ptr<JournalSink> held = m_journals->reopen(id, error);
+        std::optional<Journal> journal;
+        if (held != nullptr) {
+            journal = m_journals->read(id, error);
+        }
+        if (journal) {
             const UndoPlan plan = PlanUndo(std::move(*journal), *files);
             error = plan.error;
             unavailable = plan.unavailableFolder;
             if (error == 0) {
-                report = CarryOutUndo(plan, *files, *m_journals);
+                report = CarryOutUndo(plan, *files, held.get(), &m_stopRequested);
             }
         }
         if (error != 0) {
@@ -494,6 +507,7 @@ void MainWindow::undoLastRun() {
 
 void MainWindow::undoEnded(const UndoReport& report) {
     m_runThread.join();
+    m_work = Work::None;
     if (report.failures.empty()) {
         m_lastRunId.clear();  // all of it is back: nothing is left to undo
     }
@@ -599,7 +613,7 @@ bool MainWindow::askToStop() {
         m_stopRequested = true;
     }
     if (m_runPort) {
-        m_runPort->release();
+        m_runPort->release();  // the run may have ended while the question was open
     }
     return stop;
 }
@@ -610,8 +624,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    if (!m_runPort) {
-        return;  // an undo: it goes to its end
+    if (m_work == Work::Undo) {
+        return;  // an undo goes to its end
     }
     if (!m_closeAfterRun && askToStop()) {
         m_closeAfterRun = true;  // once the run's last message is dismissed
@@ -620,7 +634,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && runGoing()) {
-        if (m_runPort) {
+        if (m_work == Work::Run) {
             askToStop();
         }
         return;

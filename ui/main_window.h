@@ -79,8 +79,8 @@ class MainWindow : public QWidget, public WindowPort {
                                    DialogButtons buttons) override;
     void RefreshFileList() override;
 
-    /// Whether a run is going (on its worker thread).
-    bool runGoing() const { return m_runThread.joinable(); }
+    /// Whether a run or an undo is going (on the worker thread).
+    bool runGoing() const { return m_work != Work::None; }
 
     // The handlers of the stored layout. A click on the start button starts a run on a worker
     // thread and returns; runFinished() comes when the run is over.
@@ -140,7 +140,10 @@ class MainWindow : public QWidget, public WindowPort {
     // The last run of this window that may be undone, and how many files it did.
     std::string m_lastRunId;
     std::int64_t m_lastRunDone = 0;
-    // The run going, if any: its thread, the port it talks through, and the request to stop.
+    // What the worker thread does, if anything: its thread, the port a run talks through, and
+    // the request to stop.
+    enum class Work { None, Run, Undo };
+    Work m_work = Work::None;
     std::thread m_runThread;
     std::shared_ptr<ThreadedWindowPort> m_runPort;
     std::atomic<bool> m_stopRequested = false;

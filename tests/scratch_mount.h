@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "scratch_folder.h"
+
+namespace plitvane::test {
+
+/// A file system mounted on a scratch folder for one test, unmounted at its end: another path
+/// to an existing folder (a bind mount), or a small file system of its own (tmpfs). Where this
+/// process may not mount, nothing is mounted: `why()` says so, for the test to skip.
+class ScratchMount {
+  public:
+    struct BindOf {
+        std::string folder;
+    };
+    struct OfSize {
+        std::size_t kib;
+    };
+
+    /// `folder` shown again at `path()`.
+    explicit ScratchMount(const BindOf& bind);
+    /// An empty file system of `kib` KiB at `path()`.
+    explicit ScratchMount(OfSize size);
+    ~ScratchMount();
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    /// Why nothing was mounted; empty when it was.
+    const std::string& why() const { return m_why; }
+    const std::string& path() const { return m_point.path(); }
+    std::string pathOf(const std::string& name) const { return m_point.pathOf(name); }
+
+  private:
+    void tell(bool mounted, const char* what);
+
+    ScratchFolder m_point;
+    bool m_mounted = false;
+    std::string m_why;
+};
+
+}  // namespace plitvane::test
