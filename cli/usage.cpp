@@ -22,6 +22,7 @@ void printUsage(std::FILE* out) {
         "  history             list the kept runs, newest first, a line each:\n"
         "                      ID START METHOD FOLDER TARGET DONE STATE (TAB between),\n"
         "                      STATE one of complete interrupted undone partly-undone\n"
+        "                      running\n"
         "  undo [ID]           reverse run ID, or the newest run not undone yet, last file\n"
         "                      first: moved files go back, copies the run made go (if\n"
         "                      unchanged), replaced files come back from the trash; never\n"
@@ -47,7 +48,8 @@ void printUsage(std::FILE* out) {
         "                      ok unchanged empty hidden exists collision folder too-long;\n"
         "                      in names TAB, newline and backslash print as \\t \\n \\\\\n"
         "                      and other control bytes as \\xHH\n"
-        "  -0, --null          with --dry-run: end each field with a NUL byte, names raw\n"
+        "  -0, --null          with --dry-run (only): end each field with a NUL byte, names\n"
+        "                      raw\n"
         "  -h, --help          show this help and exit\n"
         "  -V, --version       show the version and exit\n"
         "\n"
@@ -57,13 +59,13 @@ void printUsage(std::FILE* out) {
         "unconfirmed start, a FOLDER or DIR that is missing or not a folder. The dry run\n"
         "exits 1 when its plan holds a failure (collision, folder, too-long).\n"
         "\n"
-        "Ctrl-C, SIGTERM and SIGHUP stop a run after its current file; it then reports and\n"
-        "exits with 130, 143 or 129.\n"
+        "Ctrl-C, SIGTERM and SIGHUP stop a run or an undo after its current file; it then\n"
+        "reports and exits with 130, 143 or 129.\n"
         "\n"
         "Every run keeps a journal in $XDG_STATE_HOME/plitvane/runs (the last 50 runs); a file\n"
         "replaced with consent goes to the trash first. Exit status of undo: 0 when all the\n"
         "run did was reversed, 1 when anything could not be (each named with its reason), 2\n"
-        "when there is nothing to undo or on bad usage.\n",
+        "when there is nothing to undo, the run is still going, or on bad usage.\n",
         out);
 }
 
