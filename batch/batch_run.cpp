@@ -486,7 +486,7 @@ FileResult Run::moveToNewName(std::int32_t file) {
     // One buffer for every new name: the file layer wants NUL-terminated names.
     std::string& newName = m_newName;
     newName.assign(m_plan.newName(at));
-    const std::string from(m_listed[at]);
+    const std::string& from = m_port.GetListItem(file);  // the port keeps it NUL-terminated
     m_made = {};
     const int error = m_files.transfer(m_transfer, from, newName, &m_made);
     FileResult result = error == EEXIST ? settleTakenTarget(file, from) : resultOf(error);

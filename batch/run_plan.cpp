@@ -60,7 +60,8 @@ class Planner {
     std::vector<std::string> m_foldedListed;
     std::vector<bool> m_settled;  // the state is decided without looking at others
     std::vector<bool> m_firstClaimer;
-    std::vector<bool> m_onPath;  // the chain being followed
+    std::vector<bool> m_onPath;        // the chain being followed
+    std::vector<std::int32_t> m_path;  // its files, in the order followed
     NameIndex m_claims;
     NameIndex m_listedIndex;
 };
@@ -271,7 +272,8 @@ void Planner::settleFirstClaimers() {
 // should one appear, no file of it can go first, and each is a collision with the file at its
 // new name. A cycle is entered only at its start, as each name has one first claimer.
 void Planner::settleChainFrom(std::int32_t start) {
-    std::vector<std::int32_t> path;
+    std::vector<std::int32_t>& path = m_path;
+    path.clear();
     PlanState outcome = PlanState::Ok;
     for (std::int32_t file = start;;) {
         if (!active(file)) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
-#include <unordered_map>
+#include <map>
 
 #include "names/name_case.h"
 
@@ -66,36 +66,46 @@ std::vector<StepLooks> lookAtSteps(const Journal& journal, FileFunctions& files,
     return looks;
 }
 
-// Decides the steps last first, keeping track of the names that the items decided so far free
-// in the run's target: where that is the run's folder too, a later item may take such a name.
+// Decides the steps last first. A step whose old name another file holds is taken back where
+// an earlier item (in the undo's order) moves that very file away from that name: where the
+// run's target is its folder, a chain of names is undone as it was done. Such steps are rare,
+// so they are looked at again once all are decided, and cost nothing where there are none.
 class UndoPlanner {
   public:
     UndoPlanner(const Journal& journal, const TargetTraits& folder)
         : m_journal(journal), m_inPlace(folder.isSourceFolder), m_comparison(folder.comparison) {}
 
     void decide(std::int64_t seq, const StepLooks& looks, std::vector<UndoItem>& items);
+    /// Takes back the taken old names that earlier items free.
+    void freeTakenNames(std::vector<UndoItem>& items) const;
 
   private:
-    UndoItem decideMove(std::int64_t seq, const JournalStep& step, const StepLooks& looks);
+    UndoItem decideMove(std::int64_t seq, const JournalStep& step, const StepLooks& looks) const;
     UndoItem decideCopy(std::int64_t seq, const JournalStep& step, const StepLooks& looks) const;
     std::optional<UndoItem> decideReplaced(std::int64_t seq, const JournalStep& step,
                                            const StepLooks& looks) const;
-    bool freedFor(const std::string& name, const FileIdentity& occupant) const;
-    void frees(const std::string& name, const FileIdentity& leaving);
+    bool sameName(std::string_view a, std::string_view b) const;
+    const JournalStep& stepOfItem(const UndoItem& item) const {
+        return m_journal.steps[static_cast<std::size_t>(item.seq)];
+    }
 
     const Journal& m_journal;
     const bool m_inPlace;
     const NameComparison m_comparison;
-    std::unordered_map<std::string, FileIdentity> m_freed;  // by name key: the file leaving it
+    // Items whose old name another file held, and that file.
+    struct Taken {
+        std::size_t item;
+        FileIdentity occupant;
+    };
+    std::vector<Taken> m_taken;
 };
 
 void UndoPlanner::decide(std::int64_t seq, const StepLooks& looks, std::vector<UndoItem>& items) {
     const JournalStep& step = m_journal.steps[static_cast<std::size_t>(seq)];
     const UndoItem item =
         step.op == JournalOp::Copy ? decideCopy(seq, step, looks) : decideMove(seq, step, looks);
-    if ((item.action == UndoAction::MoveBack || item.action == UndoAction::RemoveCopy) &&
-        looks.atNew) {
-        frees(step.to, *looks.atNew);
+    if (item.action == UndoAction::NameTaken && m_inPlace) {
+        m_taken.push_back({items.size(), *looks.atOld});
     }
     items.push_back(item);
     if (const auto replaced = decideReplaced(seq, step, looks)) {
@@ -103,27 +113,45 @@ void UndoPlanner::decide(std::int64_t seq, const StepLooks& looks, std::vector<U
     }
 }
 
-bool UndoPlanner::freedFor(const std::string& name, const FileIdentity& occupant) const {
-    if (!m_inPlace) {
-        return false;
+void UndoPlanner::freeTakenNames(std::vector<UndoItem>& items) const {
+    if (m_taken.empty()) {
+        return;
     }
-    std::string storage;
-    const auto found = m_freed.find(std::string(m_comparison.key(name, storage)));
-    return found != m_freed.end() && found->second.sameInode(occupant);
+    // The files that items take away from their new names, by device and inode: the item.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> leaving;
+    const auto leaves = [&](std::size_t at) {
+        const UndoItem& item = items[at];
+        if (!item.replaced &&
+            (item.action == UndoAction::MoveBack || item.action == UndoAction::RemoveCopy)) {
+            leaving[{item.found.device, item.found.inode}] = at;
+        }
+    };
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        leaves(at);
+    }
+    for (const Taken& taken : m_taken) {
+        const auto found = leaving.find({taken.occupant.device, taken.occupant.inode});
+        UndoItem& item = items[taken.item];
+        if (found != leaving.end() && found->second < taken.item &&
+            sameName(stepOfItem(items[found->second]).to, stepOfItem(item).from)) {
+            item.action = UndoAction::MoveBack;
+            item.afterEarlier = true;
+            leaves(taken.item);
+        }
+    }
 }
 
-void UndoPlanner::frees(const std::string& name, const FileIdentity& leaving) {
-    if (m_inPlace) {
-        std::string storage;
-        m_freed[std::string(m_comparison.key(name, storage))] = leaving;
-    }
+bool UndoPlanner::sameName(std::string_view a, std::string_view b) const {
+    std::string aKey;
+    std::string bKey;
+    return m_comparison.key(a, aKey) == m_comparison.key(b, bKey);
 }
 
 // A step that moved a file: back from `to` in the target to `from`. The file at the new name is
 // the step's where it is the same inode (a rename), the file the step made (a move that
 // copied), or, where the journal does not tell that, one of the same size and time.
 UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
-                                 const StepLooks& looks) {
+                                 const StepLooks& looks) const {
     UndoItem item{.seq = seq, .action = UndoAction::Missing};
     const std::optional<FileIdentity>& atNew = looks.atNew;
     const std::optional<FileIdentity>& atOld = looks.atOld;
@@ -133,6 +161,9 @@ UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
         (atNew->sameInode(step.before) ||
          (step.made ? atNew->sameInode(*step.made) : atNew->sameStamp(step.before)));
     const bool original = atOld && known && atOld->sameInode(step.before);
+    if (stepsFile) {
+        item.found = *atNew;
+    }
     if (stepsFile && !atOld) {
         item.action = UndoAction::MoveBack;
     } else if (stepsFile && atOld->sameInode(*atNew)) {
@@ -144,10 +175,6 @@ UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
         // The file stands at its old name already (its source, or a copy back, was never
         // removed): the second copy at the new name goes, if it is still that copy.
         item.action = looks.sameBytes ? UndoAction::RemoveCopy : UndoAction::Changed;
-        item.removed = *atNew;
-    } else if (stepsFile && freedFor(step.from, *atOld)) {
-        item.action = UndoAction::MoveBack;
-        item.afterEarlier = true;
     } else if (stepsFile) {
         item.action = UndoAction::NameTaken;
     } else if (atOld && known && (original || atOld->sameStamp(step.before))) {
@@ -165,7 +192,7 @@ UndoItem UndoPlanner::decideCopy(std::int64_t seq, const JournalStep& step,
         // Still the file the run made; or, where a kill cut its line off, one that is byte for
         // byte its source.
         item.action = UndoAction::RemoveCopy;
-        item.removed = *looks.atNew;
+        item.found = *looks.atNew;
     }
     return item;
 }
@@ -309,7 +336,7 @@ int Undo::carryOut(const UndoItem& item) {
             }
             return m_files.transfer(Transfer::Move, step.to, step.from);
         case UndoAction::RemoveCopy:
-            return m_files.removeIfSame(step.to, item.removed);
+            return m_files.removeIfSame(step.to, item.found);
         case UndoAction::Restore:
             return m_files.restoreFromTrash(trashedOf(m_plan.journal, step), step.to);
         default:
@@ -430,6 +457,7 @@ UndoPlan PlanUndo(Journal journal, FileFunctions& files) {
                            plan.items);
         }
     }
+    planner.freeTakenNames(plan.items);
     return plan;
 }
 

@@ -44,7 +44,8 @@ struct UndoItem {
     bool replaced = false;      // the item of the file that the run replaced
     bool oneFile = false;       // MoveBack: both names lead to the file (they differ in case only)
     bool afterEarlier = false;  // MoveBack: its old name is free once an earlier item is done
-    FileIdentity removed = {};  // RemoveCopy: the file that goes, as it must still be
+    FileIdentity found = {};    // MoveBack, RemoveCopy: the file at the new name as the plan
+                                // found it (RemoveCopy removes it only while it still is)
 };
 
 /// An undo decided in full before anything moves, last step first, as a whole: a name that an
