@@ -84,7 +84,7 @@ class UndoTest : public ::testing::Test {
     std::string m_id;
 };
 
-const Contents kNumbered{{"0", "zero"}, {"1 0", "one zero"}};
+const Contents kNumbered{{"0", "zero"}, {"1 0", "one zero"}, {"2 1 0", "two one zero"}};
 
 // A file to be moved from the disk (/tmp) to RAM (/dev/shm), another file system.
 struct MovedToRam : RunFixture {
@@ -96,16 +96,16 @@ struct MovedToRam : RunFixture {
     }
 };
 
-// Numbering "0" and "1 0" made a chain; its undo is planned as a whole: "1 0" is free for the
-// file that had it once the file that took it has gone back.
+// Numbering "0", "1 0" and "2 1 0" made a chain; its undo is planned as a whole: "1 0" is free
+// for the file that had it once the file that took it has gone back, and so on.
 TEST_F(UndoTest, AChainOfNamesIsUndoneAsAWhole) {
     RunFixture fixture(kNumbered);
     fixture.port.translit = false;
     fixture.port.numbers = true;
-    ASSERT_EQ(run(fixture).done, 2);
+    ASSERT_EQ(run(fixture).done, 3);
     const UndoReport report = undo();
     EXPECT_TRUE(report.failures.empty());
-    EXPECT_EQ(report.reversed, 2);
+    EXPECT_EQ(report.reversed, 3);
     EXPECT_EQ(fixture.folder.contents(), kNumbered);
     EXPECT_EQ(state(), RunState::Undone);
 }
