@@ -294,9 +294,6 @@ void Run::carryOutPlan() {
         settleMoves();
         writeOutJournal();
     }
-    if (nextIdentities.valid()) {
-        nextIdentities.wait();  // its files are the run's no more; it must not outlive the run
-    }
     finishJournal();
 }
 
@@ -407,7 +404,8 @@ void Run::journalResult(FileResult result) {
     }
     m_currentSeq = -1;
     m_doneUnwritten += result.outcome == FileOutcome::Done ? 1 : 0;
-    if (m_made.inode != 0 || m_journal->full()) {
+    const bool madeFile = result.outcome == FileOutcome::Done && m_made.inode != 0;
+    if (madeFile || m_journal->full()) {
         writeOutJournal();
     }
 }
@@ -592,8 +590,8 @@ FileResult Run::replaceKeepingOld(const std::string& from, const std::string& ne
         }
         return result;
     }
-    if (m_journal != nullptr && m_currentSeq >= 0 && !kept.identity.sameInode(reserved)) {
-        journalTrashed(kept);  // another file stood there by then: the later line holds
+    if (m_journal != nullptr && m_currentSeq >= 0 && kept.identity != reserved) {
+        journalTrashed(kept);  // another file, or one changed, stood there by then: this holds
     }
     ++m_report.trashed;
     return {FileOutcome::Done, 0};
