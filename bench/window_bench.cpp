@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/journal_store_posix.h"
 #include "bench_files.h"
+#include "platform/system.h"
 #include "ui/file_list_box.h"
 #include "ui/main_window.h"
 #include "ui/url_opener.h"
@@ -50,7 +50,8 @@ double windowRun(const std::string& folder) {
     const auto start = Clock::now();
     NoOpener opener;
     // The window keeps a journal, as plitvane-cli does.
-    PosixJournalStore journals(PosixJournalStore::folderFromEnvironment());
+    const std::unique_ptr<JournalStore> store = makeJournalStore();
+    JournalStore& journals = *store;
     ui::MainWindow window(opener, folder, {}, &journals);
     window.show();
     window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);

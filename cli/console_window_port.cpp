@@ -1,5 +1,7 @@
 #include "cli/console_window_port.h"
 
+#include "cli/console_text.h"
+
 #include <cstdio>
 
 namespace plitvane::cli {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/window_port.h"
 #include "cli/run_options.h"
-#include "cli/terminal.h"
+#include "core/run/window_port.h"
+#include "platform/terminal.h"
 
 namespace plitvane::cli {
 

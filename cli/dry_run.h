@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "batch/run_plan.h"
+#include "core/plan/run_plan.h"
 
 namespace plitvane::cli {
 

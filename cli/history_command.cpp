@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "batch/batch_texts.h"
-#include "batch/journal_store_posix.h"
 #include "cli/usage.h"
+#include "core/run/batch_texts.h"
 #include "names/name_escape.h"
+#include "platform/system.h"
 
 namespace plitvane::cli {
 
@@ -33,7 +33,8 @@ int runHistoryCommand(std::span<const std::string_view> args) {
         }
         return usageError("history takes no arguments", std::string(arg).c_str());
     }
-    PosixJournalStore journals(PosixJournalStore::folderFromEnvironment());
+    const std::unique_ptr<JournalStore> store = makeJournalStore();
+    JournalStore& journals = *store;
     int error = 0;
     for (const std::string& id : journals.ids(error)) {
         int readError = 0;

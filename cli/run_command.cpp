@@ -3,18 +3,18 @@
 #include <csignal>
 #include <cstdio>
 
-#include "batch/batch_run.h"
-#include "batch/batch_texts.h"
-#include "batch/file_functions_posix.h"
-#include "batch/folder_listing.h"
-#include "batch/journal_store_posix.h"
+#include "cli/console_text.h"
 #include "cli/console_window_port.h"
 #include "cli/dry_run.h"
-#include "cli/interrupt_watch.h"
 #include "cli/run_options.h"
-#include "cli/terminal.h"
 #include "cli/usage.h"
+#include "core/plan/folder_listing.h"
+#include "core/run/batch_run.h"
+#include "core/run/batch_texts.h"
 #include "names/name_escape.h"
+#include "platform/interrupt_watch.h"
+#include "platform/system.h"
+#include "platform/terminal.h"
 
 namespace plitvane::cli {
 
@@ -98,10 +98,10 @@ int dryRun(const RunOptions& options, const std::vector<std::string>& names,
     if (!choicesComplete(options)) {
         return kExitUsage;
     }
-    PosixFileFunctions files;
+    const std::unique_ptr<FileFunctions> files = makeFileLayer();
     const std::vector<std::string_view> listed(names.begin(), names.end());
     const FolderPlan result = PlanFromFolders(
-        files, options.folder, options.destination.value_or(options.folder),
+        *files, options.folder, options.destination.value_or(options.folder),
         {.listed = listed,
          .options = {.numbering = options.numbers, .transliteration = options.translit},
          .transfer = transferFor(options.mode),
@@ -145,14 +145,14 @@ int runRunCommand(std::span<const std::string_view> args) {
         // A closed output must not kill a run halfway: its writes fail, and the exit says so.
         std::signal(SIGPIPE, SIG_IGN);
         const InterruptWatch interrupts;
-        Terminal terminal(interrupts.wakeDescriptor());
+        Terminal terminal(&interrupts);
         ConsoleWindowPort port(*options, std::move(listing.names), terminal);
-        PosixFileFunctions files;
-        PosixJournalStore journals(PosixJournalStore::folderFromEnvironment());
-        const BatchReport report = BatchRun(port, files,
+        const std::unique_ptr<FileFunctions> files = makeFileLayer();
+        const std::unique_ptr<JournalStore> journals = makeJournalStore();
+        const BatchReport report = BatchRun(port, *files,
                                             {.collisions = options->collisions,
                                              .sourceEntries = &others,
-                                             .journals = &journals,
+                                             .journals = journals.get(),
                                              .undoHint = kConsoleUndoHint,
                                              .stop = &interrupts.stopRequested()});
         code = exitCodeOf(report, port);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "batch/run_plan.h"
-#include "batch/window_port.h"
+#include "core/plan/run_plan.h"
+#include "core/run/window_port.h"
 
 namespace plitvane::cli {
 

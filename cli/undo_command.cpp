@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "batch/batch_texts.h"
-#include "batch/file_functions_posix.h"
-#include "batch/journal_store_posix.h"
-#include "batch/run_undo.h"
-#include "batch/undo_texts.h"
-#include "cli/interrupt_watch.h"
-#include "cli/terminal.h"
+#include "cli/console_text.h"
 #include "cli/usage.h"
+#include "core/run/batch_texts.h"
+#include "core/undo/run_undo.h"
+#include "core/undo/undo_texts.h"
 #include "names/name_escape.h"
+#include "platform/interrupt_watch.h"
+#include "platform/system.h"
+#include "platform/terminal.h"
 
 namespace plitvane::cli {
 
@@ -147,7 +147,7 @@ bool confirmed(const UndoOptions& options, const UndoPlan& plan, const Interrupt
     if (options.yes) {
         return true;
     }
-    Terminal terminal(interrupts.wakeDescriptor());
+    Terminal terminal(&interrupts);
     if (!terminal.canAsk()) {
         std::fputs(
             "plitvane-cli: no terminal to ask whether to undo; nothing was done "
@@ -177,8 +177,10 @@ int runUndoCommand(std::span<const std::string_view> args) {
         std::signal(SIGPIPE, SIG_IGN);
     }
     const InterruptWatch interrupts;
-    PosixJournalStore journals(PosixJournalStore::folderFromEnvironment());
-    PosixFileFunctions files;
+    const std::unique_ptr<JournalStore> store = makeJournalStore();
+    JournalStore& journals = *store;
+    const std::unique_ptr<FileFunctions> layer = makeFileLayer();
+    FileFunctions& files = *layer;
     int code = 0;
     const std::optional<ChosenRun> chosen = chooseRun(*options, journals, files, code);
     if (!chosen) {

@@ -1,10 +1,9 @@
 #include "names/name_case.h"
 
-#include <unicode/uchar.h>
-
 #include <string>
 
 #include "names/name_text.h"
+#include "names/unicode_rules.h"
 #include "names/utf8.h"
 
 namespace plitvane {
@@ -12,19 +11,14 @@ namespace plitvane {
 std::u32string caseFolded(std::string_view name) {
     std::u32string folded;
     folded.reserve(name.size());
-    forEachNameCharacter(name, [&folded](char32_t c) {
-        folded += static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
-    });
+    forEachNameCharacter(name, [&folded](char32_t c) { folded += foldCase(c); });
     return folded;
 }
 
 std::string caseFoldedUtf8(std::string_view name) {
     std::string folded;
     folded.reserve(name.size());
-    forEachNameCharacter(name, [&folded](char32_t c) {
-        appendUtf8(folded,
-                   static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)));
-    });
+    forEachNameCharacter(name, [&folded](char32_t c) { appendUtf8(folded, foldCase(c)); });
     return folded;
 }
 

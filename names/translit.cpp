@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "names/nfc.h"
 #include "names/translit_table.h"
+#include "names/unicode_rules.h"
 #include "names/utf8.h"
 
 namespace plitvane {

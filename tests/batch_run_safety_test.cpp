@@ -6,11 +6,11 @@
 
 #include <cerrno>
 
-#include "batch/batch_run.h"
-#include "batch/batch_texts.h"
-#include "batch/file_functions_posix.h"
+#include "core/run/batch_run.h"
+#include "core/run/batch_texts.h"
 #include "fake_journal_store.h"
 #include "faulty_calls.h"
+#include "platform/posix/file_functions_posix.h"
 #include "run_fixture.h"
 #include "scenario_name.h"
 #include "scratch_mount.h"

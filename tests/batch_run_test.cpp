@@ -1,4 +1,4 @@
-#include "batch/batch_run.h"
+#include "core/run/batch_run.h"
 
 #include <sys/stat.h>
 
@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <map>
 
-#include "batch/batch_texts.h"
-#include "batch/file_functions_posix.h"
+#include "core/run/batch_texts.h"
 #include "dead_process.h"
 #include "fake_journal_store.h"
 #include "fake_window_port.h"
 #include "faulty_calls.h"
+#include "platform/posix/file_functions_posix.h"
 #include "run_fixture.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/journal_store.h"
+#include "core/undo/journal_store.h"
 
 namespace plitvane::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/window_port.h"
+#include "core/run/window_port.h"
 
 namespace plitvane::test {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "batch/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace plitvane::test {
 

@@ -1,4 +1,4 @@
-#include "batch/file_functions_posix.h"
+#include "platform/posix/file_functions_posix.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "batch/folder_listing.h"
+#include "core/plan/folder_listing.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "batch/mask_match.h"
+#include "core/plan/mask_match.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "batch/name_collation.h"
+#include "core/plan/name_collation.h"
 
 #include <unicode/ucol.h>
 

@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
-#include "batch/batch_run.h"
-#include "batch/file_functions_posix.h"
+#include "core/run/batch_run.h"
 #include "fake_window_port.h"
+#include "platform/posix/file_functions_posix.h"
 #include "scratch_folder.h"
 
 namespace plitvane::test {

@@ -1,11 +1,11 @@
-#include "batch/run_journal.h"
+#include "core/undo/run_journal.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "batch/journal_store_posix.h"
+#include "platform/posix/journal_store_posix.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
 

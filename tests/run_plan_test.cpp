@@ -1,4 +1,4 @@
-#include "batch/run_plan.h"
+#include "core/plan/run_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "batch/run_undo.h"
+#include "core/undo/run_undo.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,9 +8,9 @@
 
 #include <cerrno>
 
-#include "batch/batch_run.h"
-#include "batch/journal_store_posix.h"
+#include "core/run/batch_run.h"
 #include "faulty_calls.h"
+#include "platform/posix/journal_store_posix.h"
 #include "run_fixture.h"
 #include "scenario_name.h"
 #include "scratch_mount.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "batch/folder_files.h"
+#include "core/folder_files.h"
 #include "names/name_text.h"
 #include "ui/error_box.h"
 #include "ui/glyphs.h"

@@ -3,8 +3,8 @@
 #include <QListWidget>
 #include <string>
 
-#include "batch/folder_files.h"
-#include "batch/name_collation.h"
+#include "core/folder_files.h"
+#include "core/plan/name_collation.h"
 #include "ui/focus_frame.h"
 
 namespace plitvane::ui {

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "batch/folder_files.h"
-#include "batch/folder_listing.h"
+#include "core/folder_files.h"
+#include "core/plan/folder_listing.h"
 #include "names/name_text.h"
 #include "ui/preview_texts.h"
 #include "ui/view_error.h"

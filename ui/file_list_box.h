@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/folder_files.h"
-#include "batch/name_collation.h"
-#include "batch/run_plan.h"
+#include "core/folder_files.h"
+#include "core/plan/name_collation.h"
+#include "core/plan/run_plan.h"
 #include "ui/focus_frame.h"
 
 class QLabel;

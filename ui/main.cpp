@@ -1,24 +1,16 @@
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "batch/file_functions_posix.h"
-#include "batch/journal_store_posix.h"
+#include "platform/system.h"
 #include "ui/error_box.h"
 #include "ui/form_description.h"
 #include "ui/main_window.h"
 #include "ui/url_opener.h"
 
-namespace {
+using plitvane::currentFolder;
 
-std::string currentFolder() {
-    char buffer[PATH_MAX];
-    return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
-}
+namespace {
 
 void printHelp() {
     std::fputs(
@@ -78,16 +70,16 @@ int main(int argc, char** argv) {
     Application::setApplicationVersion(PLITVANE_VERSION);
     Application application(argc, argv);  // takes Qt's own options out of argv
     std::string folder = startFolder(argc, argv);
-    if (chdir(folder.c_str()) != 0) {
-        std::fprintf(stderr, "plitvane: %s: %s\n", folder.c_str(), std::strerror(errno));
+    if (const int error = plitvane::enterFolder(folder)) {
+        std::fprintf(stderr, "plitvane: %s: %s\n", folder.c_str(), std::strerror(error));
         return 2;
     }
     folder = currentFolder();
     DesktopUrlOpener opener;
     // The file layer of this platform; tests give the window others.
-    plitvane::PosixJournalStore journals(plitvane::PosixJournalStore::folderFromEnvironment());
+    const std::unique_ptr<plitvane::JournalStore> journals = plitvane::makeJournalStore();
     MainWindow window(
-        opener, folder, [] { return std::make_unique<plitvane::PosixFileFunctions>(); }, &journals);
+        opener, folder, [] { return plitvane::makeFileLayer(); }, journals.get());
     window.show();
     Application::exec();
     return 0;

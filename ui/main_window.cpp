@@ -18,10 +18,10 @@
 
 #include <algorithm>
 
-#include "batch/batch_run.h"
-#include "batch/batch_texts.h"
-#include "batch/file_functions_posix.h"
-#include "batch/undo_texts.h"
+#include "core/run/batch_run.h"
+#include "core/run/batch_texts.h"
+#include "core/undo/undo_texts.h"
+#include "platform/system.h"
 #include "ui/aligned_layout.h"
 #include "ui/clickable_label.h"
 #include "ui/directory_list_box.h"
@@ -445,7 +445,7 @@ void MainWindow::StartButtonClick() {
 }
 
 std::unique_ptr<FileFunctions> MainWindow::makeFileLayer() const {
-    return m_fileLayer ? m_fileLayer() : std::make_unique<PosixFileFunctions>();
+    return m_fileLayer ? m_fileLayer() : plitvane::makeFileLayer();
 }
 
 // On the window's thread, after every call of the run has been served.

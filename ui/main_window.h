@@ -9,12 +9,12 @@
 #include <string>
 #include <thread>
 
-#include "batch/file_functions.h"
-#include "batch/journal_store.h"
-#include "batch/name_collation.h"
-#include "batch/run_plan.h"
-#include "batch/run_undo.h"
-#include "batch/window_port.h"
+#include "core/file_functions.h"
+#include "core/plan/name_collation.h"
+#include "core/plan/run_plan.h"
+#include "core/run/window_port.h"
+#include "core/undo/journal_store.h"
+#include "core/undo/run_undo.h"
 #include "ui/form_description.h"
 #include "ui/volume_list.h"
 

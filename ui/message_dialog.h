@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/window_port.h"
+#include "core/run/window_port.h"
 
 class QPushButton;
 

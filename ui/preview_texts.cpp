@@ -1,7 +1,7 @@
 #include "ui/preview_texts.h"
 
-#include "batch/batch_run.h"
-#include "batch/batch_texts.h"
+#include "core/run/batch_run.h"
+#include "core/run/batch_texts.h"
 #include "names/name_text.h"
 
 namespace plitvane::ui {

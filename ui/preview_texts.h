@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/run_plan.h"
-#include "batch/window_port.h"
+#include "core/plan/run_plan.h"
+#include "core/run/window_port.h"
 
 namespace plitvane::ui {
 

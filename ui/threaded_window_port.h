@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "batch/window_port.h"
+#include "core/run/window_port.h"
 
 namespace plitvane::ui {
 

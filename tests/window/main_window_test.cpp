@@ -9,10 +9,10 @@
 
 #include <thread>
 
-#include "batch/batch_run.h"
-#include "batch/batch_texts.h"
-#include "batch/file_functions_posix.h"
-#include "batch/journal_store_posix.h"
+#include "core/run/batch_run.h"
+#include "core/run/batch_texts.h"
+#include "platform/posix/file_functions_posix.h"
+#include "platform/posix/journal_store_posix.h"
 #include "scratch_folder.h"
 #include "scratch_user_folders.h"
 #include "ui/directory_list_box.h"

@@ -1,7 +1,9 @@
 #include <QtTest>
 
+#include "platform/posix/mount_table.h"
 #include "ui/volume_list.h"
 
+using namespace plitvane;
 using namespace plitvane::ui;
 
 Q_DECLARE_METATYPE(std::vector<Volume>)

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/file_errors.h"
+#include "core/file_identity.h"
+#include "core/plan/target_folder.h"
+#include "core/trashed_file.h"
+
+namespace plitvane {
+
+/// How a file reaches its new name.
+enum class Transfer { Move, Copy };
+
+/// One of the two folders that `openFolders` opened.
+enum class FolderSide { Source, Target };
+
+/// What the exists test finds at a target.
+enum class TargetKind {
+    Absent,      // nothing: the name is free
+    File,        // an entry that is no folder: a file, a link to one, or a dangling link
+    Folder,      // a folder, or a link to one
+    ListedFile,  // the listed file itself, under this name or one that differs in case only
+    LinkTarget,  // the file that the listed name, a symbolic link, points to
+    Unknown,     // the look failed; `error` says why
+};
+
+/// A move whose source could not be removed after all: its copy is gone again, and the
+/// source stands as it was.
+struct UnsettledMove {
+    std::string listed;
+    std::string newName;
+    int error = 0;
+    FileIdentity source;  // the listed file as it was copied
+    FileIdentity made;    // its copy
+};
+
+struct TargetState {
+    TargetKind kind = TargetKind::Absent;
+    int error = 0;
+};
+
+/// The file functions of a run: every call names files inside the source and target folders
+/// that `openFolders` opened. Errors are errno values, 0 for success. No call replaces a file
+/// except `replace`, and every call leaves each file either as it was or as it was asked to
+/// become.
+class FileFunctions {
+  public:
+    virtual ~FileFunctions() = default;
+
+    /// Opens the run's source and target folders (they may be the same). A target that is the
+    /// source folder reached by another path (a bind mount) is used through the source's own
+    /// descriptor, so that renames in it stay renames. On failure, `targetFailed` tells which of
+    /// the two could not be opened.
+    virtual int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
+                            bool& targetFailed) = 0;
+    int openFolders(const std::string& sourceFolder, const std::string& targetFolder) {
+        bool targetFailed = false;
+        return openFolders(sourceFolder, targetFolder, targetFailed);
+    }
+
+    /// Makes long copies give up, leaving the old state, once `*stop` is true (ECANCELED).
+    virtual void watchStop(const std::atomic<bool>* stop) = 0;
+
+    /// Of `names` (temporaries of this program in the target folder, as its reading found
+    /// them), removes those whose process is gone (left by a run that was killed); returns
+    /// how many.
+    virtual int removeStaleTemporaries(const std::vector<std::string>& names) = 0;
+
+    /// Reads the target folder that `openFolders` opened, every entry hidden ones included, for
+    /// the plan: how its file system compares names, its longest name, whether it is the
+    /// source folder.
+    virtual int readTargetFolder(TargetFolder& folder) = 0;
+
+    /// The traits of the target folder that `openFolders` opened, without reading it.
+    virtual TargetTraits targetTraits() = 0;
+
+    /// The exists test: what stands at `newName` in the target folder.
+    virtual TargetState examineTarget(const std::string& listed, const std::string& newName) = 0;
+
+    /// Moves or copies the listed file to `newName` in the target folder. Never replaces
+    /// anything: EEXIST when something stands there, so that this call is the exists test on
+    /// the common path. A copy is written where no name shows it and named only once it is
+    /// complete, flushed and given the source's metadata; a source that changed meanwhile
+    /// gives kChangedWhileCopied and no copy. Across file systems a move copies (a symbolic
+    /// link as a link), flushes the copy and its folder entry, then removes the source. Only
+    /// regular files and symbolic links are moved, only regular files copied. A move across file
+    /// systems stands complete under its new name on return, but its source goes only at the
+    /// next `settleMoves`, so that many small files share one flush. Where the transfer made a
+    /// new file (a copy, or a move that copied), `made`, if given, is set to it.
+    virtual int transfer(Transfer how, const std::string& listed, const std::string& newName,
+                         FileIdentity* made) = 0;
+    int transfer(Transfer how, const std::string& listed, const std::string& newName) {
+        return transfer(how, listed, newName, nullptr);
+    }
+
+    /// Whether enough moves across file systems wait for `settleMoves` that it should come
+    /// now (a flush per group: not so rare that much is at stake, not so often that it costs).
+    virtual bool settleDue() const = 0;
+
+    /// Finishes the moves across file systems made since the last call: flushes the target's
+    /// file system once for all their copies, calls `securing` (where given, and only when
+    /// there is something to settle: the journal that could bring the sources back goes to
+    /// stable storage), then removes their sources, each only where its name still holds the
+    /// very file that was copied (device, inode, size and modification time). Where the flush
+    /// or `securing` fails (errno), or a source changed (kChangedWhileCopied) or cannot be
+    /// removed, the move is undone (its copy removed, if it is still the copy) and returned.
+    virtual std::vector<UnsettledMove> settleMoves(const std::function<int()>& securing) = 0;
+
+    /// Moves or copies the listed file to `newName` in place of the file there. With `kept`, a
+    /// place that `reserveTrash` made, the file at `newName` first goes into the trash (exactly
+    /// that file: `kept->identity` tells which went), then the listed file takes the name
+    /// without replacing anything; should that fail, the old file comes back from the trash
+    /// where its name is still free. Without `kept` (no trash can be had), the old file is
+    /// replaced in one step. On any failure the listed file is as it was. `made` as for
+    /// `transfer`.
+    virtual int replace(Transfer how, const std::string& listed, const std::string& newName,
+                        TrashedFile* kept, FileIdentity* made) = 0;
+    int replace(Transfer how, const std::string& listed, const std::string& newName) {
+        return replace(how, listed, newName, nullptr, nullptr);
+    }
+
+    /// The absolute path of an open folder, as the system resolves it; errno where it cannot
+    /// tell (ENAMETOOLONG: longer than a path may be).
+    virtual int folderPath(FolderSide side, std::string& path) = 0;
+
+    /// What stands under `name` in a folder (the entry itself, a link not followed); an
+    /// absolute `name` is taken as it is. May be called from another thread while the other
+    /// calls go (a run looks at its next files meanwhile).
+    virtual int identify(FolderSide side, const std::string& name, FileIdentity& identity) = 0;
+
+    /// Makes ready a place in the user's trash on the target's mount for the file now at
+    /// `newName` in the target, with the note that says where it came from, so that a replace
+    /// can be undone; gives where it will go and which file stands there now. Fails (errno)
+    /// when no trash there can be used.
+    virtual int reserveTrash(const std::string& newName, TrashedFile& kept) = 0;
+
+    /// Takes back a place that `reserveTrash` made and that no file went into.
+    virtual void dropTrashReservation(const TrashedFile& kept) = 0;
+
+    /// Puts a file kept in the trash back under `listed` in the source folder, never
+    /// replacing, if it is still the file that went there (kNotTheSameFile otherwise); its note
+    /// in the trash goes with it.
+    virtual int restoreFromTrash(const TrashedFile& kept, const std::string& listed) = 0;
+
+    /// Removes `listed` from the source folder if it is still `expected` (device, inode, size
+    /// and modification time); kNotTheSameFile when another file stands there.
+    virtual int removeIfSame(const std::string& listed, const FileIdentity& expected) = 0;
+
+    /// Whether `inSource` in the source folder and `inTarget` in the target hold the same
+    /// bytes: 0 when they do, kNotTheSameFile when they differ, errno when either cannot be
+    /// read.
+    virtual int sameContent(const std::string& inSource, const std::string& inTarget) = 0;
+};
+
+}  // namespace plitvane

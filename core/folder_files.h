@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/plan/target_folder.h"
+
+namespace plitvane {
+
+/// What a folder holds that the views show, none of it hidden, in the order the system gives:
+/// its files (regular files and links to them) and its sub-folders (folders and links to them).
+/// Dangling links and special files are left out. Names are the file system's bytes.
+struct FolderContents {
+    std::vector<std::string> files;
+    std::vector<std::string> subfolders;
+};
+
+/// A folder's files as one reading found them, with every other entry of the folder, so that
+/// a plan over the files needs no second reading.
+struct FolderFiles {
+    std::vector<std::string> files;
+    TargetFolder others;  // unsealed, as readFolderContents gives it
+};
+
+/// Reads the folder in one pass. Returns 0, or errno when it cannot be read (and then leaves
+/// `contents` empty). With `others`, also gives every entry that `contents` leaves out (hidden
+/// ones, special files, dangling links; sub-folders too), with the folder's traits, unsealed.
+
+int readFolderContents(const std::string& folder, FolderContents& contents,
+                       TargetFolder* others = nullptr);
+
+}  // namespace plitvane

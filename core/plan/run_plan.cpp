@@ -1,0 +1,382 @@
+#include "core/plan/run_plan.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "core/plan/name_index.h"
+#include "names/name_extension.h"
+#include "names/number_prefix.h"
+
+namespace plitvane {
+
+namespace {
+
+// Who stands at a file's new name in the target folder now.
+enum class HolderKind { None, Self, Listed, Outside };
+
+struct Holder {
+    HolderKind kind = HolderKind::None;
+    std::int32_t file = kNoFile;  // for Listed
+};
+
+class Planner {
+  public:
+    Planner(const PlanRequest& request, const TargetFolder& target);
+    RunPlan plan(const std::function<std::string(std::size_t)>& newNameAt);
+
+  private:
+    std::size_t count() const { return m_request.listed.size(); }
+    void setNewName(std::int32_t file, std::string_view name);
+    std::string_view newName(std::int32_t file) const { return m_plan.newName(at(file)); }
+    void keyNames();
+    std::string_view newKey(std::int32_t file) const;
+    std::string_view listedKey(std::int32_t file) const;
+    void settleKnownStates();
+    void indexClaims();
+    void giveSuffixes();
+    void indexListedNames();
+    Holder holderOf(std::int32_t file) const;
+    bool taken(std::string_view key) const;
+    std::int32_t listedAt(std::string_view key) const;
+    void settleLaterClaimers();
+    void settleFirstClaimers();
+    void settleChainFrom(std::int32_t file);
+    void orderSteps();
+    std::int32_t dependencyOf(std::int32_t file) const;
+
+    bool active(std::int32_t file) const { return !m_settled[at(file)]; }
+    bool firstClaimer(std::int32_t file) const { return m_firstClaimer[at(file)]; }
+    static std::size_t at(std::int32_t file) { return static_cast<std::size_t>(file); }
+    PlannedFile& fileAt(std::int32_t file) { return m_plan.files[at(file)]; }
+
+    const PlanRequest& m_request;
+    const TargetFolder& m_target;
+    const NameComparison m_comparison;
+    const bool m_inPlace;  // the target is the source folder, which holds the listed files
+    const bool m_movesInPlace;
+    RunPlan m_plan;
+    // Where the target ignores case, the case-folded names; else the names are their keys.
+    std::vector<std::string> m_foldedNew;
+    std::vector<std::string> m_foldedListed;
+    std::vector<bool> m_settled;  // the state is decided without looking at others
+    std::vector<bool> m_firstClaimer;
+    std::vector<bool> m_onPath;        // the chain being followed
+    std::vector<std::int32_t> m_path;  // its files, in the order followed
+    NameIndex m_claims;
+    NameIndex m_listedIndex;
+};
+
+Planner::Planner(const PlanRequest& request, const TargetFolder& target)
+    : m_request(request),
+      m_target(target),
+      m_comparison(target.traits().comparison),
+      m_inPlace(target.traits().isSourceFolder),
+      m_movesInPlace(m_inPlace && request.transfer == Transfer::Move),
+      m_claims(request.listed.size()),
+      m_listedIndex(m_inPlace ? request.listed.size() : 0) {}
+
+RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) {
+    m_plan.ignoresCase = m_comparison.ignoresCase();
+    m_plan.files.resize(count());
+    for (std::size_t i = 0; i < count(); ++i) {
+        setNewName(static_cast<std::int32_t>(i), newNameAt(i));
+    }
+    keyNames();
+    if (m_inPlace) {
+        indexListedNames();
+    }
+    settleKnownStates();
+    indexClaims();
+    if (m_request.collisions == CollisionRule::Suffix) {
+        giveSuffixes();
+    }
+    settleLaterClaimers();
+    settleFirstClaimers();
+    orderSteps();
+    return std::move(m_plan);
+}
+
+void Planner::setNewName(std::int32_t file, std::string_view name) {
+    PlannedFile& planned = fileAt(file);
+    planned.nameBegin = static_cast<std::uint32_t>(m_plan.names.size());
+    m_plan.names += name;
+    planned.nameEnd = static_cast<std::uint32_t>(m_plan.names.size());
+}
+
+void Planner::keyNames() {
+    if (!m_comparison.ignoresCase()) {
+        return;
+    }
+    m_foldedNew.resize(count());
+    m_foldedListed.resize(count());
+    for (std::size_t i = 0; i < count(); ++i) {
+        std::string folded;
+        m_foldedNew[i] = m_comparison.key(m_plan.newName(i), folded);
+        m_foldedListed[i] = m_comparison.key(m_request.listed[i], folded);
+    }
+}
+
+std::string_view Planner::newKey(std::int32_t file) const {
+    return m_comparison.ignoresCase() ? std::string_view(m_foldedNew[at(file)]) : newName(file);
+}
+
+std::string_view Planner::listedKey(std::int32_t file) const {
+    return m_comparison.ignoresCase() ? std::string_view(m_foldedListed[at(file)])
+                                      : std::string_view(m_request.listed[at(file)]);
+}
+
+// The states that a file's own names and the target decide: Empty, Hidden, TooLong,
+// Unchanged, Folder.
+void Planner::settleKnownStates() {
+    m_settled.assign(count(), true);
+    const bool inSourceFolder = m_target.traits().isSourceFolder;
+    for (std::size_t i = 0; i < count(); ++i) {
+        PlannedFile& file = m_plan.files[i];
+        const std::string_view listed = m_request.listed[i];
+        const std::string_view name = m_plan.newName(i);
+        if (name.empty()) {
+            file.state = PlanState::Empty;
+        } else if (name.front() == '.' && !listed.starts_with('.')) {
+            file.state = PlanState::Hidden;
+        } else if (name.size() > m_target.traits().nameMax) {
+            file.state = PlanState::TooLong;
+        } else if (inSourceFolder &&
+                   newKey(static_cast<std::int32_t>(i)) ==
+                       listedKey(static_cast<std::int32_t>(i)) &&
+                   (name == listed || m_request.transfer == Transfer::Copy)) {
+            file.state = PlanState::Unchanged;
+        } else if (m_target.find(newKey(static_cast<std::int32_t>(i))) == EntryKind::Folder) {
+            file.state = PlanState::Folder;
+        } else {
+            m_settled[i] = false;
+        }
+    }
+}
+
+// The first file (in list order) that wants a new name claims it.
+void Planner::indexClaims() {
+    m_firstClaimer.assign(count(), false);
+    const auto keyAt = [this](std::int32_t file) { return newKey(file); };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        if (active(i)) {
+            fileAt(i).claimant = m_claims.insert(newKey(i), i, keyAt);
+            m_firstClaimer[at(i)] = fileAt(i).claimant == i;
+        }
+    }
+}
+
+// The second and later files that want a name get the first "NAME-k.EXT" free in the target
+// and in the plan.
+void Planner::giveSuffixes() {
+    const auto keyAt = [this](std::int32_t file) { return newKey(file); };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        if (!active(i) || firstClaimer(i)) {
+            continue;
+        }
+        PlannedFile& file = fileAt(i);
+        const std::string base(NameBase(newName(i)));
+        const std::string extension(NameExtension(newName(i)));
+        for (int k = 2;; ++k) {
+            std::string candidate = base + "-" + std::to_string(k) + extension;
+            std::string folded;
+            const std::string_view key = m_comparison.key(candidate, folded);
+            if (!taken(key) && m_claims.find(key, keyAt) == NameIndex::kAbsent) {
+                setNewName(i, candidate);
+                if (m_comparison.ignoresCase()) {
+                    m_foldedNew[at(i)] = std::move(folded);
+                }
+                m_claims.insert(newKey(i), i, keyAt);
+                m_firstClaimer[at(i)] = true;
+                file.claimant = i;
+                break;
+            }
+        }
+        if (newName(i).size() > m_target.traits().nameMax) {
+            file.state = PlanState::TooLong;
+            file.claimant = kNoFile;
+            m_settled[at(i)] = true;
+            m_firstClaimer[at(i)] = false;
+        }
+    }
+}
+
+void Planner::indexListedNames() {
+    const auto keyAt = [this](std::int32_t file) { return listedKey(file); };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        m_listedIndex.insert(listedKey(i), i, keyAt);
+    }
+}
+
+// In place, the listed files stand in the target whether or not its reading gave them.
+std::int32_t Planner::listedAt(std::string_view key) const {
+    if (!m_inPlace) {
+        return NameIndex::kAbsent;
+    }
+    return m_listedIndex.find(key, [this](std::int32_t file) { return listedKey(file); });
+}
+
+bool Planner::taken(std::string_view key) const {
+    return m_target.find(key) || listedAt(key) != NameIndex::kAbsent;
+}
+
+Holder Planner::holderOf(std::int32_t file) const {
+    const std::string_view key = newKey(file);
+    const std::int32_t listed = listedAt(key);
+    if (listed == NameIndex::kAbsent && !m_target.find(key)) {
+        return {};
+    }
+    if (m_movesInPlace && listed == file) {
+        return {HolderKind::Self, file};  // a change of letter case alone
+    }
+    if (m_movesInPlace && listed != NameIndex::kAbsent) {
+        return {HolderKind::Listed, listed};
+    }
+    return {HolderKind::Outside, kNoFile};
+}
+
+// A later file that wants a name claimed already never moves: the question where a file that
+// stays put stands there, else a collision with the file that claimed it.
+void Planner::settleLaterClaimers() {
+    const auto keyAt = [this](std::int32_t file) { return newKey(file); };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        if (!active(i) || firstClaimer(i)) {
+            continue;
+        }
+        PlannedFile& file = fileAt(i);
+        const Holder holder = holderOf(i);
+        const bool staysThere = holder.kind == HolderKind::Outside ||
+                                (holder.kind == HolderKind::Listed && !active(holder.file));
+        if (staysThere) {
+            file.state = PlanState::Exists;
+            file.other = holder.file;
+        } else {
+            file.state = PlanState::Collision;
+            file.other = m_claims.find(newKey(i), keyAt);
+        }
+        m_settled[at(i)] = true;
+    }
+}
+
+void Planner::settleFirstClaimers() {
+    m_onPath.assign(count(), false);
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        if (active(i)) {
+            settleChainFrom(i);
+        }
+    }
+}
+
+// A first claimer is Ok where its new name is free or will be: held by a listed file that
+// moves away first (a chain), or by itself (a change of case). The name rules never make a
+// cycle of such files (a new name is longer than the old one, or a slug that stays a slug);
+// should one appear, no file of it can go first, and each is a collision with the file at its
+// new name. A cycle is entered only at its start, as each name has one first claimer.
+void Planner::settleChainFrom(std::int32_t start) {
+    std::vector<std::int32_t>& path = m_path;
+    path.clear();
+    PlanState outcome = PlanState::Ok;
+    for (std::int32_t file = start;;) {
+        if (!active(file)) {
+            outcome = fileAt(file).state == PlanState::Ok ? PlanState::Ok : PlanState::Exists;
+            break;
+        }
+        const Holder holder = holderOf(file);
+        if (holder.kind == HolderKind::Listed) {
+            fileAt(file).other = holder.file;
+        }
+        if (holder.kind == HolderKind::None || holder.kind == HolderKind::Self) {
+            outcome = PlanState::Ok;
+        } else if (holder.kind == HolderKind::Outside) {
+            outcome = PlanState::Exists;
+        } else if (m_onPath[at(holder.file)]) {
+            outcome = PlanState::Collision;
+        } else {
+            path.push_back(file);
+            m_onPath[at(file)] = true;
+            file = holder.file;
+            continue;
+        }
+        path.push_back(file);
+        break;
+    }
+    for (const std::int32_t file : path) {
+        fileAt(file).state = outcome;
+        if (outcome == PlanState::Collision) {
+            fileAt(file).claimant = kNoFile;
+        }
+        m_settled[at(file)] = true;
+        m_onPath[at(file)] = false;
+    }
+}
+
+// The listed file that must take its turn before this one, if any.
+std::int32_t Planner::dependencyOf(std::int32_t file) const {
+    const PlannedFile& planned = m_plan.files[at(file)];
+    const bool moves = planned.state == PlanState::Ok || planned.state == PlanState::Exists;
+    return moves && m_movesInPlace ? planned.other : kNoFile;
+}
+
+// List order, except that a file whose new name another listed file leaves goes after it.
+void Planner::orderSteps() {
+    std::vector<bool> taken(count(), false);
+    m_plan.order.reserve(count());
+    std::vector<std::int32_t> path;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+        path.clear();
+        for (std::int32_t file = i; file != kNoFile && !taken[at(file)];
+             file = dependencyOf(file)) {
+            path.push_back(file);
+            taken[at(file)] = true;
+        }
+        m_plan.order.insert(m_plan.order.end(), path.rbegin(), path.rend());
+    }
+}
+
+}  // namespace
+
+const char* planStateName(PlanState state) {
+    switch (state) {
+        case PlanState::Ok:
+            return "ok";
+        case PlanState::Unchanged:
+            return "unchanged";
+        case PlanState::Empty:
+            return "empty";
+        case PlanState::Hidden:
+            return "hidden";
+        case PlanState::Exists:
+            return "exists";
+        case PlanState::Collision:
+            return "collision";
+        case PlanState::Folder:
+            return "folder";
+        case PlanState::TooLong:
+            return "too-long";
+    }
+    return "?";
+}
+
+bool isPlannedFailure(PlanState state) {
+    return state == PlanState::Collision || state == PlanState::Folder ||
+           state == PlanState::TooLong;
+}
+
+bool RunPlan::hasFailure() const {
+    return std::any_of(files.begin(), files.end(),
+                       [](const PlannedFile& file) { return isPlannedFailure(file.state); });
+}
+
+RunPlan PlanRun(const PlanRequest& request, const TargetFolder& target) {
+    const int width = NumberWidth(static_cast<std::int64_t>(request.listed.size()));
+    return Planner(request, target).plan([&](std::size_t i) {
+        return ComposeNewName(request.listed[i], static_cast<std::int64_t>(i), width,
+                              request.options);
+    });
+}
+
+RunPlan PlanNewNames(const PlanRequest& request, std::vector<std::string> newNames,
+                     const TargetFolder& target) {
+    return Planner(request, target).plan([&](std::size_t i) { return std::move(newNames[i]); });
+}
+
+}  // namespace plitvane

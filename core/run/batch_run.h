@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/file_functions.h"
+#include "core/plan/run_plan.h"
+#include "core/run/batch_report.h"
+#include "core/run/window_port.h"
+#include "core/undo/journal_store.h"
+#include "names/compose_new_name.h"
+
+namespace plitvane {
+
+/// What a front end may add to a run.
+struct RunSettings {
+    CollisionRule collisions = CollisionRule::Report;
+    /// The source folder's entries besides the listed files, as its listing read them: a run
+    /// whose target is its source folder plans from them instead of reading it again.
+    const TargetFolder* sourceEntries = nullptr;
+    /// Where the run keeps its journal, so that it can be undone; none without.
+    JournalStore* journals = nullptr;
+    /// How the front end undoes a run, added to the completion message of a run with a journal.
+    std::string_view undoHint = {};
+    /// Set from elsewhere (a signal, the window) to stop the run after the current file; a
+    /// long copy gives up at once and leaves the file as it was.
+    const std::atomic<bool>* stop = nullptr;
+};
+
+/// One run over every name that the window's file list shows: checks the choices, plans the
+/// whole run, asks to start, carries the plan out (asking before replacing a file that is not
+/// part of the run), reports the end, and has the list read again when the results stay in the
+/// source folder. The start button is disabled throughout and given back on every way out.
+BatchReport BatchRun(WindowPort& port, FileFunctions& files, RunSettings settings = {});
+
+/// The check that comes before anything else in a run: NoMethod or NoAction with the message
+/// that says so when a choice is missing; nothing when the choices are complete.
+struct MissingChoice {
+    RunEnding ending;
+    std::string_view text;
+};
+std::optional<MissingChoice> missingChoice(ActionMode mode, NameOptions options);
+
+/// The outcome that a state which the plan settles for good gives a file (Done for Ok and
+/// Exists, which only the run itself settles).
+FileOutcome plannedOutcome(PlanState state);
+
+/// How a method moves files to their new names.
+Transfer transferFor(ActionMode mode);
+
+/// A run's plan from its folders as they stand, or the folder that could not be opened or
+/// read and why. The run, its dry run and its preview all plan through this.
+struct FolderPlan {
+    RunPlan plan;
+    std::vector<std::string> temporaries;  // hidden temporaries of ours in the target
+    std::string unavailableFolder;         // empty when the plan was made
+    int error = 0;
+};
+/// `sourceEntries`, where given, is the source folder as its listing read it, less the listed
+/// files: a run whose target is its source folder plans from it instead of reading again.
+FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder,
+                           const std::string& targetFolder, const PlanRequest& request,
+                           const TargetFolder* sourceEntries = nullptr);
+
+}  // namespace plitvane

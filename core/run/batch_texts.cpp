@@ -1,0 +1,199 @@
+#include "core/run/batch_texts.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "names/name_text.h"
+
+namespace plitvane {
+
+std::string progressCaption(std::int64_t position, std::int64_t count) {
+    return std::to_string(position) + " из " + std::to_string(count);
+}
+
+std::string overwriteQuestion(std::string_view newName) {
+    return "Файлов " + nameToDisplayUtf8(newName) + " существует. Перезаписать?\r";
+}
+
+std::string completionText(const BatchReport& report) {
+    std::string text(kCompletionText);
+    if (report.staleTemporariesRemoved > 0) {
+        text += "\r" + staleTemporariesText(report.staleTemporariesRemoved) + "\r";
+    }
+    if (const std::string replaced = replacedText(report); !replaced.empty()) {
+        text += "\r" + replaced + "\r";
+    }
+    if (report.journalError != 0) {
+        text += "\r" + journalUnfinishedText(report) + "\r";
+    }
+    if (report.notDone.empty()) {
+        return text;
+    }
+    if (report.stopped) {
+        text += "\rОбработка остановлена.";
+    }
+    text += "\r" + countsText(report) + ".\r";
+    // The files that a stop held back are one line: they all share one reason.
+    const auto stopped =
+        std::count_if(report.notDone.begin(), report.notDone.end(),
+                      [](const FileNote& note) { return note.outcome == FileOutcome::Stopped; });
+    std::size_t named = 0;
+    std::size_t unnamed = 0;
+    for (const bool failures : {true, false}) {
+        for (const FileNote& note : report.notDone) {
+            if (note.outcome == FileOutcome::Stopped || isFailure(note.outcome) != failures) {
+                continue;
+            }
+            if (named < kFailuresNamed) {
+                text += "\r" + noteLine(note, nameToDisplayUtf8);
+                ++named;
+            } else {
+                ++unnamed;
+            }
+        }
+    }
+    if (unnamed > 0) {
+        text += "\r…";
+    }
+    if (stopped > 0) {
+        text += "\rНе обработано " + groupedNumber(stopped) + " " + filesWord(stopped) +
+                ": обработка остановлена";
+    }
+    return text;
+}
+
+std::string groupedNumber(std::int64_t number) {
+    std::string digits = std::to_string(number);
+    // A no-break space between groups of three, so that a number never breaks at a line end.
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), "\u00a0");
+    }
+    return digits;
+}
+
+std::string filesWord(std::int64_t count) {
+    const std::int64_t lastTwo = count % 100;
+    const std::int64_t last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) {
+        return "файлов";
+    }
+    if (last == 1) {
+        return "файл";
+    }
+    return last >= 2 && last <= 4 ? "файла" : "файлов";
+}
+
+std::string noteLine(const FileNote& note, std::string (*show)(std::string_view name)) {
+    return show(note.listedName) + " → " + show(note.newName) + ": " + noteReason(note, show);
+}
+
+std::string noteReason(const FileNote& note, std::string (*show)(std::string_view name)) {
+    switch (note.outcome) {
+        case FileOutcome::Done:
+            return "готово";
+        case FileOutcome::Unchanged:
+            return "имя не меняется";
+        case FileOutcome::EmptyName:
+            return "новое имя пустое";
+        case FileOutcome::HiddenName:
+            return "новое имя начинается с точки, файл стал бы скрытым";
+        case FileOutcome::Declined:
+            return "файл с этим именем не заменён, по ответу";
+        case FileOutcome::Collision:
+            return "имя уже занято файлом " + show(note.otherName) + " этой обработки";
+        case FileOutcome::Folder:
+            return "на месте нового имени стоит папка";
+        case FileOutcome::TooLong:
+            return "новое имя длиннее, чем допускает файловая система";
+        case FileOutcome::SameFile:
+            return "уже другое имя этого же файла";
+        case FileOutcome::LinkToTarget:
+            return "это ссылка на файл с новым именем";
+        case FileOutcome::NotRegular:
+            return "не обычный файл";
+        case FileOutcome::Changed:
+            return "файл изменился во время копирования; копия не сохранена";
+        case FileOutcome::Stopped:
+            return "не обработан: обработка остановлена";
+        case FileOutcome::Failed:
+            if (!note.trashedAs.empty()) {
+                return systemErrorText(note.error) +
+                       "; файл, стоявший под новым именем, остался в корзине: " +
+                       show(note.trashedAs);
+            }
+            return systemErrorText(note.error);
+        case FileOutcome::NotAttempted:
+            return "не обработан после ошибки: " + systemErrorText(note.error);
+        case FileOutcome::TrashFailed:
+            return "файл с новым именем не удалось отправить в корзину (" +
+                   systemErrorText(note.error) + "); он не заменён";
+        case FileOutcome::JournalFailed:
+            return "не обработан: журнал: " + systemErrorText(note.error);
+    }
+    return systemErrorText(note.error);
+}
+
+std::string staleTemporariesText(int count) {
+    return "Удалено временных файлов, оставшихся от прерванной обработки: " +
+           std::to_string(count) + ".";
+}
+
+std::string replacedText(const BatchReport& report) {
+    std::string text;
+    if (report.trashed > 0) {
+        text += "Заменённых файлов отправлено в корзину: " + std::to_string(report.trashed) + ".";
+    }
+    if (!report.replacedForGood.empty()) {
+        text += (text.empty() ? "" : "\r");
+        text += "Заменено без возможности вернуть (корзины там нет): " +
+                std::to_string(report.replacedForGood.size()) + ":";
+        std::size_t named = 0;
+        for (const std::string& name : report.replacedForGood) {
+            if (named++ == kFailuresNamed) {
+                text += "\r…";
+                break;
+            }
+            text += "\r" + nameToDisplayUtf8(name);
+        }
+    }
+    return text;
+}
+
+std::string journalUnfinishedText(const BatchReport& report) {
+    std::string text = "Журнал обработки в папке " + nameToDisplayUtf8(report.journalFolder) +
+                       " не дописан: " + systemErrorText(report.journalError) + ".";
+    if (report.journalMissing > 0) {
+        text += " В нём может не хватать " + groupedNumber(report.journalMissing) + " " +
+                (report.journalMissing % 10 == 1 && report.journalMissing % 100 != 11
+                     ? "обработанного файла"
+                     : "обработанных файлов") +
+                "; отмена найдёт их по именам.";
+    }
+    return text;
+}
+
+std::string folderUnrecordableText(const std::string& folder, int error) {
+    return "Путь папки нельзя записать в журнал: " + nameToDisplayUtf8(folder) + ": " +
+           systemErrorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
+}
+
+std::string journalUnavailableText(const std::string& folder, int error) {
+    return "Не удалось начать журнал обработки в папке " + nameToDisplayUtf8(folder) + ": " +
+           systemErrorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
+}
+
+std::string folderUnavailableText(const std::string& folder, int error) {
+    return "Папка недоступна: " + nameToDisplayUtf8(folder) + ": " + systemErrorText(error);
+}
+
+std::string countsText(const BatchReport& report) {
+    return "Готово: " + std::to_string(report.done) +
+           ", пропущено: " + std::to_string(report.passedOver) +
+           ", ошибок: " + std::to_string(report.failed);
+}
+
+std::string systemErrorText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+}  // namespace plitvane

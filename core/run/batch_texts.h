@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/run/batch_report.h"
+
+namespace plitvane {
+
+// The texts that a run shows, in UTF-8. A carriage return starts a new line.
+
+inline constexpr std::string_view kNoMethodText =
+    "Вначале надо выбрать способ - копировать или просто переименовывать.";
+inline constexpr std::string_view kNoActionText =
+    "Необходимо выбрать хотя бы какое-нибудь действие.";
+inline constexpr std::string_view kStartQuestionText = "\r\r\rНачинаем? :)\r\r\r";
+inline constexpr std::string_view kCompletionText = "\rОбработка файлов закончена :)\r";
+inline constexpr std::string_view kIdleCaption = "Поехали!";
+inline constexpr std::string_view kStopQuestionText = "Остановить обработку после текущего файла?";
+inline constexpr std::string_view kWindowUndoHint = "Отменить: Ctrl+Z";
+inline constexpr std::string_view kConsoleUndoHint = "Отменить: plitvane-cli undo";
+
+/// How many failed files the completion message names at most.
+inline constexpr std::size_t kFailuresNamed = 20;
+
+/// "5 из 12": the start button's caption while file `position` (from 1) of `count` is taken.
+std::string progressCaption(std::int64_t position, std::int64_t count);
+
+/// The overwrite question for a new name (the file system's bytes, shown readably).
+std::string overwriteQuestion(std::string_view newName);
+
+/// The completion message: exactly kCompletionText when every file was done; else it also
+/// gives the counts and names the first kFailuresNamed files not done (failures first), each
+/// as noteLine gives it with names shown readably.
+std::string completionText(const BatchReport& report);
+
+/// "Ёлка.txt → elka.txt: имя уже занято файлом Елка.txt этой обработки": a file not done, with
+/// both names as `show` renders them and the reason in words.
+std::string noteLine(const FileNote& note, std::string (*show)(std::string_view name));
+
+/// The reason in words why a file was not done; other names in it as `show` renders them.
+std::string noteReason(const FileNote& note, std::string (*show)(std::string_view name));
+
+/// "Удалено временных файлов, оставшихся от прерванной обработки: 2."
+std::string staleTemporariesText(int count);
+
+/// "Заменённых файлов отправлено в корзину: 2.", and the new names whose old files no trash
+/// could keep; empty when nothing was replaced.
+std::string replacedText(const BatchReport& report);
+
+/// The message when a run's journal could not be finished: its folder, the reason, and how
+/// many files done may be missing from it.
+std::string journalUnfinishedText(const BatchReport& report);
+
+/// The message when a run's folder cannot be recorded in its journal (a path too long).
+std::string folderUnrecordableText(const std::string& folder, int error);
+
+/// "186 965": digits in groups of three, a no-break space between them.
+std::string groupedNumber(std::int64_t number);
+
+/// "файл", "файла" or "файлов", as the count asks.
+std::string filesWord(std::int64_t count);
+
+/// The message when a run's journal cannot be started in `folder`.
+std::string journalUnavailableText(const std::string& folder, int error);
+
+/// The message when a run's source or target folder cannot be opened.
+std::string folderUnavailableText(const std::string& folder, int error);
+
+/// "Готово: 3, пропущено: 1, ошибок: 0".
+std::string countsText(const BatchReport& report);
+
+/// The system's words for an errno value.
+std::string systemErrorText(int error);
+
+}  // namespace plitvane

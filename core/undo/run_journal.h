@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/file_identity.h"
+#include "core/trashed_file.h"
+
+namespace plitvane {
+
+// A run's journal is a text file of lines, TAB between fields, names escaped as the dry run
+// escapes them. The header comes first:
+//   plitvane-journal 1 / id ID / start ISO-8601 / method rename|copy / actions LIST /
+//   folder PATH / target PATH / files N
+// then, for each step, a line before it and lines after it:
+//   s SEQ OP DEVICE INODE SIZE SECONDS.NANOSECONDS FROM TO   about to: OP move|copy
+//   d SEQ                       done
+//   m SEQ DEVICE INODE SIZE TIME   done, and made this file (a copy; a move that copied)
+//   f SEQ ERRNO                 failed
+//   t SEQ FILE INFO DEVICE INODE SIZE TIME   the file at TO goes to the trash first, as FILE
+//   n SEQ                       the file at TO replaced without a way back
+//   u SEQ                       reversed by an undo
+//   b SEQ                       its file back by an undo, but not the file it replaced
+//   end complete|stopped
+// A later line about a step overrides an earlier one. Only whole lines count: a journal cut
+// off mid-line is read up to its last line end.
+
+/// What a step does: Move and Copy take a listed file from the folder to the target.
+enum class JournalOp { Move, Copy };
+
+enum class StepResult { Unknown, Done, Failed };
+
+struct JournalHeader {
+    std::string id;       // a token without spaces, newest last in byte order
+    std::string start;    // ISO 8601 with the offset from UTC
+    std::string method;   // "rename" or "copy"
+    std::string actions;  // "translit", "numbers" or "translit,numbers"
+    std::string folder;   // absolute
+    std::string target;   // absolute
+    std::int64_t files = 0;
+};
+
+struct JournalStep {
+    JournalOp op = JournalOp::Move;
+    FileIdentity before;  // the file at `from` just before the step
+    std::string from;     // in the folder
+    std::string to;       // in the target
+    StepResult result = StepResult::Unknown;
+    int error = 0;
+    std::optional<FileIdentity> made = {};  // the file it made (a copy; a move that copied)
+    std::int32_t trashed = -1;  // the file at `to` kept in the trash: Journal::trashed[this]
+    bool notRestorable = false;
+    bool undone = false;    // reversed in full
+    bool fileBack = false;  // its file reversed, but not the file it replaced
+};
+
+enum class JournalEnding { None, Complete, Stopped };
+
+struct Journal {
+    JournalHeader header;
+    std::vector<JournalStep> steps;  // by sequence number
+    std::vector<TrashedFile> trashed;
+    JournalEnding ending = JournalEnding::None;
+};
+
+/// A run as the history lists it; Running where a run or an undo holds its journal now (which
+/// the journal's text cannot tell).
+enum class RunState { Complete, Interrupted, Undone, PartlyUndone, Running };
+RunState runState(const Journal& journal);
+std::string_view runStateName(RunState state);
+
+/// How many listed files the run did.
+std::int64_t doneCount(const Journal& journal);
+
+/// Whether `undone` is set on every step that changed something.
+bool fullyUndone(const Journal& journal);
+
+std::string journalHeaderText(const JournalHeader& header);
+void appendStepLine(std::string& out, std::int64_t seq, JournalOp op, const FileIdentity& before,
+                    std::string_view from, std::string_view to);
+void appendDoneLine(std::string& out, std::int64_t seq);
+void appendMadeLine(std::string& out, std::int64_t seq, const FileIdentity& made);
+void appendFailedLine(std::string& out, std::int64_t seq, int error);
+void appendTrashedLine(std::string& out, std::int64_t seq, const TrashedFile& kept);
+void appendNotRestorableLine(std::string& out, std::int64_t seq);
+void appendUndoneLine(std::string& out, std::int64_t seq);
+void appendFileBackLine(std::string& out, std::int64_t seq);
+void appendEndLine(std::string& out, bool stopped);
+
+/// Reads a journal's text; nothing when it is no journal of this program.
+std::optional<Journal> parseJournal(std::string_view text);
+
+}  // namespace plitvane

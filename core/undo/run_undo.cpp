@@ -1,0 +1,494 @@
+#include "core/undo/run_undo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <future>
+#include <map>
+
+#include "names/name_case.h"
+
+namespace plitvane {
+
+namespace {
+
+// What stands where a step's files may be, looked at for the whole plan before any decision.
+struct StepLooks {
+    std::optional<FileIdentity> atNew;         // the step's new name, in the run's target
+    std::optional<FileIdentity> atOld;         // its old name, in the run's folder
+    std::optional<FileIdentity> inTrash = {};  // the trash's file for the one the step replaced
+    bool sameBytes = false;                    // the files at both names hold the same bytes
+};
+
+// The file found under a name, if any.
+std::optional<FileIdentity> lookUp(FileFunctions& files, FolderSide side, const std::string& name) {
+    FileIdentity found;
+    if (name.empty() || files.identify(side, name, found) != 0) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+const TrashedFile& trashedOf(const Journal& journal, const JournalStep& step) {
+    return journal.trashed[static_cast<std::size_t>(step.trashed)];
+}
+
+// Undo's source is the run's target, and its target the run's folder. Two files of the same
+// size and modification time under the two names are compared byte for byte: they may be one
+// file's two copies (a move that copied, or a copy, cut off before the journal told it all).
+StepLooks lookAt(const Journal& journal, const JournalStep& step, FileFunctions& files) {
+    StepLooks looks{.atNew = lookUp(files, FolderSide::Source, step.to),
+                    .atOld = lookUp(files, FolderSide::Target, step.from)};
+    if (step.trashed >= 0) {
+        looks.inTrash = lookUp(files, FolderSide::Source, trashedOf(journal, step).file);
+    }
+    const bool madeKnown = step.made && looks.atNew && *looks.atNew == *step.made;
+    if (looks.atNew && looks.atOld && !looks.atNew->sameInode(*looks.atOld) &&
+        looks.atNew->sameStamp(*looks.atOld) && !(step.op == JournalOp::Copy && madeKnown)) {
+        looks.sameBytes = files.sameContent(step.to, step.from) == 0;
+    }
+    return looks;
+}
+
+bool needsUndo(const JournalStep& step) {
+    return !step.undone && step.result != StepResult::Failed;
+}
+
+// The looks of steps [begin, end), by sequence number from `begin`.
+std::vector<StepLooks> lookAtSteps(const Journal& journal, FileFunctions& files, std::int64_t begin,
+                                   std::int64_t end) {
+    std::vector<StepLooks> looks(static_cast<std::size_t>(end - begin));
+    for (std::int64_t seq = begin; seq < end; ++seq) {
+        const JournalStep& step = journal.steps[static_cast<std::size_t>(seq)];
+        if (needsUndo(step)) {
+            looks[static_cast<std::size_t>(seq - begin)] = lookAt(journal, step, files);
+        }
+    }
+    return looks;
+}
+
+// Decides the steps last first. A step whose old name another file holds is taken back where
+// an earlier item (in the undo's order) moves that very file away from that name: where the
+// run's target is its folder, a chain of names is undone as it was done. Such steps are rare,
+// so they are looked at again once all are decided, and cost nothing where there are none.
+class UndoPlanner {
+  public:
+    UndoPlanner(const Journal& journal, const TargetTraits& folder)
+        : m_journal(journal), m_inPlace(folder.isSourceFolder), m_comparison(folder.comparison) {}
+
+    void decide(std::int64_t seq, const StepLooks& looks, std::vector<UndoItem>& items);
+    /// Takes back the taken old names that earlier items free.
+    void freeTakenNames(std::vector<UndoItem>& items) const;
+
+  private:
+    UndoItem decideMove(std::int64_t seq, const JournalStep& step, const StepLooks& looks) const;
+    UndoItem decideCopy(std::int64_t seq, const JournalStep& step, const StepLooks& looks) const;
+    std::optional<UndoItem> decideReplaced(std::int64_t seq, const JournalStep& step,
+                                           const StepLooks& looks) const;
+    bool sameName(std::string_view a, std::string_view b) const;
+    const JournalStep& stepOfItem(const UndoItem& item) const {
+        return m_journal.steps[static_cast<std::size_t>(item.seq)];
+    }
+
+    const Journal& m_journal;
+    const bool m_inPlace;
+    const NameComparison m_comparison;
+    // Items whose old name another file held, and that file.
+    struct Taken {
+        std::size_t item;
+        FileIdentity occupant;
+    };
+    std::vector<Taken> m_taken;
+};
+
+void UndoPlanner::decide(std::int64_t seq, const StepLooks& looks, std::vector<UndoItem>& items) {
+    const JournalStep& step = m_journal.steps[static_cast<std::size_t>(seq)];
+    const UndoItem item =
+        step.op == JournalOp::Copy ? decideCopy(seq, step, looks) : decideMove(seq, step, looks);
+    if (item.action == UndoAction::NameTaken && m_inPlace) {
+        m_taken.push_back({items.size(), *looks.atOld});
+    }
+    items.push_back(item);
+    if (const auto replaced = decideReplaced(seq, step, looks)) {
+        items.push_back(*replaced);
+    }
+}
+
+void UndoPlanner::freeTakenNames(std::vector<UndoItem>& items) const {
+    if (m_taken.empty()) {
+        return;
+    }
+    // The files that items take away from their new names, by device and inode: the item.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> leaving;
+    const auto leaves = [&](std::size_t at) {
+        const UndoItem& item = items[at];
+        if (!item.replaced &&
+            (item.action == UndoAction::MoveBack || item.action == UndoAction::RemoveCopy)) {
+            leaving[{item.found.device, item.found.inode}] = at;
+        }
+    };
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        leaves(at);
+    }
+    for (const Taken& taken : m_taken) {
+        const auto found = leaving.find({taken.occupant.device, taken.occupant.inode});
+        UndoItem& item = items[taken.item];
+        if (found != leaving.end() && found->second < taken.item &&
+            sameName(stepOfItem(items[found->second]).to, stepOfItem(item).from)) {
+            item.action = UndoAction::MoveBack;
+            item.afterEarlier = true;
+            leaves(taken.item);
+        }
+    }
+}
+
+bool UndoPlanner::sameName(std::string_view a, std::string_view b) const {
+    std::string aKey;
+    std::string bKey;
+    return m_comparison.key(a, aKey) == m_comparison.key(b, bKey);
+}
+
+// A step that moved a file: back from `to` in the target to `from`. The file at the new name is
+// the step's where it is the same inode (a rename), the file the step made (a move that
+// copied), or, where the journal does not tell that, one of the same size and time.
+UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
+                                 const StepLooks& looks) const {
+    UndoItem item{.seq = seq, .action = UndoAction::Missing};
+    const std::optional<FileIdentity>& atNew = looks.atNew;
+    const std::optional<FileIdentity>& atOld = looks.atOld;
+    const bool known = step.before.inode != 0;
+    const bool stepsFile =
+        atNew && known &&
+        (atNew->sameInode(step.before) ||
+         (step.made ? atNew->sameInode(*step.made) : atNew->sameStamp(step.before)));
+    const bool original = atOld && known && atOld->sameInode(step.before);
+    if (stepsFile) {
+        item.found = *atNew;
+    }
+    if (stepsFile && !atOld) {
+        item.action = UndoAction::MoveBack;
+    } else if (stepsFile && atOld->sameInode(*atNew)) {
+        // A rename between two links of one file does nothing: only a change of case is one.
+        const bool caseOnly = m_comparison.ignoresCase() && differOnlyInCase(step.from, step.to);
+        item.action = caseOnly ? UndoAction::MoveBack : UndoAction::SameFile;
+        item.oneFile = caseOnly;
+    } else if (stepsFile && (original || looks.sameBytes)) {
+        // The file stands at its old name already (its source, or a copy back, was never
+        // removed): the second copy at the new name goes, if it is still that copy.
+        item.action = looks.sameBytes ? UndoAction::RemoveCopy : UndoAction::Changed;
+    } else if (stepsFile) {
+        item.action = UndoAction::NameTaken;
+    } else if (atOld && known && (original || atOld->sameStamp(step.before))) {
+        item.action = UndoAction::Nothing;  // it never left, or is back already
+    }
+    return item;
+}
+
+UndoItem UndoPlanner::decideCopy(std::int64_t seq, const JournalStep& step,
+                                 const StepLooks& looks) const {
+    UndoItem item{.seq = seq, .action = UndoAction::Changed};
+    if (!looks.atNew) {
+        item.action = UndoAction::Nothing;  // never made, or removed already
+    } else if (step.made ? *looks.atNew == *step.made : looks.sameBytes) {
+        // Still the file the run made; or, where a kill cut its line off, one that is byte for
+        // byte its source.
+        item.action = UndoAction::RemoveCopy;
+        item.found = *looks.atNew;
+    }
+    return item;
+}
+
+// The file that the step replaced, back from the trash once the step is reversed: only the
+// very file that went there (where the journal tells which: its inode, which the system may
+// give another file once it is gone, and its size and time).
+std::optional<UndoItem> UndoPlanner::decideReplaced(std::int64_t seq, const JournalStep& step,
+                                                    const StepLooks& looks) const {
+    if (step.notRestorable) {
+        return UndoItem{.seq = seq, .action = UndoAction::NotRestorable, .replaced = true};
+    }
+    if (step.trashed < 0) {
+        return std::nullopt;
+    }
+    const FileIdentity& went = trashedOf(m_journal, step).identity;
+    const bool known = went.inode != 0;
+    UndoAction action = UndoAction::TrashGone;
+    if (looks.inTrash && (!known || *looks.inTrash == went)) {
+        action = UndoAction::Restore;
+    } else if (known && looks.atNew && *looks.atNew == went) {
+        action = UndoAction::Nothing;  // back already
+    }
+    return UndoItem{.seq = seq, .action = action, .replaced = true};
+}
+
+const JournalStep& stepOf(const UndoPlan& plan, const UndoItem& item) {
+    return plan.journal.steps[static_cast<std::size_t>(item.seq)];
+}
+
+int settleErrorFor(const std::vector<UnsettledMove>& failed, const std::string& name) {
+    for (const UnsettledMove& move : failed) {
+        if (move.listed == name) {
+            return move.error == 0 ? EIO : move.error;
+        }
+    }
+    return 0;
+}
+
+UndoAction failureOf(UndoAction action, int error) {
+    if (error == EEXIST) {
+        return UndoAction::NameTaken;
+    }
+    if (error == kNotTheSameFile || error == kChangedWhileCopied) {
+        return action == UndoAction::Restore ? UndoAction::TrashGone : UndoAction::Changed;
+    }
+    if (error == ENOENT && action == UndoAction::Restore) {
+        return UndoAction::TrashGone;
+    }
+    return action;
+}
+
+// How far a step was reversed: its file, and the file it replaced.
+struct StepProgress {
+    std::int64_t seq = 0;
+    bool fileBack = true;
+    bool replacedBack = true;
+};
+
+// The undo's own progress: each step's items in a row, the step marked in the journal once
+// they are done: reversed in full, or its file back but not the file it replaced.
+class Undo {
+  public:
+    Undo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
+         const std::atomic<bool>* stop)
+        : m_plan(plan), m_files(files), m_journal(journal), m_stop(stop) {}
+
+    UndoReport perform();
+
+  private:
+    int carryOut(const UndoItem& item);
+    void noteFailure(const UndoItem& item, UndoAction action, int error);
+    void finishStep(const StepProgress& step);
+    bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
+    void settle();
+
+    const UndoPlan& m_plan;
+    FileFunctions& m_files;
+    JournalSink* m_journal;
+    const std::atomic<bool>* m_stop;
+    UndoReport m_report;
+    // Moves back whose sources (the files at the new names) may wait for the next flush, and
+    // the steps that wait with them to be marked.
+    std::vector<const UndoItem*> m_unsettled;
+    std::vector<StepProgress> m_waitingSteps;
+};
+
+UndoReport Undo::perform() {
+    m_files.watchStop(m_stop);
+    const std::vector<UndoItem>& items = m_plan.items;
+    for (std::size_t at = 0; at < items.size();) {
+        if (stopRequested()) {
+            m_report.stopped = true;
+            break;
+        }
+        StepProgress step{.seq = items[at].seq};
+        bool waits = false;
+        for (; at < items.size() && items[at].seq == step.seq; ++at) {
+            const UndoItem& item = items[at];
+            if (item.action == UndoAction::Restore || item.afterEarlier) {
+                settle();  // the name is free only once a move back has removed what stood there
+            }
+            const int error = carryOut(item);
+            bool& back = item.replaced ? step.replacedBack : step.fileBack;
+            if (error == ECANCELED) {
+                m_report.stopped = true;
+                back = false;
+            } else if (isUndoFailure(item.action) || error != 0) {
+                noteFailure(item, failureOf(item.action, error), error);
+                back = false;
+            } else if (item.action != UndoAction::Nothing) {
+                ++m_report.reversed;
+                if (item.action == UndoAction::MoveBack) {
+                    m_unsettled.push_back(&item);
+                    waits = true;
+                }
+            }
+        }
+        if (waits) {
+            m_waitingSteps.push_back(step);
+        } else {
+            finishStep(step);
+        }
+        if (m_files.settleDue()) {
+            settle();
+        }
+    }
+    settle();
+    if (m_journal != nullptr) {
+        m_report.journalError = m_journal->secure();
+    }
+    return std::move(m_report);
+}
+
+int Undo::carryOut(const UndoItem& item) {
+    const JournalStep& step = stepOf(m_plan, item);
+    switch (item.action) {
+        case UndoAction::MoveBack:
+            if (item.oneFile) {
+                return m_files.replace(Transfer::Move, step.to, step.from);
+            }
+            return m_files.transfer(Transfer::Move, step.to, step.from);
+        case UndoAction::RemoveCopy:
+            return m_files.removeIfSame(step.to, item.found);
+        case UndoAction::Restore:
+            return m_files.restoreFromTrash(trashedOf(m_plan.journal, step), step.to);
+        default:
+            return 0;
+    }
+}
+
+void Undo::noteFailure(const UndoItem& item, UndoAction action, int error) {
+    m_report.failures.push_back({std::string(undoFrom(m_plan, item)),
+                                 std::string(undoTo(m_plan, item)), action, error > 0 ? error : 0});
+}
+
+void Undo::finishStep(const StepProgress& step) {
+    if (m_journal == nullptr || !step.fileBack) {
+        return;
+    }
+    if (step.replacedBack) {
+        appendUndoneLine(m_journal->lines(), step.seq);
+    } else {
+        appendFileBackLine(m_journal->lines(), step.seq);
+    }
+    if (m_journal->full()) {
+        m_journal->writeOut();
+    }
+}
+
+// Moves back across file systems stand complete at their old names; once flushed, their
+// copies at the new names go. One that cannot is undone again and fails.
+void Undo::settle() {
+    const std::vector<UnsettledMove> failed = m_files.settleMoves({});
+    for (const UndoItem* item : m_unsettled) {
+        if (const int error = settleErrorFor(failed, stepOf(m_plan, *item).to)) {
+            --m_report.reversed;
+            noteFailure(*item, UndoAction::MoveBack, error);
+            for (StepProgress& step : m_waitingSteps) {
+                step.fileBack = step.fileBack && step.seq != item->seq;
+            }
+        }
+    }
+    m_unsettled.clear();
+    for (const StepProgress& step : m_waitingSteps) {
+        finishStep(step);
+    }
+    m_waitingSteps.clear();
+}
+
+}  // namespace
+
+bool isUndoFailure(UndoAction action) {
+    switch (action) {
+        case UndoAction::MoveBack:
+        case UndoAction::RemoveCopy:
+        case UndoAction::Restore:
+        case UndoAction::Nothing:
+            return false;
+        case UndoAction::Missing:
+        case UndoAction::NameTaken:
+        case UndoAction::Changed:
+        case UndoAction::SameFile:
+        case UndoAction::NotRestorable:
+        case UndoAction::TrashGone:
+            return true;
+    }
+    return true;
+}
+
+std::string_view undoActionName(UndoAction action) {
+    switch (action) {
+        case UndoAction::MoveBack:
+            return "move-back";
+        case UndoAction::RemoveCopy:
+            return "remove";
+        case UndoAction::Restore:
+            return "restore";
+        case UndoAction::Nothing:
+            return "nothing";
+        case UndoAction::Missing:
+            return "missing";
+        case UndoAction::NameTaken:
+            return "taken";
+        case UndoAction::Changed:
+            return "changed";
+        case UndoAction::SameFile:
+            return "same-file";
+        case UndoAction::NotRestorable:
+            return "not-restorable";
+        case UndoAction::TrashGone:
+            return "trash-gone";
+    }
+    return "missing";
+}
+
+UndoPlan PlanUndo(Journal journal, FileFunctions& files) {
+    UndoPlan plan;
+    plan.journal = std::move(journal);
+    const JournalHeader& header = plan.journal.header;
+    bool targetFailed = false;
+    plan.error = files.openFolders(header.target, header.folder, targetFailed);
+    if (plan.error != 0) {
+        plan.unavailableFolder = targetFailed ? header.folder : header.target;
+        return plan;
+    }
+    // Nothing moves while the plan is made: a long journal's older half is looked at on the
+    // other core meanwhile. The decisions then go last step first, in one pass.
+    constexpr std::int64_t kStepsWorthAThread = 4096;
+    const auto count = static_cast<std::int64_t>(plan.journal.steps.size());
+    const std::int64_t half = count >= kStepsWorthAThread ? count / 2 : 0;
+    auto older = std::async(half > 0 ? std::launch::async : std::launch::deferred,
+                            [&] { return lookAtSteps(plan.journal, files, 0, half); });
+    const std::vector<StepLooks> newer = lookAtSteps(plan.journal, files, half, count);
+    const std::vector<StepLooks> olderLooks = older.get();
+    UndoPlanner planner(plan.journal, files.targetTraits());
+    for (std::int64_t seq = count - 1; seq >= 0; --seq) {
+        if (needsUndo(plan.journal.steps[static_cast<std::size_t>(seq)])) {
+            planner.decide(seq,
+                           seq >= half ? newer[static_cast<std::size_t>(seq - half)]
+                                       : olderLooks[static_cast<std::size_t>(seq)],
+                           plan.items);
+        }
+    }
+    planner.freeTakenNames(plan.items);
+    return plan;
+}
+
+std::string_view undoFrom(const UndoPlan& plan, const UndoItem& item) {
+    const JournalStep& step = stepOf(plan, item);
+    if (item.replaced) {
+        return step.trashed >= 0 ? std::string_view(trashedOf(plan.journal, step).file)
+                                 : std::string_view();
+    }
+    return step.to;
+}
+
+std::string_view undoTo(const UndoPlan& plan, const UndoItem& item) {
+    const JournalStep& step = stepOf(plan, item);
+    if (item.replaced) {
+        return step.to;
+    }
+    const bool goes = step.op == JournalOp::Copy || item.action == UndoAction::RemoveCopy;
+    return goes ? std::string_view() : std::string_view(step.from);
+}
+
+bool hasWork(const UndoPlan& plan) {
+    return std::any_of(plan.items.begin(), plan.items.end(), [](const UndoItem& item) {
+        return item.action != UndoAction::Nothing && item.action != UndoAction::NotRestorable &&
+               item.action != UndoAction::TrashGone;
+    });
+}
+
+UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
+                        const std::atomic<bool>* stop) {
+    return Undo(plan, files, journal, stop).perform();
+}
+
+}  // namespace plitvane

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/file_functions.h"
+#include "core/undo/journal_store.h"
+#include "core/undo/run_journal.h"
+
+namespace plitvane {
+
+/// What an undo does about one step of a run, decided from its journal and the folders as they
+/// stand now.
+enum class UndoAction {
+    MoveBack,       // the file goes back from its new name to its old one
+    RemoveCopy,     // the file at the new name goes: a copy the run made, or a second copy of
+                    // a file that stands at its old name already (a move that copied, cut off)
+    Restore,        // the file that the run replaced comes back from the trash
+    Nothing,        // never carried out, or reversed already: nothing to do
+    Missing,        // the file stands under neither of its names
+    NameTaken,      // another file took the old name since the run
+    Changed,        // the copy changed since the run, or is not known as the run's: kept
+    SameFile,       // the old name is another hard link of the file at the new name
+    NotRestorable,  // the replaced file could not be kept in a trash
+    TrashGone,      // the replaced file is no longer in the trash
+};
+
+/// Whether an action means a step that cannot be reversed.
+bool isUndoFailure(UndoAction action);
+
+/// "move-back", "remove", "restore", "nothing", "missing", "taken", "changed", "same-file",
+/// "not-restorable", "trash-gone": the states of the undo's dry run.
+std::string_view undoActionName(UndoAction action);
+
+/// What to do about one step; a step whose file the run put over another has a second item,
+/// for that file.
+struct UndoItem {
+    std::int64_t seq = 0;
+    UndoAction action = UndoAction::Nothing;
+    bool replaced = false;      // the item of the file that the run replaced
+    bool oneFile = false;       // MoveBack: both names lead to the file (they differ in case only)
+    bool afterEarlier = false;  // MoveBack: its old name is free once an earlier item is done
+    FileIdentity found = {};    // MoveBack, RemoveCopy: the file at the new name as the plan
+                                // found it (RemoveCopy removes it only while it still is)
+};
+
+/// An undo decided in full before anything moves, last step first, as a whole: a name that an
+/// earlier item frees is free for a later one. The undo, its dry run and its question all read
+/// it.
+struct UndoPlan {
+    Journal journal;
+    std::vector<UndoItem> items;
+    std::string unavailableFolder;  // empty when the plan was made
+    int error = 0;
+};
+
+/// Opens the run's folders the other way round (the run's target as the source) and decides
+/// each step of its journal.
+UndoPlan PlanUndo(Journal journal, FileFunctions& files);
+
+/// Where an item's file stands (a name in the run's target, or a path in the trash), and
+/// where it goes (a name in the run's folder; for the file that the run replaced, in the
+/// target; nothing for a copy, which goes).
+std::string_view undoFrom(const UndoPlan& plan, const UndoItem& item);
+std::string_view undoTo(const UndoPlan& plan, const UndoItem& item);
+
+/// Whether a plan leaves anything to reverse, or a failure that may yet clear (a taken name
+/// that is freed later). Files that can never come back (no trash kept them, or it was emptied)
+/// leave nothing to do.
+bool hasWork(const UndoPlan& plan);
+
+/// A step that could not be reversed.
+struct UndoNote {
+    std::string from;
+    std::string to;
+    UndoAction action = UndoAction::Missing;
+    int error = 0;  // the system's refusal, where that was the reason
+};
+
+struct UndoReport {
+    std::int64_t reversed = 0;
+    std::vector<UndoNote> failures;
+    bool stopped = false;  // asked to stop: the steps after the current one were not tried
+    int journalError = 0;  // the journal could not be told; a later undo finds the files all
+                           // the same
+};
+
+/// Carries out an undo plan on the files that PlanUndo opened, and marks in `journal` (held
+/// by this undo; none: no marks) each step it reversed, or found reversed. Once `*stop` is
+/// set, it ends after the current step.
+UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
+                        const std::atomic<bool>* stop = nullptr);
+
+}  // namespace plitvane

@@ -1,0 +1,54 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/folder_files.h"
+#include "platform/posix/directory_reader_posix.h"
+#include "platform/posix/target_folder_posix.h"
+
+namespace plitvane {
+
+namespace {
+
+// On POSIX systems a hidden entry is one whose name begins with ".".
+bool isHidden(const char* name) {
+    return name[0] == '.';
+}
+
+}  // namespace
+
+int readFolderContents(const std::string& folder, FolderContents& contents, TargetFolder* others) {
+    contents = {};
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    if (others != nullptr) {
+        *others = TargetFolder(folderTraits(fd, fd));
+    }
+    const int error = readDirectory(fd, [&](int folderFd, const dirent& entry) {
+        const unsigned char type = entryType(folderFd, entry);
+        const bool hidden = isHidden(entry.d_name);
+        if (others != nullptr && (hidden || type != DT_REG)) {
+            others->add(entry.d_name, type == DT_DIR ? EntryKind::Folder : EntryKind::File);
+        }
+        if (hidden) {
+            return;
+        }
+        if (type == DT_REG) {
+            contents.files.emplace_back(entry.d_name);
+        } else if (type == DT_DIR) {
+            contents.subfolders.emplace_back(entry.d_name);
+        }
+    });
+    close(fd);
+    if (error != 0) {
+        contents = {};
+    }
+    return error;
+}
+
+}  // namespace plitvane

@@ -1,0 +1,315 @@
+#include "platform/posix/journal_store_posix.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/posix/directory_reader_posix.h"
+#include "platform/posix/plain_io_posix.h"
+#include "platform/posix/user_folders_posix.h"
+
+namespace plitvane {
+
+namespace {
+
+constexpr std::string_view kSuffix = ".journal";
+// A journal being started, before its header stands on the disk.
+constexpr std::string_view kStartingSuffix = ".journal.new";
+
+// Ids are made here of digits and dashes; nothing else may reach a path.
+bool validId(std::string_view id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(),
+                                      [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
+
+// The lock of a journal: an open file description's own (OFD) lock on the whole file, like
+// flock(2) gone with the last descriptor of its opening, but one that another process can look
+// at without taking it.
+struct flock wholeFile(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+// Takes the lock without waiting: 0, EBUSY where another holds it, or errno.
+int lockJournal(int fd) {
+    struct flock lock = wholeFile(F_WRLCK);
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+        return 0;
+    }
+    return errno == EAGAIN || errno == EACCES ? EBUSY : errno;
+}
+
+bool lockedByAnother(int fd) {
+    struct flock lock = wholeFile(F_WRLCK);
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+class JournalFile final : public JournalSink {
+  public:
+    JournalFile(PosixCalls& calls, int fd) : m_calls(calls), m_fd(fd) {}
+    ~JournalFile() override {
+        writeOut();
+        m_calls.close(m_fd);
+    }
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    int writeOut() override {
+        if (m_error == 0) {
+            m_error = writeAll(m_calls, m_fd, m_lines);
+        }
+        m_lines.clear();
+        return m_error;
+    }
+
+    int secure() override {
+        if (writeOut() == 0 && m_calls.sync(m_fd) != 0) {
+            m_error = errno;
+        }
+        return m_error;
+    }
+
+  private:
+    PosixCalls& m_calls;
+    int m_fd;
+    int m_error = 0;  // the first failure: no line after it counts
+};
+
+// "20261215-143924-123": the time in UTC to the millisecond, which sorts as it passes.
+std::string idStem(const timespec& now) {
+    std::tm utc{};
+    gmtime_r(&now.tv_sec, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    char millis[24];
+    std::snprintf(millis, sizeof millis, "-%03ld", now.tv_nsec / 1000000);
+    return std::string(text) + millis;
+}
+
+// "2026-12-15T14:39:24+01:00": local time with its offset.
+std::string isoLocalTime(const timespec& now) {
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+    std::string iso(text);
+    if (iso.size() >= 5) {
+        iso.insert(iso.size() - 2, ":");
+    }
+    return iso;
+}
+
+}  // namespace
+
+PosixJournalStore::PosixJournalStore(std::string folder)
+    : PosixJournalStore(std::move(folder), m_ownCalls) {}
+
+PosixJournalStore::PosixJournalStore(std::string folder, PosixCalls& calls)
+    : m_calls(calls), m_folder(std::move(folder)) {}
+
+std::string PosixJournalStore::folderFromEnvironment() {
+    const std::string state = userBaseFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? state : state + "/plitvane/runs";
+}
+
+std::string PosixJournalStore::pathOf(std::string_view id) const {
+    return m_folder + "/" + std::string(id) + std::string(kSuffix);
+}
+
+// The journal is written and flushed under a name that no reader takes, locked, and only then
+// given its id's name: a journal under its id always has its header, and its lock from the
+// start.
+std::unique_ptr<JournalSink> PosixJournalStore::create(JournalHeader& header, int& error) {
+    error = m_folder.empty() ? ENOENT : makePrivateFolders(m_calls, m_folder);
+    if (error != 0) {
+        return nullptr;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::string stem = idStem(now);
+    header.start = isoLocalTime(now);
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        header.id = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
+        const std::string starting = m_folder + "/" + header.id + std::string(kStartingSuffix);
+        const int fd = m_calls.openAt(AT_FDCWD, starting.c_str(),
+                                      O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            error = errno;
+            return nullptr;
+        }
+        auto journal = std::make_unique<JournalFile>(m_calls, fd);
+        journal->lines() = journalHeaderText(header);
+        error = lockJournal(fd);
+        if (error == 0) {
+            error = journal->secure();
+        }
+        if (error == 0 && m_calls.linkAt(AT_FDCWD, starting.c_str(), AT_FDCWD,
+                                         pathOf(header.id).c_str(), 0) != 0) {
+            error = errno;
+        }
+        m_calls.unlinkAt(AT_FDCWD, starting.c_str());
+        if (error == EEXIST) {
+            continue;
+        }
+        if (error == 0) {
+            error = flushFolder(m_calls, m_folder);
+        }
+        if (error != 0) {
+            return nullptr;
+        }
+        removeOldest();
+        return journal;
+    }
+    error = EEXIST;
+    return nullptr;
+}
+
+std::vector<std::string> PosixJournalStore::ids(int& error) {
+    std::vector<std::string> found;
+    const int folder =
+        m_calls.openAt(AT_FDCWD, m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folder < 0) {
+        error = errno == ENOENT ? 0 : errno;  // no run yet
+        return found;
+    }
+    std::vector<std::string> empty;
+    error = readDirectory(folder, [&](int fd, const dirent& entry) {
+        const std::string_view name(entry.d_name);
+        const std::string_view id = name.substr(0, name.size() - kSuffix.size());
+        if (!name.ends_with(kSuffix) || !validId(id)) {
+            return;
+        }
+        struct stat st;
+        if (m_calls.statAt(fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_size == 0) {
+            empty.emplace_back(id);
+        } else {
+            found.emplace_back(id);
+        }
+    });
+    m_calls.close(folder);
+    for (const std::string& id : empty) {
+        removeIfFree(pathOf(id));
+    }
+    std::sort(found.begin(), found.end(), std::greater<>());
+    return found;
+}
+
+// Removes a journal that no run or undo holds (its process is gone).
+void PosixJournalStore::removeIfFree(const std::string& path) {
+    const int fd = m_calls.openAt(AT_FDCWD, path.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        return;
+    }
+    if (lockJournal(fd) == 0) {
+        m_calls.unlinkAt(AT_FDCWD, path.c_str());
+    }
+    m_calls.close(fd);
+}
+
+// The oldest journals beyond the kept number go, and journals that a killed run left before
+// they had their names.
+void PosixJournalStore::removeOldest() {
+    int error = 0;
+    const std::vector<std::string> kept = ids(error);
+    for (std::size_t i = kKeptRuns; i < kept.size(); ++i) {
+        removeIfFree(pathOf(kept[i]));
+    }
+    const int folder =
+        m_calls.openAt(AT_FDCWD, m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folder < 0) {
+        return;
+    }
+    std::vector<std::string> starting;
+    readDirectory(folder, [&](int, const dirent& entry) {
+        if (std::string_view(entry.d_name).ends_with(kStartingSuffix)) {
+            starting.emplace_back(m_folder + "/" + entry.d_name);
+        }
+    });
+    m_calls.close(folder);
+    for (const std::string& path : starting) {
+        removeIfFree(path);
+    }
+}
+
+std::optional<Journal> PosixJournalStore::read(const std::string& id, int& error) {
+    if (!validId(id)) {
+        error = ENOENT;
+        return std::nullopt;
+    }
+    const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = m_calls.read(fd, buffer, sizeof buffer)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            m_calls.close(fd);
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    m_calls.close(fd);
+    auto journal = parseJournal(text);
+    error = journal ? 0 : EINVAL;
+    return journal;
+}
+
+bool PosixJournalStore::inUse(const std::string& id) {
+    if (!validId(id)) {
+        return false;
+    }
+    const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool locked = lockedByAnother(fd);
+    m_calls.close(fd);
+    return locked;
+}
+
+std::unique_ptr<JournalSink> PosixJournalStore::reopen(const std::string& id, int& error) {
+    if (!validId(id)) {
+        error = ENOENT;
+        return nullptr;
+    }
+    const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDWR | O_APPEND | O_CLOEXEC, 0);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    auto journal = std::make_unique<JournalFile>(m_calls, fd);
+    error = lockJournal(fd);
+    if (error != 0) {
+        return nullptr;
+    }
+    // A journal cut off mid-line gets its line end first, so that the new lines stand whole.
+    struct stat st;
+    char last = '\n';
+    if (m_calls.fileStat(fd, &st) == 0 && st.st_size > 0 &&
+        pread(fd, &last, 1, st.st_size - 1) != 1) {
+        last = '\n';
+    }
+    if (last != '\n') {
+        journal->lines() = "\n";
+    }
+    return journal;
+}
+
+}  // namespace plitvane

@@ -1,0 +1,30 @@
+#include "platform/system.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/posix/file_functions_posix.h"
+#include "platform/posix/journal_store_posix.h"
+
+namespace plitvane {
+
+std::unique_ptr<FileFunctions> makeFileLayer() {
+    return std::make_unique<PosixFileFunctions>();
+}
+
+std::unique_ptr<JournalStore> makeJournalStore() {
+    return std::make_unique<PosixJournalStore>(PosixJournalStore::folderFromEnvironment());
+}
+
+std::string currentFolder() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
+}
+
+int enterFolder(const std::string& folder) {
+    return chdir(folder.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace plitvane

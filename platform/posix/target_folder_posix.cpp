@@ -1,0 +1,82 @@
+#include "platform/posix/target_folder_posix.h"
+
+#include "platform/posix/directory_reader_posix.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace plitvane {
+
+namespace {
+
+// File-system magic numbers (statfs f_type) of the case-insensitive file systems.
+constexpr long kVfatMagic = 0x4d44;
+constexpr long kExfatMagic = 0x2011BAB0;
+constexpr long kNtfs3Magic = 0x7366746e;
+// The inode flag of an ext4 or f2fs folder that folds case (older headers lack it).
+constexpr unsigned kCaseFoldFlag = 0x40000000;
+
+constexpr std::size_t kDefaultNameMax = 255;
+
+std::size_t nameMaxOf(int folderFd) {
+    const long max = fpathconf(folderFd, _PC_NAME_MAX);
+    return max > 0 ? static_cast<std::size_t>(max) : kDefaultNameMax;
+}
+
+bool sameFolder(int a, int b) {
+    struct stat first;
+    struct stat second;
+    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// A link counts as what it points to; a dangling link is an entry all the same.
+EntryKind kindOf(int folderFd, const dirent& entry) {
+    if (entry.d_type == DT_DIR) {
+        return EntryKind::Folder;
+    }
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
+        return EntryKind::File;
+    }
+    struct stat st;
+    return fstatat(folderFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode) ? EntryKind::Folder
+                                                                               : EntryKind::File;
+}
+
+}  // namespace
+
+bool foldsCase(int folderFd) {
+    struct statfs fs;
+    if (fstatfs(folderFd, &fs) == 0) {
+        const long type = static_cast<long>(fs.f_type);
+        if (type == kVfatMagic || type == kExfatMagic || type == kNtfs3Magic) {
+            return true;
+        }
+    }
+    int flags = 0;
+    return ioctl(folderFd, FS_IOC_GETFLAGS, &flags) == 0 &&
+           (static_cast<unsigned>(flags) & kCaseFoldFlag) != 0;
+}
+
+TargetTraits folderTraits(int folderFd, int sourceFd) {
+    return {.comparison = NameComparison(foldsCase(folderFd)),
+            .nameMax = nameMaxOf(folderFd),
+            .isSourceFolder = sameFolder(folderFd, sourceFd)};
+}
+
+int readFolderEntries(int folderFd, int sourceFd, TargetFolder& folder) {
+    folder = TargetFolder(folderTraits(folderFd, sourceFd));
+    const int error = readDirectory(folderFd, [&folder](int fd, const dirent& entry) {
+        folder.add(entry.d_name, kindOf(fd, entry));
+    });
+    folder.seal();
+    return error;
+}
+
+}  // namespace plitvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/file_functions.h"
+#include "core/undo/journal_store.h"
+
+namespace plitvane {
+
+// The one place where a front end gets what this system provides to the engine. Each platform
+// implements these (platform/posix/, platform/windows/); the build picks one.
+
+/// This system's file layer, for one run or one undo at a time.
+std::unique_ptr<FileFunctions> makeFileLayer();
+
+/// Where this system keeps the journals of this user's runs.
+std::unique_ptr<JournalStore> makeJournalStore();
+
+/// The process's current folder as an absolute path ("/" where it cannot be told).
+std::string currentFolder();
+
+/// Makes `folder` the process's current folder: 0, or errno when it cannot be entered.
+int enterFolder(const std::string& folder);
+
+}  // namespace plitvane
