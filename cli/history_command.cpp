@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/output.h"
 #include "cli/usage.h"
 #include "core/run/batch_texts.h"
 #include "names/name_escape.h"
@@ -35,17 +36,15 @@ int runHistoryCommand(std::span<const std::string_view> args) {
     }
     const std::unique_ptr<JournalStore> store = makeJournalStore();
     JournalStore& journals = *store;
-    int error = 0;
-    for (const std::string& id : journals.ids(error)) {
-        int readError = 0;
-        if (const auto journal = journals.read(id, readError)) {
+    const Result<std::vector<std::string>> ids = journals.ids();
+    if (!ids) {
+        printError(journals.folder(), ids.error());
+        return kExitFailures;
+    }
+    for (const std::string& id : *ids) {
+        if (const Result<Journal> journal = journals.read(id)) {
             printRun(*journal, journals.inUse(id));
         }
-    }
-    if (error != 0) {
-        std::fprintf(stderr, "plitvane-cli: %s: %s\n", escapeName(journals.folder()).c_str(),
-                     systemErrorText(error).c_str());
-        return 1;
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "cli/console_text.h"
 #include "cli/console_window_port.h"
 #include "cli/dry_run.h"
+#include "cli/output.h"
 #include "cli/run_options.h"
 #include "cli/usage.h"
 #include "core/plan/folder_listing.h"
@@ -19,13 +20,6 @@
 namespace plitvane::cli {
 
 namespace {
-
-constexpr int kExitFailures = 1;
-
-void printLine(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
 
 // The counts, then every file not done with both names and the reason.
 void printSummary(const BatchReport& report) {
@@ -42,11 +36,6 @@ void printSummary(const BatchReport& report) {
     if (!report.journalId.empty() && report.done > 0) {
         printLine(std::string(kConsoleUndoHint));
     }
-}
-
-void printUnavailable(const std::string& folder, int error) {
-    std::fprintf(stderr, "plitvane-cli: %s: %s\n", escapeName(folder).c_str(),
-                 systemErrorText(error).c_str());
 }
 
 // The checks that come before anything else, as a run makes them.
@@ -82,7 +71,7 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
             return kExitUsage;
         case RunEnding::Completed:
             printSummary(report);
-            if (report.journalError != 0) {
+            if (report.journalError) {
                 std::fprintf(stderr, "plitvane-cli: %s\n",
                              consoleText(journalUnfinishedText(report)).c_str());
                 return kExitFailures;
@@ -107,8 +96,8 @@ int dryRun(const RunOptions& options, const std::vector<std::string>& names,
          .transfer = transferFor(options.mode),
          .collisions = options.collisions},
         &others);
-    if (result.error != 0) {
-        printUnavailable(result.unavailableFolder, result.error);
+    if (result.error) {
+        printError(result.unavailableFolder, result.error);
         return kExitUsage;
     }
     printPlan(stdout, result.plan, listed, options.nullSeparated);
@@ -132,21 +121,22 @@ int runRunCommand(std::span<const std::string_view> args) {
         return 0;
     }
     const NameCollation collation(NameCollation::environmentLocale());
-    TargetFolder others;  // the folder's entries besides the listed files, for the plan
-    FolderListing listing = ListFolder(options->folder, options->filter, collation, &others);
-    if (listing.error != 0) {
-        printUnavailable(options->folder, listing.error);
+    Result<FolderListing> listing = ListFolder(options->folder, options->filter, collation);
+    if (!listing) {
+        printError(options->folder, listing.error());
         return kExitUsage;
     }
+    // The folder's entries besides the listed files, for the plan.
+    const TargetFolder& others = listing->others;
     int code = 0;
     if (options->dryRun) {
-        code = dryRun(*options, listing.names, others);
+        code = dryRun(*options, listing->names, others);
     } else {
         // A closed output must not kill a run halfway: its writes fail, and the exit says so.
         std::signal(SIGPIPE, SIG_IGN);
         const InterruptWatch interrupts;
         Terminal terminal(&interrupts);
-        ConsoleWindowPort port(*options, std::move(listing.names), terminal);
+        ConsoleWindowPort port(*options, std::move(listing->names), terminal);
         const std::unique_ptr<FileFunctions> files = makeFileLayer();
         const std::unique_ptr<JournalStore> journals = makeJournalStore();
         const BatchReport report = BatchRun(port, *files,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/console_text.h"
+#include "cli/output.h"
 #include "cli/usage.h"
 #include "core/run/batch_texts.h"
 #include "core/undo/run_undo.h"
@@ -19,8 +20,6 @@
 namespace plitvane::cli {
 
 namespace {
-
-constexpr int kExitFailures = 1;
 
 struct UndoOptions {
     bool dryRun = false;
@@ -58,11 +57,6 @@ std::optional<UndoOptions> parseUndoOptions(std::span<const std::string_view> ar
     return options;
 }
 
-void printLine(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
 void printPlan(const UndoPlan& plan) {
     for (const UndoItem& item : plan.items) {
         printLine(escapeName(undoFrom(plan, item)) + '\t' + escapeName(undoTo(plan, item)) + '\t' +
@@ -86,60 +80,52 @@ struct ChosenRun {
     std::unique_ptr<JournalSink> journal;
 };
 
-// The plan of the run to undo, or the exit code when there is none. A run whose steps need
-// nothing (one interrupted before it did anything) is marked undone on the way, except in a
-// dry run, which changes nothing. Without an ID, journals that cannot be read are passed over.
-std::optional<ChosenRun> chooseRun(const UndoOptions& options, JournalStore& journals,
-                                   FileFunctions& files, int& code) {
-    int error = 0;
-    const std::vector<std::string> ids =
-        options.id ? std::vector<std::string>{*options.id} : journals.ids(error);
-    for (const std::string& id : ids) {
-        int openError = 0;
-        ChosenRun chosen{.plan = {}, .journal = journals.reopen(id, openError)};
-        std::optional<Journal> journal;
-        if (chosen.journal != nullptr) {
-            journal = journals.read(id, openError);
-        }
-        if (openError == EBUSY) {
+// The run to undo, or the exit status when there is none.
+struct Choice {
+    std::optional<ChosenRun> run;
+    int exitStatus = 0;
+};
+
+// Chooses the run to undo and plans it. A run whose steps need nothing (one interrupted before
+// it did anything) is marked undone on the way, except in a dry run, which changes nothing.
+// Without an ID, journals that cannot be read are passed over.
+Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctions& files) {
+    Result<std::vector<std::string>> ids =
+        options.id ? Result<std::vector<std::string>>({*options.id}) : journals.ids();
+    for (const std::string& id : ids.valueOr({})) {
+        Result<std::unique_ptr<JournalSink>> held = journals.reopen(id);
+        if (held.error() == std::errc::device_or_resource_busy) {
             std::fprintf(stderr, "plitvane-cli: run %s is still going\n", escapeName(id).c_str());
-            code = kExitUsage;
-            return std::nullopt;
+            return {std::nullopt, kExitUsage};
         }
+        Result<Journal> journal = held ? journals.read(id) : Result<Journal>(held.error());
         if (!journal && !options.id) {
             continue;
         }
         if (!journal) {
-            std::fprintf(stderr, "plitvane-cli: no run %s: %s\n", escapeName(id).c_str(),
-                         systemErrorText(openError).c_str());
-            code = kExitUsage;
-            return std::nullopt;
+            printError("no run " + id, journal.error());
+            return {std::nullopt, kExitUsage};
         }
         if (fullyUndone(*journal)) {
             continue;
         }
-        chosen.plan = PlanUndo(std::move(*journal), files);
-        if (chosen.plan.error != 0) {
-            std::fprintf(stderr, "plitvane-cli: %s: %s\n",
-                         escapeName(chosen.plan.unavailableFolder).c_str(),
-                         systemErrorText(chosen.plan.error).c_str());
-            code = kExitFailures;
-            return std::nullopt;
+        ChosenRun chosen{.plan = PlanUndo(std::move(*journal), files), .journal = std::move(*held)};
+        if (chosen.plan.error) {
+            printError(chosen.plan.unavailableFolder, chosen.plan.error);
+            return {std::nullopt, kExitFailures};
         }
         if (hasWork(chosen.plan)) {
-            return chosen;
+            return {std::move(chosen), 0};
         }
         if (!options.dryRun) {
             CarryOutUndo(chosen.plan, files, chosen.journal.get());
         }
     }
-    if (error != 0) {
-        std::fprintf(stderr, "plitvane-cli: %s: %s\n", escapeName(journals.folder()).c_str(),
-                     systemErrorText(error).c_str());
+    if (!ids) {
+        printError(journals.folder(), ids.error());
     }
     std::fprintf(stderr, "%s\n", std::string(kNothingToUndoText).c_str());
-    code = kExitUsage;
-    return std::nullopt;
+    return {std::nullopt, kExitUsage};
 }
 
 // Asks as `run` asks to start; false when the answer is no, or there is no one to ask.
@@ -181,20 +167,20 @@ int runUndoCommand(std::span<const std::string_view> args) {
     JournalStore& journals = *store;
     const std::unique_ptr<FileFunctions> layer = makeFileLayer();
     FileFunctions& files = *layer;
-    int code = 0;
-    const std::optional<ChosenRun> chosen = chooseRun(*options, journals, files, code);
-    if (!chosen) {
-        return code;
+    const Choice choice = chooseRun(*options, journals, files);
+    if (!choice.run) {
+        return choice.exitStatus;
     }
+    const ChosenRun& chosen = *choice.run;
     if (options->dryRun) {
-        printPlan(chosen->plan);
-        return planHasFailure(chosen->plan) ? kExitFailures : 0;
+        printPlan(chosen.plan);
+        return planHasFailure(chosen.plan) ? kExitFailures : 0;
     }
-    if (!confirmed(*options, chosen->plan, interrupts)) {
+    if (!confirmed(*options, chosen.plan, interrupts)) {
         return interrupts.exitStatus() != 0 ? interrupts.exitStatus() : kExitUsage;
     }
     const UndoReport report =
-        CarryOutUndo(chosen->plan, files, chosen->journal.get(), &interrupts.stopRequested());
+        CarryOutUndo(chosen.plan, files, chosen.journal.get(), &interrupts.stopRequested());
     if (report.stopped) {
         printLine("Отмена остановлена.");
     }
@@ -202,14 +188,13 @@ int runUndoCommand(std::span<const std::string_view> args) {
     for (const UndoNote& note : report.failures) {
         printLine(undoNoteLine(note, escapeName));
     }
-    if (report.journalError != 0) {
-        std::fprintf(stderr, "plitvane-cli: %s: %s\n", escapeName(journals.folder()).c_str(),
-                     systemErrorText(report.journalError).c_str());
+    if (report.journalError) {
+        printError(journals.folder(), report.journalError);
     }
     if (interrupts.exitStatus() != 0) {
         return interrupts.exitStatus();
     }
-    return report.failures.empty() && report.journalError == 0 ? 0 : kExitFailures;
+    return report.failures.empty() && !report.journalError ? 0 : kExitFailures;
 }
 
 }  // namespace plitvane::cli

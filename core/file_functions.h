@@ -3,11 +3,13 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "core/file_errors.h"
+#include "core/errors.h"
 #include "core/file_identity.h"
 #include "core/plan/target_folder.h"
+#include "core/result.h"
 #include "core/trashed_file.h"
 
 namespace plitvane {
@@ -33,20 +35,34 @@ enum class TargetKind {
 struct UnsettledMove {
     std::string listed;
     std::string newName;
-    int error = 0;
+    std::error_code error;
     FileIdentity source;  // the listed file as it was copied
     FileIdentity made;    // its copy
 };
 
 struct TargetState {
     TargetKind kind = TargetKind::Absent;
-    int error = 0;
+    std::error_code error = {};
+};
+
+/// Which of a run's two folders could not be opened, and why.
+struct FolderOpening {
+    std::error_code error;
+    FolderSide failed = FolderSide::Source;
+};
+
+/// What a transfer or a replace came to: an error, or the new file it made (a copy, or a move
+/// that copied; none, inode 0, where it renamed) and, for a replace into the trash, the file
+/// that went there.
+struct Transferred {
+    std::error_code error;
+    FileIdentity made = {};
+    FileIdentity trashed = {};
 };
 
 /// The file functions of a run: every call names files inside the source and target folders
-/// that `openFolders` opened. Errors are errno values, 0 for success. No call replaces a file
-/// except `replace`, and every call leaves each file either as it was or as it was asked to
-/// become.
+/// that `openFolders` opened. No call replaces a file except `replace`, and every call leaves
+/// each file either as it was or as it was asked to become.
 class FileFunctions {
   public:
     virtual ~FileFunctions() = default;
@@ -55,14 +71,11 @@ class FileFunctions {
     /// source folder reached by another path (a bind mount) is used through the source's own
     /// descriptor, so that renames in it stay renames. On failure, `targetFailed` tells which of
     /// the two could not be opened.
-    virtual int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
-                            bool& targetFailed) = 0;
-    int openFolders(const std::string& sourceFolder, const std::string& targetFolder) {
-        bool targetFailed = false;
-        return openFolders(sourceFolder, targetFolder, targetFailed);
-    }
+    virtual FolderOpening openFolders(const std::string& sourceFolder,
+                                      const std::string& targetFolder) = 0;
 
-    /// Makes long copies give up, leaving the old state, once `*stop` is true (ECANCELED).
+    /// Makes long copies give up, leaving the old state, once `*stop` is true
+    /// (operation_canceled).
     virtual void watchStop(const std::atomic<bool>* stop) = 0;
 
     /// Of `names` (temporaries of this program in the target folder, as its reading found
@@ -73,7 +86,7 @@ class FileFunctions {
     /// Reads the target folder that `openFolders` opened, every entry hidden ones included, for
     /// the plan: how its file system compares names, its longest name, whether it is the
     /// source folder.
-    virtual int readTargetFolder(TargetFolder& folder) = 0;
+    virtual Result<TargetFolder> readTargetFolder() = 0;
 
     /// The traits of the target folder that `openFolders` opened, without reading it.
     virtual TargetTraits targetTraits() = 0;
@@ -82,20 +95,16 @@ class FileFunctions {
     virtual TargetState examineTarget(const std::string& listed, const std::string& newName) = 0;
 
     /// Moves or copies the listed file to `newName` in the target folder. Never replaces
-    /// anything: EEXIST when something stands there, so that this call is the exists test on
-    /// the common path. A copy is written where no name shows it and named only once it is
+    /// anything: file_exists when something stands there, so that this call is the exists test
+    /// on the common path. A copy is written where no name shows it and named only once it is
     /// complete, flushed and given the source's metadata; a source that changed meanwhile
-    /// gives kChangedWhileCopied and no copy. Across file systems a move copies (a symbolic
-    /// link as a link), flushes the copy and its folder entry, then removes the source. Only
-    /// regular files and symbolic links are moved, only regular files copied. A move across file
-    /// systems stands complete under its new name on return, but its source goes only at the
-    /// next `settleMoves`, so that many small files share one flush. Where the transfer made a
-    /// new file (a copy, or a move that copied), `made`, if given, is set to it.
-    virtual int transfer(Transfer how, const std::string& listed, const std::string& newName,
-                         FileIdentity* made) = 0;
-    int transfer(Transfer how, const std::string& listed, const std::string& newName) {
-        return transfer(how, listed, newName, nullptr);
-    }
+    /// gives FileError::ChangedWhileCopied and no copy. Across file systems a move copies (a
+    /// symbolic link as a link), flushes the copy and its folder entry, then removes the source.
+    /// Only regular files and symbolic links are moved, only regular files copied. A move across
+    /// file systems stands complete under its new name on return, but its source goes only at the
+    /// next `settleMoves`, so that many small files share one flush.
+    virtual Transferred transfer(Transfer how, const std::string& listed,
+                                 const std::string& newName) = 0;
 
     /// Whether enough moves across file systems wait for `settleMoves` that it should come
     /// now (a flush per group: not so rare that much is at stake, not so often that it costs).
@@ -106,54 +115,57 @@ class FileFunctions {
     /// there is something to settle: the journal that could bring the sources back goes to
     /// stable storage), then removes their sources, each only where its name still holds the
     /// very file that was copied (device, inode, size and modification time). Where the flush
-    /// or `securing` fails (errno), or a source changed (kChangedWhileCopied) or cannot be
+    /// or `securing` fails, or a source changed (FileError::ChangedWhileCopied) or cannot be
     /// removed, the move is undone (its copy removed, if it is still the copy) and returned.
-    virtual std::vector<UnsettledMove> settleMoves(const std::function<int()>& securing) = 0;
+    virtual std::vector<UnsettledMove> settleMoves(
+        const std::function<std::error_code()>& securing) = 0;
 
     /// Moves or copies the listed file to `newName` in place of the file there. With `kept`, a
     /// place that `reserveTrash` made, the file at `newName` first goes into the trash (exactly
-    /// that file: `kept->identity` tells which went), then the listed file takes the name
-    /// without replacing anything; should that fail, the old file comes back from the trash
-    /// where its name is still free. Without `kept` (no trash can be had), the old file is
-    /// replaced in one step. On any failure the listed file is as it was. `made` as for
-    /// `transfer`.
-    virtual int replace(Transfer how, const std::string& listed, const std::string& newName,
-                        TrashedFile* kept, FileIdentity* made) = 0;
-    int replace(Transfer how, const std::string& listed, const std::string& newName) {
-        return replace(how, listed, newName, nullptr, nullptr);
+    /// that file: the result's `trashed` tells which went), then the listed file takes the
+    /// name without replacing anything; should that fail, the old file comes back from the
+    /// trash where its name is still free. Without `kept` (no trash can be had), the old file
+    /// is replaced in one step. On any failure the listed file is as it was.
+    virtual Transferred replace(Transfer how, const std::string& listed, const std::string& newName,
+                                const TrashedFile* kept) = 0;
+    Transferred replace(Transfer how, const std::string& listed, const std::string& newName) {
+        return replace(how, listed, newName, nullptr);
     }
 
-    /// The absolute path of an open folder, as the system resolves it; errno where it cannot
-    /// tell (ENAMETOOLONG: longer than a path may be).
-    virtual int folderPath(FolderSide side, std::string& path) = 0;
+    /// The absolute path of an open folder, as the system resolves it; filename_too_long where
+    /// it is longer than a path may be.
+    virtual Result<std::string> folderPath(FolderSide side) = 0;
 
     /// What stands under `name` in a folder (the entry itself, a link not followed); an
     /// absolute `name` is taken as it is. May be called from another thread while the other
     /// calls go (a run looks at its next files meanwhile).
-    virtual int identify(FolderSide side, const std::string& name, FileIdentity& identity) = 0;
+    virtual Result<FileIdentity> identify(FolderSide side, const std::string& name) = 0;
 
     /// Makes ready a place in the user's trash on the target's mount for the file now at
     /// `newName` in the target, with the note that says where it came from, so that a replace
-    /// can be undone; gives where it will go and which file stands there now. Fails (errno)
-    /// when no trash there can be used.
-    virtual int reserveTrash(const std::string& newName, TrashedFile& kept) = 0;
+    /// can be undone; gives where it will go and which file stands there now. Fails when no
+    /// trash there can be used.
+    virtual Result<TrashedFile> reserveTrash(const std::string& newName) = 0;
 
     /// Takes back a place that `reserveTrash` made and that no file went into.
     virtual void dropTrashReservation(const TrashedFile& kept) = 0;
 
     /// Puts a file kept in the trash back under `listed` in the source folder, never
-    /// replacing, if it is still the file that went there (kNotTheSameFile otherwise); its note
-    /// in the trash goes with it.
-    virtual int restoreFromTrash(const TrashedFile& kept, const std::string& listed) = 0;
+    /// replacing, if it is still the file that went there (FileError::NotTheSameFile
+    /// otherwise); its note in the trash goes with it.
+    virtual std::error_code restoreFromTrash(const TrashedFile& kept,
+                                             const std::string& listed) = 0;
 
     /// Removes `listed` from the source folder if it is still `expected` (device, inode, size
-    /// and modification time); kNotTheSameFile when another file stands there.
-    virtual int removeIfSame(const std::string& listed, const FileIdentity& expected) = 0;
+    /// and modification time); FileError::NotTheSameFile when another file stands there.
+    virtual std::error_code removeIfSame(const std::string& listed,
+                                         const FileIdentity& expected) = 0;
 
     /// Whether `inSource` in the source folder and `inTarget` in the target hold the same
-    /// bytes: 0 when they do, kNotTheSameFile when they differ, errno when either cannot be
-    /// read.
-    virtual int sameContent(const std::string& inSource, const std::string& inTarget) = 0;
+    /// bytes: no error when they do, FileError::NotTheSameFile when they differ, the system's
+    /// error when either cannot be read.
+    virtual std::error_code sameContent(const std::string& inSource,
+                                        const std::string& inTarget) = 0;
 };
 
 }  // namespace plitvane

@@ -4,15 +4,19 @@
 #include <vector>
 
 #include "core/plan/target_folder.h"
+#include "core/result.h"
 
 namespace plitvane {
 
 /// What a folder holds that the views show, none of it hidden, in the order the system gives:
 /// its files (regular files and links to them) and its sub-folders (folders and links to them).
-/// Dangling links and special files are left out. Names are the file system's bytes.
+/// Dangling links and special files are left out. Names are the file system's bytes. Beside them,
+/// every entry that they leave out (hidden ones, special files, dangling links; sub-folders
+/// too), with the folder's traits, unsealed: what a plan needs of the folder besides its files.
 struct FolderContents {
     std::vector<std::string> files;
     std::vector<std::string> subfolders;
+    TargetFolder others;
 };
 
 /// A folder's files as one reading found them, with every other entry of the folder, so that
@@ -22,11 +26,7 @@ struct FolderFiles {
     TargetFolder others;  // unsealed, as readFolderContents gives it
 };
 
-/// Reads the folder in one pass. Returns 0, or errno when it cannot be read (and then leaves
-/// `contents` empty). With `others`, also gives every entry that `contents` leaves out (hidden
-/// ones, special files, dangling links; sub-folders too), with the folder's traits, unsealed.
-
-int readFolderContents(const std::string& folder, FolderContents& contents,
-                       TargetFolder* others = nullptr);
+/// Reads the folder in one pass, or tells why it cannot be read.
+Result<FolderContents> readFolderContents(const std::string& folder);
 
 }  // namespace plitvane

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/file_functions.h"
 #include "core/undo/journal_store.h"
@@ -20,7 +21,7 @@ std::unique_ptr<JournalStore> makeJournalStore();
 /// The process's current folder as an absolute path ("/" where it cannot be told).
 std::string currentFolder();
 
-/// Makes `folder` the process's current folder: 0, or errno when it cannot be entered.
-int enterFolder(const std::string& folder);
+/// Makes `folder` the process's current folder, or tells why it cannot be entered.
+std::error_code enterFolder(const std::string& folder);
 
 }  // namespace plitvane

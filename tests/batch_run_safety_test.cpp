@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "core/errors.h"
 #include "core/run/batch_run.h"
 #include "core/run/batch_texts.h"
 #include "fake_journal_store.h"
@@ -207,7 +208,7 @@ TEST(BatchRunReplaceRaces, AFileThatTakesTheFreedNameIsNeitherReplacedNorLost) {
     EXPECT_EQ(report.done, 0);
     EXPECT_EQ(report.trashed, 0);
     ASSERT_EQ(report.notDone.size(), 1u);
-    EXPECT_EQ(report.notDone[0].error, EEXIST);
+    EXPECT_EQ(report.notDone[0].error, systemError(EEXIST));
     EXPECT_EQ(report.notDone[0].trashedAs, replace.user.homeTrash() + "/files/" + kNewName);
     EXPECT_NE(completionText(report).find("остался в корзине"), std::string::npos);
     EXPECT_EQ(fixture.folder.contents(),
@@ -230,7 +231,7 @@ TEST(BatchRunTrash, AFullDiskWhileKeepingTheOldFileStopsTheRun) {
     EXPECT_EQ(report.done, 0);
     ASSERT_EQ(report.notDone.size(), 2u);
     EXPECT_EQ(report.notDone[0].outcome, FileOutcome::TrashFailed);
-    EXPECT_EQ(report.notDone[0].error, ENOSPC);
+    EXPECT_EQ(report.notDone[0].error, systemError(ENOSPC));
     EXPECT_EQ(report.notDone[1].outcome, FileOutcome::NotAttempted);
     EXPECT_EQ(fixture.folder.contents(),
               (Contents{{kListed, "tree"}, {kNewName, "old"}, {"Щука.txt", "pike"}}));
@@ -275,7 +276,7 @@ TEST(BatchRunTrash, AFullFileSystemKeepsTheOldFileAndStopsTheRun) {
     EXPECT_EQ(report.done, 0);
     ASSERT_EQ(report.notDone.size(), 2u);
     EXPECT_EQ(report.notDone[0].outcome, FileOutcome::TrashFailed);
-    EXPECT_EQ(report.notDone[0].error, ENOSPC);
+    EXPECT_EQ(report.notDone[0].error, systemError(ENOSPC));
     EXPECT_EQ(report.notDone[1].outcome, FileOutcome::NotAttempted);
     Contents onSmall = test::contentsOf(small.path());
     onSmall.erase("filler");
@@ -345,7 +346,7 @@ TEST(BatchRunChains, AHolderThatCannotLeaveKeepsItsName) {
     EXPECT_EQ(report.done, 0);
     ASSERT_EQ(report.notDone.size(), 2u);
     EXPECT_EQ(report.notDone[0].listedName, "1 0");
-    EXPECT_EQ(report.notDone[0].error, EACCES);
+    EXPECT_EQ(report.notDone[0].error, systemError(EACCES));
     EXPECT_EQ(report.notDone[1].listedName, "0");
     EXPECT_EQ(report.notDone[1].outcome, FileOutcome::Collision);
     EXPECT_EQ(report.notDone[1].otherName, "1 0");
@@ -359,11 +360,11 @@ TEST(BatchRunChains, AHolderThatCannotLeaveKeepsItsName) {
 TEST(BatchRunJournalEnd, AJournalThatCannotBeFinishedIsTold) {
     RunFixture fixture(Contents{{kListed, "tree"}, {"Щука.txt", "pike"}});
     test::FakeJournalStore journals;
-    journals.failure = ENOSPC;
+    journals.failure = systemError(ENOSPC);
     journals.failingWrite = 2;
     const BatchReport report = fixture.run({.journals = &journals});
     EXPECT_EQ(report.done, 2);
-    EXPECT_EQ(report.journalError, ENOSPC);
+    EXPECT_EQ(report.journalError, systemError(ENOSPC));
     EXPECT_EQ(report.journalMissing, 2);
     const std::string told = journalUnfinishedText(report);
     EXPECT_NE(told.find("/journals"), std::string::npos) << told;

@@ -1,4 +1,5 @@
 #include "core/run/batch_run.h"
+#include "core/errors.h"
 
 #include <sys/stat.h>
 
@@ -307,7 +308,7 @@ TEST(BatchRun, AFullDiskStopsTheRun) {
     EXPECT_EQ(report.done, 1);
     ASSERT_EQ(report.notDone.size(), 2u);
     EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Failed);
-    EXPECT_EQ(report.notDone[0].error, ENOSPC);
+    EXPECT_EQ(report.notDone[0].error, systemError(ENOSPC));
     EXPECT_EQ(report.notDone[1].outcome, FileOutcome::NotAttempted);
     EXPECT_EQ(report.notDone[1].listedName, "В.txt");
     EXPECT_EQ(fixture.folder.contents(),
@@ -320,7 +321,7 @@ TEST(BatchRun, AListedFileThatVanishedFailsWithItsReason) {
     const BatchReport report = fixture.run();
     ASSERT_EQ(report.notDone.size(), 1u);
     EXPECT_EQ(report.notDone[0].listedName, "Сад.txt");
-    EXPECT_EQ(report.notDone[0].error, ENOENT);
+    EXPECT_EQ(report.notDone[0].error, systemError(ENOENT));
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"dom.txt", "house"}}));
 }
 
@@ -410,7 +411,7 @@ TEST(BatchRun, AMoveAcrossFileSystemsWhoseSourceStaysIsUndone) {
     EXPECT_EQ(report.done, 2);
     ASSERT_EQ(report.notDone.size(), 1u);
     EXPECT_EQ(report.notDone[0].listedName, "Б.txt");
-    EXPECT_EQ(report.notDone[0].error, EACCES);
+    EXPECT_EQ(report.notDone[0].error, systemError(EACCES));
     EXPECT_EQ(move.source.contents(), (Contents{{"Б.txt", "Б.txt"}}));
     EXPECT_EQ(move.destination.contents(), (Contents{{"a.txt", "А.txt"}, {"v.txt", "В.txt"}}));
 }
@@ -472,15 +473,17 @@ TEST(BatchRun, AVanishedSourceFolderStopsBeforeTheStartQuestion) {
     EXPECT_EQ(report.unavailableFolder, fixture.folder.pathOf("gone"));
     EXPECT_EQ(
         fixture.port.log,
-        (Log{"enabled:0", "info:" + folderUnavailableText(fixture.folder.pathOf("gone"), ENOENT),
+        (Log{"enabled:0",
+             "info:" + folderUnavailableText(fixture.folder.pathOf("gone"), systemError(ENOENT)),
              "enabled:1", kIdle}));
 }
 
 TEST(BatchRun, CompletionNamesTwentyFilesAtMostFailuresFirst) {
     BatchReport report;
-    report.notDone.assign(24, FileNote{"x.txt", "x.txt", FileOutcome::Failed, EACCES, {}});
+    report.notDone.assign(24,
+                          FileNote{"x.txt", "x.txt", FileOutcome::Failed, systemError(EACCES), {}});
     report.notDone.insert(report.notDone.begin(),
-                          FileNote{"---", "", FileOutcome::EmptyName, 0, {}});
+                          FileNote{"---", "", FileOutcome::EmptyName, {}, {}});
     report.failed = 24;
     report.passedOver = 1;
     const std::string text = completionText(report);
@@ -516,7 +519,7 @@ TEST(BatchRun, AFailedReplaceKeepsTheOldTarget) {
     fixture.port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
     const BatchReport report = fixture.run();
     ASSERT_EQ(report.notDone.size(), 1u);
-    EXPECT_EQ(report.notDone[0].error, EACCES);
+    EXPECT_EQ(report.notDone[0].error, systemError(EACCES));
     EXPECT_EQ(report.notDone[0].trashedAs, "");  // back at its name
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "old"}}));
 }
@@ -544,7 +547,7 @@ TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
     fixture.port.mode = ActionMode::Rename;
     fixture.port.translit = true;
     test::FakeJournalStore journals;
-    journals.failure = ENOSPC;
+    journals.failure = systemError(ENOSPC);
     RunSettings settings;
     settings.journals = &journals;
     const BatchReport report = BatchRun(fixture.port, fixture.files, settings);
@@ -552,7 +555,7 @@ TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
     ASSERT_EQ(report.notDone.size(), 2u);
     for (const FileNote& note : report.notDone) {
         EXPECT_EQ(note.outcome, FileOutcome::JournalFailed);
-        EXPECT_EQ(note.error, ENOSPC);
+        EXPECT_EQ(note.error, systemError(ENOSPC));
     }
     EXPECT_EQ(fixture.folder.contents(), contents);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/undo/journal_store.h"
@@ -15,28 +15,22 @@ namespace plitvane::test {
 /// (counted from 1; its header is no write here).
 class FakeJournalStore final : public JournalStore {
   public:
-    int failure = 0;
+    std::error_code failure;
     int failingWrite = 1;
     std::string written;
     std::string secured;
 
-    std::unique_ptr<JournalSink> create(JournalHeader& header, int& error) override {
+    Result<std::unique_ptr<JournalSink>> create(JournalHeader& header) override {
         header.id = "1";
-        error = 0;
-        return std::make_unique<Sink>(*this);
+        return std::unique_ptr<JournalSink>(std::make_unique<Sink>(*this));
     }
-    std::vector<std::string> ids(int& error) override {
-        error = 0;
-        return {};
-    }
-    std::optional<Journal> read(const std::string&, int& error) override {
-        error = ENOENT;
-        return std::nullopt;
+    Result<std::vector<std::string>> ids() override { return std::vector<std::string>{}; }
+    Result<Journal> read(const std::string&) override {
+        return make_error_code(std::errc::no_such_file_or_directory);
     }
     bool inUse(const std::string&) override { return false; }
-    std::unique_ptr<JournalSink> reopen(const std::string&, int& error) override {
-        error = ENOENT;
-        return nullptr;
+    Result<std::unique_ptr<JournalSink>> reopen(const std::string&) override {
+        return make_error_code(std::errc::no_such_file_or_directory);
     }
     std::string folder() const override { return "/journals"; }
 
@@ -44,20 +38,20 @@ class FakeJournalStore final : public JournalStore {
     class Sink final : public JournalSink {
       public:
         explicit Sink(FakeJournalStore& store) : m_store(store) {}
-        int writeOut() override {
+        std::error_code writeOut() override {
             if (m_lines.empty()) {
-                return 0;
+                return {};
             }
-            if (m_store.failure != 0 && ++m_writes >= m_store.failingWrite) {
+            if (m_store.failure && ++m_writes >= m_store.failingWrite) {
                 return m_store.failure;
             }
             m_store.written += m_lines;
             m_lines.clear();
-            return 0;
+            return {};
         }
-        int secure() override {
-            const int error = writeOut();
-            if (error == 0) {
+        std::error_code secure() override {
+            const std::error_code error = writeOut();
+            if (!error) {
                 m_store.secured = m_store.written;
             }
             return error;

@@ -57,7 +57,7 @@ struct FaultScenario {
 class FileFunctionsFaults : public ::testing::TestWithParam<FaultScenario> {
   protected:
     // Runs the scenario with the k-th call failing (none with k = 0); returns the result.
-    int runWithFaultAt(Fixture& fixture, int k, FaultyCalls& calls) {
+    std::error_code runWithFaultAt(Fixture& fixture, int k, FaultyCalls& calls) {
         for (const auto& [kind, error] : GetParam().forced) {
             calls.failCall(kind, 1, error);
         }
@@ -65,10 +65,11 @@ class FileFunctionsFaults : public ::testing::TestWithParam<FaultScenario> {
             calls.failStep(k, EIO);
         }
         PosixFileFunctions files(calls);
-        int result = files.openFolders(fixture.source.path(), fixture.target.path());
-        if (result == 0) {
-            result = GetParam().replace ? files.replace(GetParam().how, kListed, kNewName)
-                                        : files.transfer(GetParam().how, kListed, kNewName);
+        std::error_code result =
+            files.openFolders(fixture.source.path(), fixture.target.path()).error;
+        if (!result) {
+            result = GetParam().replace ? files.replace(GetParam().how, kListed, kNewName).error
+                                        : files.transfer(GetParam().how, kListed, kNewName).error;
         }
         // A move across file systems is whole once its source is gone.
         for (const UnsettledMove& move : files.settleMoves({})) {
@@ -92,7 +93,7 @@ TEST_P(FileFunctionsFaults, EveryStepFailingLeavesOldStateAndSaysSo) {
     {
         Fixture fixture(scenario.replace);
         FaultyCalls calls;
-        ASSERT_EQ(runWithFaultAt(fixture, 0, calls), 0);
+        ASSERT_EQ(runWithFaultAt(fixture, 0, calls), std::error_code());
         EXPECT_EQ(fixture.source.contents(), newSource);
         EXPECT_EQ(fixture.target.contents(), newTarget);
         steps = calls.steps();
@@ -100,14 +101,14 @@ TEST_P(FileFunctionsFaults, EveryStepFailingLeavesOldStateAndSaysSo) {
     for (int k = 1; k <= steps; ++k) {
         Fixture fixture(scenario.replace);
         FaultyCalls calls;
-        const int result = runWithFaultAt(fixture, k, calls);
+        const std::error_code result = runWithFaultAt(fixture, k, calls);
         Contents target = fixture.target.contents();
         if (calls.failedKind() == "unlinkAt") {
             // A failing clean-up may leave a hidden temporary behind, never a visible change.
             std::erase_if(target, [](const auto& e) { return e.first.starts_with(".plitvane-"); });
         }
         SCOPED_TRACE("fault at step " + std::to_string(k) + " (" + calls.failedKind() + ")");
-        if (result == 0) {
+        if (!result) {
             EXPECT_EQ(fixture.source.contents(), newSource);
             EXPECT_EQ(target, newTarget);
         } else {
@@ -158,8 +159,9 @@ TEST(FileFunctions, TransferNeverReplacesWhateverStandsAtTheTarget) {
             }
             const Contents before = fixture.target.contents();
             PosixFileFunctions files;
-            ASSERT_EQ(files.openFolders(fixture.source.path(), fixture.target.path()), 0);
-            EXPECT_EQ(files.transfer(how, kListed, kNewName), EEXIST);
+            ASSERT_EQ(files.openFolders(fixture.source.path(), fixture.target.path()).error,
+                      std::error_code());
+            EXPECT_EQ(files.transfer(how, kListed, kNewName).error, std::errc::file_exists);
             EXPECT_EQ(fixture.target.contents(), before);
             EXPECT_EQ(test::readFile(fixture.source.pathOf(kListed)), kSource);
         }
@@ -176,7 +178,7 @@ TEST(FileFunctions, ExamineTargetTellsFileFolderLinkAndTheListedFileItself) {
     folder.makeLink("dangling", "nowhere");
     ASSERT_EQ(link(folder.pathOf("a.txt").c_str(), folder.pathOf("hard-a").c_str()), 0);
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(folder.path(), folder.path()), 0);
+    ASSERT_EQ(files.openFolders(folder.path(), folder.path()).error, std::error_code());
     const std::pair<const char*, TargetKind> cases[] = {
         {"b.txt", TargetKind::File},       {"dir", TargetKind::Folder},
         {"to-dir", TargetKind::Folder},    {"to-b", TargetKind::File},
@@ -195,8 +197,9 @@ TEST(FileFunctions, CopyKeepsPermissionBitsAndModificationTime) {
     const struct timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
     ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(fixture.source.path(), fixture.target.path()), 0);
-    ASSERT_EQ(files.transfer(Transfer::Copy, kListed, kNewName), 0);
+    ASSERT_EQ(files.openFolders(fixture.source.path(), fixture.target.path()).error,
+              std::error_code());
+    ASSERT_EQ(files.transfer(Transfer::Copy, kListed, kNewName).error, std::error_code());
     struct stat copy;
     ASSERT_EQ(stat(fixture.target.pathOf(kNewName).c_str(), &copy), 0);
     EXPECT_EQ(copy.st_mode & 07777, 0640u);
@@ -215,11 +218,11 @@ TEST(FileFunctions, MoveAndReplaceAcrossRealFileSystems) {
     source.write("b.txt", "second");
     target.write("b.txt", "old");
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
-    EXPECT_EQ(files.transfer(Transfer::Move, "a.txt", "a.txt"), 0);
+    ASSERT_EQ(files.openFolders(source.path(), target.path()).error, std::error_code());
+    EXPECT_EQ(files.transfer(Transfer::Move, "a.txt", "a.txt").error, std::error_code());
     EXPECT_EQ(files.settleMoves({}).size(), 0u);
-    EXPECT_EQ(files.transfer(Transfer::Move, "b.txt", "b.txt"), EEXIST);
-    EXPECT_EQ(files.replace(Transfer::Move, "b.txt", "b.txt"), 0);
+    EXPECT_EQ(files.transfer(Transfer::Move, "b.txt", "b.txt").error, std::errc::file_exists);
+    EXPECT_EQ(files.replace(Transfer::Move, "b.txt", "b.txt").error, std::error_code());
     EXPECT_EQ(source.contents(), Contents{});
     EXPECT_EQ(target.contents(), (Contents{{"a.txt", "first"}, {"b.txt", "second"}}));
 }
@@ -229,8 +232,8 @@ TEST(FileFunctions, NamesThatAreNotUtf8KeepTheirBytes) {
     const std::string legacy = "\xCE\xF2\xF7\xB8\xF2.txt";  // "Отчёт.txt" in Windows-1251
     folder.write(legacy, "report");
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(folder.path(), folder.path()), 0);
-    ASSERT_EQ(files.transfer(Transfer::Copy, legacy, "\xFF\xFE.txt"), 0);
+    ASSERT_EQ(files.openFolders(folder.path(), folder.path()).error, std::error_code());
+    ASSERT_EQ(files.transfer(Transfer::Copy, legacy, "\xFF\xFE.txt").error, std::error_code());
     EXPECT_EQ(folder.contents(), (Contents{{legacy, "report"}, {"\xFF\xFE.txt", "report"}}));
 }
 
@@ -245,14 +248,14 @@ namespace {
 TEST(FileFunctions, CopiesReadFilesThatClaimNoSizeToTheirEnd) {
     test::ScratchFolder target;
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders("/proc/self", target.path()), 0);
-    ASSERT_EQ(files.transfer(Transfer::Copy, "status", "status.txt"), 0);
+    ASSERT_EQ(files.openFolders("/proc/self", target.path()).error, std::error_code());
+    ASSERT_EQ(files.transfer(Transfer::Copy, "status", "status.txt").error, std::error_code());
     EXPECT_EQ(test::readFile(target.pathOf("status.txt")).rfind("Name:", 0), 0u);
 
     test::ScratchFolder source;
     source.write("empty", "");
-    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
-    ASSERT_EQ(files.transfer(Transfer::Copy, "empty", "empty"), 0);
+    ASSERT_EQ(files.openFolders(source.path(), target.path()).error, std::error_code());
+    ASSERT_EQ(files.transfer(Transfer::Copy, "empty", "empty").error, std::error_code());
     EXPECT_EQ(test::readFile(target.pathOf("empty")), "");
 }
 
@@ -293,7 +296,7 @@ TEST(FileFunctionsSafety, AMoveKilledMidCopyLeavesNothingUnderTheNewName) {
     if (child == 0) {
         PosixFileFunctions files;
         files.openFolders(source.path(), target.path());
-        const bool moved = files.transfer(Transfer::Move, "bolshoj.bin", "bolshoj.bin") == 0 &&
+        const bool moved = !files.transfer(Transfer::Move, "bolshoj.bin", "bolshoj.bin").error &&
                            files.settleMoves({}).empty();
         _exit(moved ? 0 : 1);
     }
@@ -325,8 +328,8 @@ TEST(FileFunctionsSafety, ASourceAppendedToDuringItsCopyIsNotMovedShort) {
             close(fd);
         });
         PosixFileFunctions files(calls);
-        ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
-        EXPECT_EQ(files.transfer(how, "log.txt", "log.txt"), kChangedWhileCopied);
+        ASSERT_EQ(files.openFolders(source.path(), target.path()).error, std::error_code());
+        EXPECT_EQ(files.transfer(how, "log.txt", "log.txt").error, FileError::ChangedWhileCopied);
         EXPECT_EQ(source.contents(), (Contents{{"log.txt", "first line\nsecond line\n"}}));
         EXPECT_EQ(target.contents(), Contents{});
     }
@@ -337,8 +340,9 @@ TEST(FileFunctionsSafety, AFifoIsNoFileToCopyAndDoesNotHang) {
     ScratchFolder target;
     ASSERT_EQ(mkfifo(source.pathOf("pipe.txt").c_str(), 0644), 0);
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
-    EXPECT_EQ(files.transfer(Transfer::Copy, "pipe.txt", "pipe.txt"), kNotRegularFile);
+    ASSERT_EQ(files.openFolders(source.path(), target.path()).error, std::error_code());
+    EXPECT_EQ(files.transfer(Transfer::Copy, "pipe.txt", "pipe.txt").error,
+              FileError::NotRegularFile);
     EXPECT_EQ(target.contents(), Contents{});
 }
 
@@ -347,7 +351,7 @@ TEST(FileFunctionsSafety, ALinkToTheFileAtTheNewNameIsThatFile) {
     folder.write("b.txt", "content");
     folder.makeLink("Б.txt", "b.txt");
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(folder.path(), folder.path()), 0);
+    ASSERT_EQ(files.openFolders(folder.path(), folder.path()).error, std::error_code());
     EXPECT_EQ(files.examineTarget("Б.txt", "b.txt").kind, TargetKind::LinkTarget);
 }
 
@@ -360,8 +364,8 @@ TEST(FileFunctionsSafety, ALinkMovesAcrossFileSystemsAsALink) {
     ScratchFolder target("/tmp");
     source.makeLink("Ссылка", "/etc/hostname");
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
-    ASSERT_EQ(files.transfer(Transfer::Move, "Ссылка", "ssylka"), 0);
+    ASSERT_EQ(files.openFolders(source.path(), target.path()).error, std::error_code());
+    ASSERT_EQ(files.transfer(Transfer::Move, "Ссылка", "ssylka").error, std::error_code());
     EXPECT_EQ(files.settleMoves({}).size(), 0u);
     EXPECT_EQ(source.contents(), Contents{});
     EXPECT_EQ(target.contents(), (Contents{{"ssylka", "-> /etc/hostname"}}));
@@ -394,8 +398,8 @@ TEST(FileFunctionsSafety, AMoveAcrossFileSystemsKeepsWhatMvKeeps) {
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
-    ASSERT_EQ(files.transfer(Transfer::Move, "Файл", "fajl"), 0);
+    ASSERT_EQ(files.openFolders(source.path(), target.path()).error, std::error_code());
+    ASSERT_EQ(files.transfer(Transfer::Move, "Файл", "fajl").error, std::error_code());
     EXPECT_EQ(files.settleMoves({}).size(), 0u);
     struct stat moved;
     ASSERT_EQ(stat(target.pathOf("fajl").c_str(), &moved), 0);
@@ -433,8 +437,9 @@ TEST(FileFunctionsSafety, AStopRequestAbandonsACopyAndKeepsTheOldState) {
     calls.before("copyFileRange", [&] { stop = true; });
     PosixFileFunctions files(calls);
     files.watchStop(&stop);
-    ASSERT_EQ(files.openFolders(source.path(), target.path()), 0);
-    EXPECT_EQ(files.transfer(Transfer::Copy, "big.bin", "big.bin"), ECANCELED);
+    ASSERT_EQ(files.openFolders(source.path(), target.path()).error, std::error_code());
+    EXPECT_EQ(files.transfer(Transfer::Copy, "big.bin", "big.bin").error,
+              std::errc::operation_canceled);
     EXPECT_EQ(target.contents(), Contents{});
 }
 
@@ -447,11 +452,11 @@ TEST(FileFunctionsSafety, StaleTemporariesOfDeadRunsAreRemoved) {
     folder.write(".plitvane-1-3.tmp", "process 1 lives");
     folder.write(".plitvane-notes.tmp", "not ours");
     PosixFileFunctions files;
-    ASSERT_EQ(files.openFolders(folder.path(), folder.path()), 0);
-    TargetFolder target;
-    ASSERT_EQ(files.readTargetFolder(target), 0);
-    EXPECT_EQ(target.temporaries().size(), 3u);
-    EXPECT_EQ(files.removeStaleTemporaries(target.temporaries()), 1);
+    ASSERT_EQ(files.openFolders(folder.path(), folder.path()).error, std::error_code());
+    const Result<TargetFolder> target = files.readTargetFolder();
+    ASSERT_TRUE(target) << target.error();
+    EXPECT_EQ(target->temporaries().size(), 3u);
+    EXPECT_EQ(files.removeStaleTemporaries(target->temporaries()), 1);
     EXPECT_EQ(folder.contents(), (Contents{{".plitvane-1-3.tmp", "process 1 lives"},
                                            {".plitvane-notes.tmp", "not ours"}}));
 }
@@ -463,14 +468,15 @@ TEST(FileFunctionsSafety, ASourceWhoseNameAnotherFileTookIsNotRemoved) {
     FaultyCalls calls;
     calls.failCall("renameAt2", 1, EXDEV);  // as between two mounts: the move copies
     PosixFileFunctions files(calls);
-    ASSERT_EQ(files.openFolders(fixture.source.path(), fixture.target.path()), 0);
-    ASSERT_EQ(files.transfer(Transfer::Move, kListed, kNewName), 0);
+    ASSERT_EQ(files.openFolders(fixture.source.path(), fixture.target.path()).error,
+              std::error_code());
+    ASSERT_EQ(files.transfer(Transfer::Move, kListed, kNewName).error, std::error_code());
     fixture.source.write(".other", "another file");
     ASSERT_EQ(
         rename(fixture.source.pathOf(".other").c_str(), fixture.source.pathOf(kListed).c_str()), 0);
     const std::vector<UnsettledMove> failed = files.settleMoves({});
     ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0].error, kChangedWhileCopied);
+    EXPECT_EQ(failed[0].error, FileError::ChangedWhileCopied);
     EXPECT_EQ(fixture.source.contents(),
               (Contents{{kListed, "another file"}, {"other.txt", kBystander}}));
     EXPECT_EQ(fixture.target.contents(), Contents{});

@@ -1,5 +1,7 @@
 #include "core/undo/run_journal.h"
 
+#include "core/errors.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -43,7 +45,7 @@ std::string fullJournal() {
     appendStepLine(text, 3, JournalOp::Move, kBefore, "b", "d");
     appendTrashedLine(text, 3,
                       {"/home/u/.local/share/Trash/files/d", "/t/info/d.trashinfo", kMade});
-    appendFailedLine(text, 3, 28);
+    appendFailedLine(text, 3, systemError(28));
     appendEndLine(text, true);
     appendFileBackLine(text, 2);
     return text;
@@ -71,7 +73,7 @@ TEST(RunJournal, EveryLineReadsBackAsWritten) {
     EXPECT_TRUE(steps[2].fileBack);
     EXPECT_FALSE(steps[2].undone);
     EXPECT_EQ(steps[3].result, StepResult::Failed);
-    EXPECT_EQ(steps[3].error, 28);
+    EXPECT_EQ(steps[3].error, systemError(28));
     ASSERT_EQ(steps[3].trashed, 0);
     EXPECT_EQ(journal->trashed.at(0),
               (TrashedFile{"/home/u/.local/share/Trash/files/d", "/t/info/d.trashinfo", kMade}));
@@ -181,10 +183,9 @@ class JournalStoreTest : public ::testing::Test {
     std::unique_ptr<JournalSink> create(PosixJournalStore& store) {
         JournalHeader header;
         header.method = "rename";
-        int error = -1;
-        auto journal = store.create(header, error);
-        EXPECT_EQ(error, 0);
-        return journal;
+        Result<std::unique_ptr<JournalSink>> journal = store.create(header);
+        EXPECT_TRUE(journal) << journal.error();
+        return journal ? std::move(*journal) : nullptr;
     }
 
     test::ScratchFolder home;
@@ -196,9 +197,7 @@ TEST_F(JournalStoreTest, KeepsTheNewestRunsPrivately) {
     for (std::size_t i = 0; i < JournalStore::kKeptRuns + 2; ++i) {
         ASSERT_TRUE(create(store));
     }
-    int error = -1;
-    const std::vector<std::string> ids = store.ids(error);
-    ASSERT_EQ(error, 0);
+    const std::vector<std::string> ids = store.ids().valueOr({});
     ASSERT_EQ(ids.size(), JournalStore::kKeptRuns);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end(), std::greater<>()));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
@@ -218,16 +217,15 @@ TEST_F(JournalStoreTest, ReopenedAfterACutTheNewLinesStandWhole) {
         auto journal = create(store);
         appendStepLine(journal->lines(), 0, JournalOp::Move, kBefore, "a", "b");
         journal->lines() += "d\t";  // cut off here
-        ASSERT_EQ(journal->secure(), 0);
+        ASSERT_EQ(journal->secure(), std::error_code());
     }
-    int error = 0;
-    const std::string id = store.ids(error).front();
+    const std::string id = store.ids().valueOr({}).at(0);
     {
-        auto journal = store.reopen(id, error);
+        auto journal = store.reopen(id);
         ASSERT_TRUE(journal);
-        appendUndoneLine(journal->lines(), 0);
+        appendUndoneLine((*journal)->lines(), 0);
     }
-    const auto journal = store.read(id, error);
+    const auto journal = store.read(id);
     ASSERT_TRUE(journal);
     ASSERT_EQ(journal->steps.size(), 1u);
     EXPECT_TRUE(journal->steps[0].undone);
@@ -237,21 +235,18 @@ TEST_F(JournalStoreTest, ReopenedAfterACutTheNewLinesStandWhole) {
 // journal to its last mark: neither meets the other halfway, and two undos never go at once.
 TEST_F(JournalStoreTest, AJournalHeldByARunOrAnUndoCannotBeTakenByAnother) {
     PosixJournalStore store(folder);
-    int error = 0;
     std::string id;
     {
         const auto run = create(store);
-        id = store.ids(error).at(0);
+        id = store.ids().valueOr({}).at(0);
         EXPECT_TRUE(store.inUse(id));
-        EXPECT_EQ(store.reopen(id, error), nullptr);
-        EXPECT_EQ(error, EBUSY);
+        EXPECT_EQ(store.reopen(id).error(), std::errc::device_or_resource_busy);
     }
     EXPECT_FALSE(store.inUse(id));
-    const auto undo = store.reopen(id, error);
-    ASSERT_NE(undo, nullptr) << error;
+    const auto undo = store.reopen(id);
+    ASSERT_TRUE(undo) << undo.error();
     EXPECT_TRUE(store.inUse(id));
-    EXPECT_EQ(store.reopen(id, error), nullptr);
-    EXPECT_EQ(error, EBUSY);
+    EXPECT_EQ(store.reopen(id).error(), std::errc::device_or_resource_busy);
 }
 
 // An empty journal (a run killed before its header reached the disk) is no run: it is not
@@ -261,9 +256,9 @@ TEST_F(JournalStoreTest, AnEmptyJournalIsNoRunAndGoes) {
     ASSERT_TRUE(create(store));
     const std::string empty = folder + "/20991231-235959-999.journal";
     test::writeFile(empty, "");
-    int error = -1;
-    const std::vector<std::string> ids = store.ids(error);
-    EXPECT_EQ(error, 0);
+    const Result<std::vector<std::string>> listed = store.ids();
+    ASSERT_TRUE(listed) << listed.error();
+    const std::vector<std::string>& ids = *listed;
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_NE(ids[0], "20991231-235959-999");
     EXPECT_FALSE(std::filesystem::exists(empty));

@@ -1,4 +1,5 @@
 #include "core/undo/run_undo.h"
+#include "core/errors.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,17 +36,15 @@ class UndoTest : public ::testing::Test {
     }
 
     UndoPlan plan(FileFunctions& files) {
-        int error = 0;
-        auto journal = journals.read(m_id, error);
-        EXPECT_TRUE(journal) << error;
-        return PlanUndo(journal ? std::move(*journal) : Journal{}, files);
+        Result<Journal> journal = journals.read(m_id);
+        EXPECT_TRUE(journal) << journal.error();
+        return PlanUndo(journal.valueOr({}), files);
     }
 
     UndoReport undo(FileFunctions& files, const std::atomic<bool>* stop = nullptr) {
-        int error = 0;
-        const auto held = journals.reopen(m_id, error);
-        EXPECT_TRUE(held) << error;
-        return CarryOutUndo(plan(files), files, held.get(), stop);
+        const Result<std::unique_ptr<JournalSink>> held = journals.reopen(m_id);
+        EXPECT_TRUE(held) << held.error();
+        return CarryOutUndo(plan(files), files, held ? held->get() : nullptr, stop);
     }
 
     UndoReport undo() {
@@ -53,10 +52,7 @@ class UndoTest : public ::testing::Test {
         return undo(files);
     }
 
-    RunState state() {
-        int error = 0;
-        return runState(journals.read(m_id, error).value_or(Journal{}));
-    }
+    RunState state() { return runState(journals.read(m_id).valueOr({})); }
 
     std::string journalPath() const { return user.journalFolder() + "/" + m_id + ".journal"; }
 
@@ -142,13 +138,13 @@ TEST_F(UndoTest, AMoveThatCopiedKilledBeforeItsSourcesWentIsUndone) {
     ASSERT_EQ(ram.contents(), original);
     ASSERT_EQ(fixture.folder.contents(), (Contents{{"elka.txt", "tree"}, {"schuka.txt", "pike"}}));
 
-    int error = 0;
-    const std::vector<std::string> ids = journals.ids(error);
+    const std::vector<std::string> ids = journals.ids().valueOr({});
     ASSERT_EQ(ids.size(), 1u);
-    const auto held = journals.reopen(ids[0], error);
+    const Result<std::unique_ptr<JournalSink>> held = journals.reopen(ids[0]);
+    ASSERT_TRUE(held) << held.error();
     PosixFileFunctions files;
     const UndoReport report =
-        CarryOutUndo(PlanUndo(*journals.read(ids[0], error), files), files, held.get());
+        CarryOutUndo(PlanUndo(journals.read(ids[0]).valueOr({}), files), files, held->get());
     EXPECT_TRUE(report.failures.empty()) << report.failures[0].from;
     EXPECT_EQ(report.reversed, 2);
     EXPECT_EQ(ram.contents(), original);
@@ -257,7 +253,7 @@ TEST_F(UndoTest, AMoveBackThatCannotBeSettledIsToldAndLeftForLater) {
         PosixFileFunctions files(calls);
         const UndoReport report = undo(files);
         ASSERT_EQ(report.failures.size(), 1u);
-        EXPECT_EQ(report.failures[0].error, EACCES);
+        EXPECT_EQ(report.failures[0].error, systemError(EACCES));
         EXPECT_EQ(report.reversed, 0);
     }
     EXPECT_EQ(fixture.folder.contents(), Contents{});

@@ -10,7 +10,6 @@
 #include "names/name_text.h"
 #include "ui/error_box.h"
 #include "ui/glyphs.h"
-#include "ui/view_error.h"
 
 namespace plitvane::ui {
 
@@ -88,34 +87,36 @@ DirectoryListBox::DirectoryListBox(QWidget* parent, const NameCollation& collati
     setUniformItemSizes(true);
     setItemDelegate(new FolderRowDelegate(this));
     connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { showingErrors(this, [&] { openRow(row(item)); }); });
+            [this](QListWidgetItem* item) { openRow(row(item)); });
 }
 
-void DirectoryListBox::setFolder(const std::string& folder) {
+std::error_code DirectoryListBox::setFolder(const std::string& folder) {
     const std::string normal = normalFolderPath(folder);
     if (normal == m_current) {
-        return;
+        return {};
     }
-    FolderFiles files = readAndFill(normal);
-    emit folderChanged(m_current, files);
+    Result<FolderFiles> files = readAndFill(normal);
+    if (!files) {
+        return files.error();
+    }
+    emit folderChanged(m_current, *files);
+    return {};
 }
 
-FolderFiles DirectoryListBox::rebuild() {
+Result<FolderFiles> DirectoryListBox::rebuild() {
     return readAndFill(m_current);
 }
 
 // One reading of the folder serves the tree (its sub-folders) and the file list (its files, and
 // the other entries for the preview's plan).
-FolderFiles DirectoryListBox::readAndFill(const std::string& folder) {
+Result<FolderFiles> DirectoryListBox::readAndFill(const std::string& folder) {
     ++m_readCount;
-    FolderContents contents;
-    FolderFiles files;
-    if (const int error = readFolderContents(folder, contents, &files.others)) {
-        throw ViewError(folderErrorText(error));
+    Result<FolderContents> contents = readFolderContents(folder);
+    if (!contents) {
+        return contents.error();
     }
-    fill(folder, std::move(contents.subfolders));
-    files.files = std::move(contents.files);
-    return files;
+    fill(folder, std::move(contents->subfolders));
+    return FolderFiles{.files = std::move(contents->files), .others = std::move(contents->others)};
 }
 
 void DirectoryListBox::fill(const std::string& folder, std::vector<std::string> subfolders) {
@@ -160,16 +161,17 @@ std::string DirectoryListBox::pathAt(int row) const {
     return entry != nullptr ? entry->data(kPathRole).toByteArray().toStdString() : std::string();
 }
 
+// A handler's work: a folder that cannot be entered is told in the error box.
 void DirectoryListBox::openRow(int row) {
     const std::string path = pathAt(row);
     if (!path.empty()) {
-        setFolder(path);
+        showFolderError(this, setFolder(path));
     }
 }
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        showingErrors(this, [this] { openRow(currentRow()); });
+        openRow(currentRow());
         return;
     }
     QListWidget::keyPressEvent(event);

@@ -23,12 +23,12 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
     /// An absolute path without a closing "/", the root being "/".
     const std::string& currentFolder() const { return m_current; }
 
-    /// Makes `folder` the current folder, unless it is already; throws ViewError when it cannot
-    /// be read, and then keeps its folder and entries.
-    void setFolder(const std::string& folder);
-    /// Reads the current folder's sub-folders again; returns the files (and other entries) that
+    /// Makes `folder` the current folder, unless it is already; where it cannot be read, says
+    /// why and keeps its folder and entries.
+    std::error_code setFolder(const std::string& folder);
+    /// Reads the current folder's sub-folders again; gives the files (and other entries) that
     /// the same reading found, for a file list of this folder.
-    FolderFiles rebuild();
+    Result<FolderFiles> rebuild();
     /// How many times the tree has read a folder.
     int readCount() const { return m_readCount; }
     /// The folder that opening the entry at `row` goes to.
@@ -47,7 +47,7 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
 
   private:
     void openRow(int row);
-    FolderFiles readAndFill(const std::string& folder);
+    Result<FolderFiles> readAndFill(const std::string& folder);
     void fill(const std::string& folder, std::vector<std::string> subfolders);
     void addRow(const std::string& name, const std::string& path, Role role, int glyphLeft);
 

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "ui/folder_error_text.h"
 #include "ui/form_description.h"
 
 namespace plitvane::ui {
@@ -19,6 +20,12 @@ void showErrorBox(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Critical, kApplicationTitle, errorBoxText(message),
                     QMessageBox::Ok, parent);
     box.exec();
+}
+
+void showFolderError(QWidget* owner, std::error_code error) {
+    if (error) {
+        showErrorBox(owner->window(), QString::fromStdString(folderErrorText(error)));
+    }
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}

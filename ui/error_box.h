@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <QWidget>
-#include <exception>
+#include <system_error>
 
 namespace plitvane::ui {
 
@@ -15,17 +15,9 @@ QString errorBoxText(const QString& message);
 /// title as caption.
 void showErrorBox(QWidget* parent, const QString& message);
 
-/// Runs `action`, a slot's or an event handler's work, and shows an error that it throws in
-/// the error box over `owner`'s window: nothing is thrown through Qt, whose exception safety
-/// leaves that undefined.
-template <typename Action>
-void showingErrors(QWidget* owner, Action action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        showErrorBox(owner->window(), QString::fromUtf8(error.what()));
-    }
-}
+/// Shows a folder that could not be entered or read in the error box over `owner`'s window,
+/// in the words of folderErrorText; nothing where there is no error.
+void showFolderError(QWidget* owner, std::error_code error);
 
 /// The application object: an error that escapes an event handler all the same is shown in
 /// the error box, and the event loop goes on.

@@ -10,7 +10,6 @@
 #include "core/plan/folder_listing.h"
 #include "names/name_text.h"
 #include "ui/preview_texts.h"
-#include "ui/view_error.h"
 
 namespace plitvane::ui {
 
@@ -165,39 +164,39 @@ void FileListBox::resizeEvent(QResizeEvent* event) {
     placePreviewLabels();
 }
 
-void FileListBox::setFolder(const std::string& folder, FolderFiles* freshFiles) {
+std::error_code FileListBox::setFolder(const std::string& folder, FolderFiles* freshFiles) {
     if (folder == m_folder) {
-        return;
+        return {};
     }
     const std::string previous = m_folder;
     m_folder = folder;
-    try {
-        read(freshFiles);
-    } catch (const ViewError&) {
+    const std::error_code error = read(freshFiles);
+    if (error) {
         m_folder = previous;
-        throw;
     }
+    return error;
 }
 
-void FileListBox::setMask(const std::string& mask) {
+std::error_code FileListBox::setMask(const std::string& mask) {
     if (mask == m_mask) {
-        return;
+        return {};
     }
     m_mask = mask;
-    read();
+    return read();
 }
 
-void FileListBox::read(FolderFiles* freshFiles) {
+std::error_code FileListBox::read(FolderFiles* freshFiles) {
     FolderFiles files;
     if (freshFiles != nullptr) {
         files = std::move(*freshFiles);
     } else {
         ++m_readCount;
-        FolderContents contents;
-        if (const int error = readFolderContents(m_folder, contents, &files.others)) {
-            throw ViewError(folderErrorText(error));
+        Result<FolderContents> contents = readFolderContents(m_folder);
+        if (!contents) {
+            return contents.error();
         }
-        files.files = std::move(contents.files);
+        files.files = std::move(contents->files);
+        files.others = std::move(contents->others);
     }
     std::vector<std::string> names =
         ListFiles(std::move(files.files), m_mask, m_collation, &files.others);
@@ -214,6 +213,7 @@ void FileListBox::read(FolderFiles* freshFiles) {
         QApplication::restoreOverrideCursor();
     }
     emit changed();
+    return {};
 }
 
 }  // namespace plitvane::ui

@@ -65,13 +65,13 @@ class FileListBox : public FocusFramed<QListView> {
 
     /// Shows the files of `folder`, unless it shows that folder already. `freshFiles`, where
     /// given, are the folder's files as a reading just found them, taken instead of reading the
-    /// folder again. Throws ViewError when the folder cannot be read; the list then keeps its
-    /// folder and entries.
-    void setFolder(const std::string& folder, FolderFiles* freshFiles = nullptr);
+    /// folder again. Where the folder cannot be read, says why; the list then keeps its folder
+    /// and entries.
+    std::error_code setFolder(const std::string& folder, FolderFiles* freshFiles = nullptr);
     /// Shows the files that `mask` takes, unless that is the mask already.
-    void setMask(const std::string& mask);
+    std::error_code setMask(const std::string& mask);
     /// Reads the folder again, or takes `freshFiles` as its files.
-    void read(FolderFiles* freshFiles = nullptr);
+    std::error_code read(FolderFiles* freshFiles = nullptr);
 
     /// The preview: each file's new name beside its name, under a heading, with `counts` in a
     /// line under the list; nothing shows the plain list.

@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
     Application::setApplicationVersion(PLITVANE_VERSION);
     Application application(argc, argv);  // takes Qt's own options out of argv
     std::string folder = startFolder(argc, argv);
-    if (const int error = plitvane::enterFolder(folder)) {
-        std::fprintf(stderr, "plitvane: %s: %s\n", folder.c_str(), std::strerror(error));
+    if (const std::error_code error = plitvane::enterFolder(folder)) {
+        std::fprintf(stderr, "plitvane: %s: %s\n", folder.c_str(), error.message().c_str());
         return 2;
     }
     folder = currentFolder();

@@ -36,7 +36,6 @@
 #include "ui/threaded_window_port.h"
 #include "ui/tool_tip_timing.h"
 #include "ui/url_opener.h"
-#include "ui/view_error.h"
 
 namespace plitvane::ui {
 
@@ -332,8 +331,7 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     filter->setMinimumContentsLength(kFilterMinimumCharacters);
     auto* files = m_fileList;
     connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
-        showingErrors(files,
-                      [&] { files->setMask(filter->itemData(index).toString().toStdString()); });
+        showFolderError(files, files->setMask(filter->itemData(index).toString().toStdString()));
     });
     m_volumes = mountedVolumes();
     linkDriveAndTree(m_sourceDrives, m_sourceTree);
@@ -341,12 +339,10 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     auto* tree = m_sourceTree;
     connect(tree, &DirectoryListBox::folderChanged, files,
             [files](const std::string& folder, FolderFiles& fresh) {
-                files->setFolder(folder, &fresh);
+                showFolderError(files, files->setFolder(folder, &fresh));
             });
     m_sourceDrives->setVolumes(m_volumes);
-    try {
-        tree->setFolder(startFolder);
-    } catch (const ViewError&) {
+    if (tree->setFolder(startFolder)) {
         tree->setFolder("/");  // a start folder that cannot be read: start at the root
     }
 }
@@ -365,11 +361,11 @@ void MainWindow::linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tre
     connect(selector, &DriveComboBox::volumePicked, tree,
             [this, selector, tree](const std::string& mountPath) {
                 const auto visited = m_lastVisited.find(mountPath);
-                try {
+                const std::error_code error =
                     tree->setFolder(visited != m_lastVisited.end() ? visited->second : mountPath);
-                } catch (const ViewError& error) {
+                if (error) {
                     selector->showVolumeOf(tree->currentFolder());
-                    showErrorBox(this, QString::fromUtf8(error.what()));
+                    showFolderError(this, error);
                 }
             });
 }
@@ -481,23 +477,20 @@ void MainWindow::undoLastRun() {
     m_work = Work::Undo;
     m_runThread = std::thread([this, id = m_lastRunId, files = makeFileLayer()] {
         UndoReport report;
-        int error = 0;
         std::string unavailable = m_journals->folder();
         // The journal is held from before it is read to the undo's last mark.
-        const std::unique_ptr<JournalSink> held = m_journals->reopen(id, error);
-        std::optional<Journal> journal;
-        if (held != nullptr) {
-            journal = m_journals->read(id, error);
-        }
+        const Result<std::unique_ptr<JournalSink>> held = m_journals->reopen(id);
+        Result<Journal> journal = held ? m_journals->read(id) : Result<Journal>(held.error());
+        std::error_code error = journal.error();
         if (journal) {
             const UndoPlan plan = PlanUndo(std::move(*journal), *files);
             error = plan.error;
             unavailable = plan.unavailableFolder;
-            if (error == 0) {
-                report = CarryOutUndo(plan, *files, held.get(), &m_stopRequested);
+            if (!error) {
+                report = CarryOutUndo(plan, *files, held->get(), &m_stopRequested);
             }
         }
-        if (error != 0) {
+        if (error) {
             report.failures.push_back({unavailable, {}, UndoAction::MoveBack, error});
         }
         QMetaObject::invokeMethod(
@@ -571,7 +564,7 @@ void MainWindow::startPreview() {
                 *files, source, target,
                 {.listed = listed, .options = options, .transfer = transfer}, others.get());
             std::shared_ptr<const RunPlan> plan;
-            if (result.error == 0) {
+            if (!result.error) {
                 plan = std::make_shared<const RunPlan>(std::move(result.plan));
             }
             QMetaObject::invokeMethod(
@@ -806,12 +799,8 @@ DialogAnswer MainWindow::ShowMessageDialog(const std::string& text, DialogKind k
 // A folder that cannot be read again is told in the error box here, so that the run still
 // ends as every run does.
 void MainWindow::RefreshFileList() {
-    try {
-        FolderFiles files = m_sourceTree->rebuild();
-        m_fileList->read(&files);
-    } catch (const ViewError& error) {
-        showErrorBox(this, QString::fromUtf8(error.what()));
-    }
+    Result<FolderFiles> files = m_sourceTree->rebuild();
+    showFolderError(this, files ? m_fileList->read(&*files) : files.error());
 }
 
 }  // namespace plitvane::ui

@@ -5,15 +5,14 @@
 
 namespace plitvane {
 
-FolderListing ListFolder(const std::string& folder, std::string_view maskString,
-                         const NameCollation& collation, TargetFolder* others) {
-    FolderContents contents;
-    FolderListing listing;
-    listing.error = readFolderContents(folder, contents, others);
-    if (listing.error != 0) {
-        return listing;
+Result<FolderListing> ListFolder(const std::string& folder, std::string_view maskString,
+                                 const NameCollation& collation) {
+    Result<FolderContents> contents = readFolderContents(folder);
+    if (!contents) {
+        return contents.error();
     }
-    listing.names = ListFiles(std::move(contents.files), maskString, collation, others);
+    FolderListing listing{.names = {}, .others = std::move(contents->others)};
+    listing.names = ListFiles(std::move(contents->files), maskString, collation, &listing.others);
     return listing;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace plitvane {
@@ -48,7 +49,7 @@ struct FileNote {
     std::string listedName;
     std::string newName;
     FileOutcome outcome = FileOutcome::Failed;
-    int error = 0;               // errno, for Failed and NotAttempted
+    std::error_code error;       // why, for Failed, NotAttempted, TrashFailed and JournalFailed
     std::string otherName = {};  // Collision: the listed name of the file that takes the new name
     std::string trashedAs = {};  // where the file that stood at the new name stays in the trash,
                                  // when the replace failed after it went there
@@ -62,14 +63,14 @@ struct BatchReport {
     std::int64_t failed = 0;
     std::vector<FileNote> notDone;    // in the order the files were taken
     std::string unavailableFolder;    // FolderUnavailable, JournalUnavailable: which folder, and
-    int folderError = 0;              // `folderError` why
+    std::error_code folderError;      // `folderError` why
     bool stopped = false;             // asked to stop before every file was taken
     int staleTemporariesRemoved = 0;  // left in the target by an earlier run that was killed
     std::int64_t trashed = 0;         // replaced files kept in the trash
     std::vector<std::string> replacedForGood;  // new names whose old files no trash could keep
     std::string journalId;                     // the run's journal, for its undo; empty without one
     std::string journalFolder;                 // where it is kept
-    int journalError = 0;                      // the journal's first failure, if it had one
+    std::error_code journalError;              // the journal's first failure, if it had one
     std::int64_t journalMissing = 0;           // files done whose lines may be missing from it then
 };
 

@@ -15,37 +15,41 @@ namespace {
 
 struct FileResult {
     FileOutcome outcome = FileOutcome::Done;
-    int error = 0;
+    std::error_code error = {};
     std::int32_t other = kNoFile;  // Collision: the file that took the name
     std::string trashedAs = {};    // the old file at the new name, left in the trash
 };
 
-FileResult resultOf(int error) {
-    switch (error) {
-        case 0:
-            return {FileOutcome::Done, 0};
-        case kNotRegularFile:
-            return {FileOutcome::NotRegular, 0};
-        case kChangedWhileCopied:
-            return {FileOutcome::Changed, 0};
-        case ECANCELED:
-            return {FileOutcome::Stopped, 0};
-        default:
-            return {FileOutcome::Failed, error};
+FileResult resultOf(std::error_code error) {
+    if (!error) {
+        return {FileOutcome::Done};
     }
+    if (error == FileError::NotRegularFile) {
+        return {FileOutcome::NotRegular};
+    }
+    if (error == FileError::ChangedWhileCopied) {
+        return {FileOutcome::Changed};
+    }
+    if (error == std::errc::operation_canceled) {
+        return {FileOutcome::Stopped};
+    }
+    return {FileOutcome::Failed, error};
 }
 
 // Errors after which no later file can fare better: the rest of the run is not tried.
-bool doomsTheRun(int error) {
-    return error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO;
+bool doomsTheRun(std::error_code error) {
+    return error == std::errc::no_space_on_device || error == std::errc::read_only_file_system ||
+           error == std::errc::io_error || error == systemError(EDQUOT);
 }
 
 // Errors by which the trash says that none can be had for a file where it stands (its mount
 // has no trash, and none can be made at its top): only then is a file replaced without a way
 // back.
-bool noTrashThere(int error) {
-    return error == EXDEV || error == EACCES || error == EPERM || error == ENOTSUP ||
-           error == EOPNOTSUPP || error == ENOSYS;
+bool noTrashThere(std::error_code error) {
+    return error == std::errc::cross_device_link || error == std::errc::permission_denied ||
+           error == std::errc::operation_not_permitted || error == std::errc::not_supported ||
+           error == std::errc::operation_not_supported ||
+           error == std::errc::function_not_supported;
 }
 
 // Only a rename that changes letter case alone, on a file system that ignores case, may give
@@ -84,14 +88,14 @@ class Run {
                       const std::vector<FileIdentity>& identities);
     void journalResult(FileResult result);
     void journalTrashed(const TrashedFile& kept);
-    int secureJournal();
+    std::error_code secureJournal();
     void writeOutJournal();
-    void journalWrote(int error);
-    void journalFailed(int error);
+    void journalWrote(std::error_code error);
+    void journalFailed(std::error_code error);
     void finishJournal();
     bool takenByAStep(std::int32_t file) const;
     bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
-    bool holdingBack() const { return m_report.stopped || m_doomingError != 0; }
+    bool holdingBack() const { return m_report.stopped || m_doomingError; }
     void carryOutPlan();
     void takeFile(std::int32_t file);
     bool heldBack(std::int32_t file);
@@ -100,6 +104,7 @@ class Run {
     FileResult replaceIfAgreed(const std::string& from, const std::string& newName);
     FileResult replaceKeepingOld(const std::string& from, const std::string& newName);
     FileResult replaceWithoutTrash(const std::string& from, const std::string& newName);
+    FileResult resultOfTransfer(const Transferred& transferred);
     void noteDoom(const FileResult& result);
     void record(std::int32_t file, FileResult result);
     void settleMoves();
@@ -128,7 +133,7 @@ class Run {
     FileIdentity m_made;  // the new file that the current step made, if it made one
     std::vector<std::string> m_temporaries;  // ours, in the target, as the plan read it
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
-    int m_doomingError = 0;
+    std::error_code m_doomingError;
     FileOutcome m_doomedAs = FileOutcome::NotAttempted;  // what the files held back become
     std::unique_ptr<JournalSink> m_journal;
     std::int64_t m_nextSeq = 0;        // the next step's number in the journal
@@ -200,7 +205,7 @@ bool Run::planned(ActionMode mode) {
                                          .transfer = m_transfer,
                                          .collisions = m_settings.collisions},
                                         m_settings.sourceEntries);
-    if (result.error != 0) {
+    if (result.error) {
         m_report.unavailableFolder = std::move(result.unavailableFolder);
         m_report.folderError = result.error;
         return false;
@@ -219,11 +224,13 @@ bool Run::foldersRecordable() {
     for (const auto& [side, folder, path] :
          {std::tuple{FolderSide::Source, &m_sourceFolder, &m_sourcePath},
           std::tuple{FolderSide::Target, &m_targetFolder, &m_targetPath}}) {
-        if (const int error = m_files.folderPath(side, *path)) {
+        Result<std::string> recorded = m_files.folderPath(side);
+        if (!recorded) {
             m_report.unavailableFolder = *folder;
-            m_report.folderError = error;
+            m_report.folderError = recorded.error();
             return false;
         }
+        *path = std::move(*recorded);
     }
     return true;
 }
@@ -243,14 +250,14 @@ bool Run::journalStarted(ActionMode mode) {
     header.folder = m_sourcePath;
     header.target = m_targetPath;
     header.files = static_cast<std::int64_t>(m_listed.size());
-    int error = 0;
-    m_journal = m_settings.journals->create(header, error);
+    Result<std::unique_ptr<JournalSink>> journal = m_settings.journals->create(header);
     m_report.journalFolder = m_settings.journals->folder();
-    if (m_journal == nullptr) {
+    if (!journal) {
         m_report.unavailableFolder = m_report.journalFolder;
-        m_report.folderError = error;
+        m_report.folderError = journal.error();
         return false;
     }
+    m_journal = std::move(*journal);
     m_report.journalId = header.id;
     return true;
 }
@@ -328,7 +335,7 @@ void Run::settleMoves() {
 void Run::takeFile(std::int32_t file) {
     if (!takenByAStep(file)) {
         const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
-        record(file, {plannedOutcome(planned.state), 0, planned.other});
+        record(file, {plannedOutcome(planned.state), {}, planned.other});
         return;
     }
     m_currentSeq = m_journal != nullptr ? m_takenSeq++ : -1;
@@ -354,10 +361,8 @@ std::vector<FileIdentity> Run::identifyGroup(std::size_t begin, std::size_t end)
             continue;
         }
         listed.assign(m_listed[static_cast<std::size_t>(file)]);
-        FileIdentity& identity = identities.emplace_back();
-        if (m_files.identify(FolderSide::Source, listed, identity) != 0) {
-            identity = {};  // gone: its step will fail and say why
-        }
+        // One gone has no identity: its step will fail and say why.
+        identities.push_back(m_files.identify(FolderSide::Source, listed).valueOr({}));
     }
     return identities;
 }
@@ -378,7 +383,7 @@ void Run::journalAhead(std::size_t begin, std::size_t end,
                        m_listed[static_cast<std::size_t>(file)],
                        m_plan.newName(static_cast<std::size_t>(file)));
         if (m_journal->full()) {
-            if (const int error = m_journal->writeOut()) {
+            if (const std::error_code error = m_journal->writeOut()) {
                 journalFailed(error);
                 return;
             }
@@ -414,11 +419,11 @@ void Run::journalTrashed(const TrashedFile& kept) {
     appendTrashedLine(m_journal->lines(), m_currentSeq, kept);
 }
 
-int Run::secureJournal() {
+std::error_code Run::secureJournal() {
     if (m_journal == nullptr) {
-        return 0;
+        return {};
     }
-    const int error = m_journal->secure();
+    const std::error_code error = m_journal->secure();
     journalWrote(error);
     return error;
 }
@@ -429,8 +434,8 @@ void Run::writeOutJournal() {
     }
 }
 
-void Run::journalWrote(int error) {
-    if (error == 0) {
+void Run::journalWrote(std::error_code error) {
+    if (!error) {
         m_doneUnwritten = 0;
     } else {
         journalFailed(error);
@@ -438,14 +443,14 @@ void Run::journalWrote(int error) {
 }
 
 // Without its journal a step could not be undone: the rest of the run is not tried.
-void Run::journalFailed(int error) {
-    if (error == 0) {
+void Run::journalFailed(std::error_code error) {
+    if (!error) {
         return;
     }
-    if (m_report.journalError == 0) {
+    if (!m_report.journalError) {
         m_report.journalError = error;
     }
-    if (m_doomingError == 0) {
+    if (!m_doomingError) {
         m_doomingError = error;
         m_doomedAs = FileOutcome::JournalFailed;
     }
@@ -458,7 +463,7 @@ void Run::finishJournal() {
         return;
     }
     appendEndLine(m_journal->lines(), m_report.stopped);
-    if (secureJournal() != 0) {
+    if (secureJournal()) {
         m_report.journalMissing = m_doneUnwritten;
     }
 }
@@ -466,8 +471,8 @@ void Run::finishJournal() {
 // After a request to stop or an error that dooms the run, a file is not tried: recorded so.
 bool Run::heldBack(std::int32_t file) {
     if (m_report.stopped) {
-        record(file, {FileOutcome::Stopped, 0});
-    } else if (m_doomingError != 0) {
+        record(file, {FileOutcome::Stopped});
+    } else if (m_doomingError) {
         record(file, {m_doomedAs, m_doomingError});
     }
     return holdingBack();
@@ -485,9 +490,9 @@ FileResult Run::moveToNewName(std::int32_t file) {
     std::string& newName = m_newName;
     newName.assign(m_plan.newName(at));
     const std::string& from = m_port.GetListItem(file);  // the port keeps it NUL-terminated
-    m_made = {};
-    const int error = m_files.transfer(m_transfer, from, newName, &m_made);
-    FileResult result = error == EEXIST ? settleTakenTarget(file, from) : resultOf(error);
+    const Transferred transferred = m_files.transfer(m_transfer, from, newName);
+    FileResult result = transferred.error == std::errc::file_exists ? settleTakenTarget(file, from)
+                                                                    : resultOfTransfer(transferred);
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
         m_left[at] = true;
@@ -502,7 +507,7 @@ FileResult Run::moveToNewName(std::int32_t file) {
 void Run::noteDoom(const FileResult& result) {
     const bool dooming =
         result.outcome == FileOutcome::Failed || result.outcome == FileOutcome::TrashFailed;
-    if (dooming && doomsTheRun(result.error) && m_doomingError == 0) {
+    if (dooming && doomsTheRun(result.error) && !m_doomingError) {
         m_doomingError = result.error;
         m_doomedAs = FileOutcome::NotAttempted;
     }
@@ -514,35 +519,35 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
     // A name that this run gave a file is never taken from it by this run.
     const std::int32_t placed = m_placedBy[static_cast<std::size_t>(planned.claimant)];
     if (placed != kNoFile) {
-        return {FileOutcome::Collision, 0, placed};
+        return {FileOutcome::Collision, {}, placed};
     }
     // The listed file that was to leave the name first is still there: it failed, and its
     // name is still its own. It is no file to ask about replacing.
     if (planned.state == PlanState::Ok && planned.other != kNoFile &&
         !m_left[static_cast<std::size_t>(planned.other)]) {
-        return {FileOutcome::Collision, 0, planned.other};
+        return {FileOutcome::Collision, {}, planned.other};
     }
     const std::string& newName = m_newName;  // as moveToNewName set it for this file
     const TargetState target = m_files.examineTarget(from, newName);
     switch (target.kind) {
         case TargetKind::Absent:
             // Gone again since the transfer saw it: try once more, still without replacing.
-            return resultOf(m_files.transfer(m_transfer, from, newName, &m_made));
+            return resultOfTransfer(m_files.transfer(m_transfer, from, newName));
         case TargetKind::Folder:
-            return {FileOutcome::Folder, 0};
+            return {FileOutcome::Folder};
         case TargetKind::LinkTarget:
-            return {FileOutcome::LinkToTarget, 0};
+            return {FileOutcome::LinkToTarget};
         case TargetKind::ListedFile:
             if (renamesListedFileItself(m_transfer, m_plan.ignoresCase, from, newName)) {
-                return resultOf(m_files.replace(Transfer::Move, from, newName));
+                return resultOf(m_files.replace(Transfer::Move, from, newName).error);
             }
-            return {FileOutcome::SameFile, 0};
+            return {FileOutcome::SameFile};
         case TargetKind::File:
             return replaceIfAgreed(from, newName);
         case TargetKind::Unknown:
             return {FileOutcome::Failed, target.error};
     }
-    return {FileOutcome::Failed, EINVAL};
+    return {FileOutcome::Failed, make_error_code(std::errc::invalid_argument)};
 }
 
 FileResult Run::replaceIfAgreed(const std::string& from, const std::string& newName) {
@@ -553,7 +558,7 @@ FileResult Run::replaceIfAgreed(const std::string& from, const std::string& newN
     if (m_overwriteAnswer == DialogAnswer::Yes || m_overwriteAnswer == DialogAnswer::YesToAll) {
         return replaceKeepingOld(from, newName);
     }
-    return {FileOutcome::Declined, 0};
+    return {FileOutcome::Declined};
 }
 
 // The file at the new name goes to the trash, so that an undo can bring it back: the journal
@@ -561,54 +566,62 @@ FileResult Run::replaceIfAgreed(const std::string& from, const std::string& newN
 // the same, and the journal and the report say so; where the trash fails otherwise (a full
 // disk), it is not replaced.
 FileResult Run::replaceKeepingOld(const std::string& from, const std::string& newName) {
-    TrashedFile kept;
-    const int keepError = m_files.reserveTrash(newName, kept);
-    if (keepError == ENOENT) {
+    Result<TrashedFile> reserved = m_files.reserveTrash(newName);
+    if (reserved.error() == std::errc::no_such_file_or_directory) {
         // Gone since it was seen: the name is free again.
-        return resultOf(m_files.transfer(m_transfer, from, newName, &m_made));
+        return resultOfTransfer(m_files.transfer(m_transfer, from, newName));
     }
-    if (keepError != 0) {
-        return noTrashThere(keepError) ? replaceWithoutTrash(from, newName)
-                                       : FileResult{FileOutcome::TrashFailed, keepError};
+    if (!reserved) {
+        return noTrashThere(reserved.error())
+                   ? replaceWithoutTrash(from, newName)
+                   : FileResult{FileOutcome::TrashFailed, reserved.error()};
     }
+    TrashedFile& kept = *reserved;
     if (m_journal != nullptr && m_currentSeq >= 0) {
         journalTrashed(kept);
-        if (const int error = secureJournal()) {
+        if (const std::error_code error = secureJournal()) {
             m_files.dropTrashReservation(kept);
             return {FileOutcome::JournalFailed, error};
         }
     }
-    const FileIdentity reserved = kept.identity;
-    const int error = m_files.replace(m_transfer, from, newName, &kept, &m_made);
-    if (error != 0) {
-        FileResult result = resultOf(error);
-        FileIdentity stays;
-        if (m_files.identify(FolderSide::Target, kept.file, stays) == 0) {
+    const Transferred replaced = m_files.replace(m_transfer, from, newName, &kept);
+    if (replaced.error) {
+        FileResult result = resultOf(replaced.error);
+        if (m_files.identify(FolderSide::Target, kept.file)) {
             result.trashedAs = kept.file;  // its name was taken meanwhile
         } else {
             m_files.dropTrashReservation(kept);
         }
         return result;
     }
-    if (m_journal != nullptr && m_currentSeq >= 0 && kept.identity != reserved) {
-        journalTrashed(kept);  // another file, or one changed, stood there by then: this holds
+    m_made = replaced.made;
+    if (m_journal != nullptr && m_currentSeq >= 0 && replaced.trashed != kept.identity) {
+        // Another file, or one changed, stood there by then: this line holds.
+        kept.identity = replaced.trashed;
+        journalTrashed(kept);
     }
     ++m_report.trashed;
-    return {FileOutcome::Done, 0};
+    return {FileOutcome::Done};
 }
 
 FileResult Run::replaceWithoutTrash(const std::string& from, const std::string& newName) {
     if (m_journal != nullptr && m_currentSeq >= 0) {
         appendNotRestorableLine(m_journal->lines(), m_currentSeq);
-        if (const int error = secureJournal()) {
+        if (const std::error_code error = secureJournal()) {
             return {FileOutcome::JournalFailed, error};
         }
     }
-    FileResult result = resultOf(m_files.replace(m_transfer, from, newName, nullptr, &m_made));
+    FileResult result = resultOfTransfer(m_files.replace(m_transfer, from, newName));
     if (result.outcome == FileOutcome::Done) {
         m_report.replacedForGood.push_back(newName);
     }
     return result;
+}
+
+// A transfer's outcome; the file it made, if any, is the current step's.
+FileResult Run::resultOfTransfer(const Transferred& transferred) {
+    m_made = transferred.made;
+    return resultOf(transferred.error);
 }
 
 void Run::record(std::int32_t file, FileResult result) {
@@ -694,31 +707,6 @@ FileOutcome plannedOutcome(PlanState state) {
 
 Transfer transferFor(ActionMode mode) {
     return mode == ActionMode::Copy ? Transfer::Copy : Transfer::Move;
-}
-
-FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder,
-                           const std::string& targetFolder, const PlanRequest& request,
-                           const TargetFolder* sourceEntries) {
-    FolderPlan result;
-    bool targetFailed = false;
-    result.error = files.openFolders(sourceFolder, targetFolder, targetFailed);
-    if (result.error == 0 && sourceEntries != nullptr && files.targetTraits().isSourceFolder) {
-        result.plan = PlanRun(request, *sourceEntries);
-        result.temporaries = sourceEntries->temporaries();
-        return result;
-    }
-    TargetFolder target;
-    if (result.error == 0) {
-        targetFailed = true;
-        result.error = files.readTargetFolder(target);
-    }
-    if (result.error != 0) {
-        result.unavailableFolder = targetFailed ? targetFolder : sourceFolder;
-        return result;
-    }
-    result.plan = PlanRun(request, target);
-    result.temporaries = target.temporaries();
-    return result;
 }
 
 }  // namespace plitvane

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/file_functions.h"
+#include "core/plan/plan_from_folders.h"
 #include "core/plan/run_plan.h"
 #include "core/run/batch_report.h"
 #include "core/run/window_port.h"
@@ -49,19 +50,5 @@ FileOutcome plannedOutcome(PlanState state);
 
 /// How a method moves files to their new names.
 Transfer transferFor(ActionMode mode);
-
-/// A run's plan from its folders as they stand, or the folder that could not be opened or
-/// read and why. The run, its dry run and its preview all plan through this.
-struct FolderPlan {
-    RunPlan plan;
-    std::vector<std::string> temporaries;  // hidden temporaries of ours in the target
-    std::string unavailableFolder;         // empty when the plan was made
-    int error = 0;
-};
-/// `sourceEntries`, where given, is the source folder as its listing read it, less the listed
-/// files: a run whose target is its source folder plans from it instead of reading again.
-FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder,
-                           const std::string& targetFolder, const PlanRequest& request,
-                           const TargetFolder* sourceEntries = nullptr);
 
 }  // namespace plitvane

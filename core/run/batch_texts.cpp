@@ -23,7 +23,7 @@ std::string completionText(const BatchReport& report) {
     if (const std::string replaced = replacedText(report); !replaced.empty()) {
         text += "\r" + replaced + "\r";
     }
-    if (report.journalError != 0) {
+    if (report.journalError) {
         text += "\r" + journalUnfinishedText(report) + "\r";
     }
     if (report.notDone.empty()) {
@@ -117,20 +117,20 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
             return "не обработан: обработка остановлена";
         case FileOutcome::Failed:
             if (!note.trashedAs.empty()) {
-                return systemErrorText(note.error) +
+                return errorText(note.error) +
                        "; файл, стоявший под новым именем, остался в корзине: " +
                        show(note.trashedAs);
             }
-            return systemErrorText(note.error);
+            return errorText(note.error);
         case FileOutcome::NotAttempted:
-            return "не обработан после ошибки: " + systemErrorText(note.error);
+            return "не обработан после ошибки: " + errorText(note.error);
         case FileOutcome::TrashFailed:
-            return "файл с новым именем не удалось отправить в корзину (" +
-                   systemErrorText(note.error) + "); он не заменён";
+            return "файл с новым именем не удалось отправить в корзину (" + errorText(note.error) +
+                   "); он не заменён";
         case FileOutcome::JournalFailed:
-            return "не обработан: журнал: " + systemErrorText(note.error);
+            return "не обработан: журнал: " + errorText(note.error);
     }
-    return systemErrorText(note.error);
+    return errorText(note.error);
 }
 
 std::string staleTemporariesText(int count) {
@@ -161,7 +161,7 @@ std::string replacedText(const BatchReport& report) {
 
 std::string journalUnfinishedText(const BatchReport& report) {
     std::string text = "Журнал обработки в папке " + nameToDisplayUtf8(report.journalFolder) +
-                       " не дописан: " + systemErrorText(report.journalError) + ".";
+                       " не дописан: " + errorText(report.journalError) + ".";
     if (report.journalMissing > 0) {
         text += " В нём может не хватать " + groupedNumber(report.journalMissing) + " " +
                 (report.journalMissing % 10 == 1 && report.journalMissing % 100 != 11
@@ -172,18 +172,18 @@ std::string journalUnfinishedText(const BatchReport& report) {
     return text;
 }
 
-std::string folderUnrecordableText(const std::string& folder, int error) {
+std::string folderUnrecordableText(const std::string& folder, std::error_code error) {
     return "Путь папки нельзя записать в журнал: " + nameToDisplayUtf8(folder) + ": " +
-           systemErrorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
+           errorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
 }
 
-std::string journalUnavailableText(const std::string& folder, int error) {
+std::string journalUnavailableText(const std::string& folder, std::error_code error) {
     return "Не удалось начать журнал обработки в папке " + nameToDisplayUtf8(folder) + ": " +
-           systemErrorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
+           errorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
 }
 
-std::string folderUnavailableText(const std::string& folder, int error) {
-    return "Папка недоступна: " + nameToDisplayUtf8(folder) + ": " + systemErrorText(error);
+std::string folderUnavailableText(const std::string& folder, std::error_code error) {
+    return "Папка недоступна: " + nameToDisplayUtf8(folder) + ": " + errorText(error);
 }
 
 std::string countsText(const BatchReport& report) {
@@ -192,8 +192,8 @@ std::string countsText(const BatchReport& report) {
            ", ошибок: " + std::to_string(report.failed);
 }
 
-std::string systemErrorText(int error) {
-    return std::error_code(error, std::generic_category()).message();
+std::string errorText(std::error_code error) {
+    return error.message();
 }
 
 }  // namespace plitvane

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/run/batch_report.h"
@@ -55,7 +56,7 @@ std::string replacedText(const BatchReport& report);
 std::string journalUnfinishedText(const BatchReport& report);
 
 /// The message when a run's folder cannot be recorded in its journal (a path too long).
-std::string folderUnrecordableText(const std::string& folder, int error);
+std::string folderUnrecordableText(const std::string& folder, std::error_code error);
 
 /// "186 965": digits in groups of three, a no-break space between them.
 std::string groupedNumber(std::int64_t number);
@@ -64,15 +65,15 @@ std::string groupedNumber(std::int64_t number);
 std::string filesWord(std::int64_t count);
 
 /// The message when a run's journal cannot be started in `folder`.
-std::string journalUnavailableText(const std::string& folder, int error);
+std::string journalUnavailableText(const std::string& folder, std::error_code error);
 
 /// The message when a run's source or target folder cannot be opened.
-std::string folderUnavailableText(const std::string& folder, int error);
+std::string folderUnavailableText(const std::string& folder, std::error_code error);
 
 /// "Готово: 3, пропущено: 1, ошибок: 0".
 std::string countsText(const BatchReport& report);
 
-/// The system's words for an errno value.
-std::string systemErrorText(int error);
+/// The words for an error: the system's for its own, the program's for its own.
+std::string errorText(std::error_code error);
 
 }  // namespace plitvane

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/errors.h"
 #include "names/name_escape.h"
 
 namespace plitvane {
@@ -195,7 +196,7 @@ void readAfterLine(char tag, Fields& fields, Journal& journal) {
             break;
         case 'f':
             step.result = StepResult::Failed;
-            step.error = fields.number<int>().value_or(0);
+            step.error = systemError(fields.number<int>().value_or(0));
             break;
         case 't': {
             auto file = fields.name();
@@ -317,10 +318,10 @@ void appendMadeLine(std::string& out, std::int64_t seq, const FileIdentity& made
     out += '\n';
 }
 
-void appendFailedLine(std::string& out, std::int64_t seq, int error) {
+void appendFailedLine(std::string& out, std::int64_t seq, std::error_code error) {
     appendStepTag(out, 'f', seq);
     appendTab(out);
-    appendNumber(out, error);
+    appendNumber(out, error.category() == std::generic_category() ? error.value() : 0);
     out += '\n';
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/file_identity.h"
@@ -49,7 +50,7 @@ struct JournalStep {
     std::string from;     // in the folder
     std::string to;       // in the target
     StepResult result = StepResult::Unknown;
-    int error = 0;
+    std::error_code error = {};             // why it failed, where the system told
     std::optional<FileIdentity> made = {};  // the file it made (a copy; a move that copied)
     std::int32_t trashed = -1;  // the file at `to` kept in the trash: Journal::trashed[this]
     bool notRestorable = false;
@@ -83,7 +84,9 @@ void appendStepLine(std::string& out, std::int64_t seq, JournalOp op, const File
                     std::string_view from, std::string_view to);
 void appendDoneLine(std::string& out, std::int64_t seq);
 void appendMadeLine(std::string& out, std::int64_t seq, const FileIdentity& made);
-void appendFailedLine(std::string& out, std::int64_t seq, int error);
+/// The line of a failed step; the journal keeps the system's errno (0 for the program's own
+/// conditions, which only the report tells).
+void appendFailedLine(std::string& out, std::int64_t seq, std::error_code error);
 void appendTrashedLine(std::string& out, std::int64_t seq, const TrashedFile& kept);
 void appendNotRestorableLine(std::string& out, std::int64_t seq);
 void appendUndoneLine(std::string& out, std::int64_t seq);

@@ -21,11 +21,11 @@ struct StepLooks {
 
 // The file found under a name, if any.
 std::optional<FileIdentity> lookUp(FileFunctions& files, FolderSide side, const std::string& name) {
-    FileIdentity found;
-    if (name.empty() || files.identify(side, name, found) != 0) {
+    if (name.empty()) {
         return std::nullopt;
     }
-    return found;
+    Result<FileIdentity> found = files.identify(side, name);
+    return found ? std::optional<FileIdentity>(*found) : std::nullopt;
 }
 
 const TrashedFile& trashedOf(const Journal& journal, const JournalStep& step) {
@@ -44,7 +44,7 @@ StepLooks lookAt(const Journal& journal, const JournalStep& step, FileFunctions&
     const bool madeKnown = step.made && looks.atNew && *looks.atNew == *step.made;
     if (looks.atNew && looks.atOld && !looks.atNew->sameInode(*looks.atOld) &&
         looks.atNew->sameStamp(*looks.atOld) && !(step.op == JournalOp::Copy && madeKnown)) {
-        looks.sameBytes = files.sameContent(step.to, step.from) == 0;
+        looks.sameBytes = !files.sameContent(step.to, step.from);
     }
     return looks;
 }
@@ -223,23 +223,23 @@ const JournalStep& stepOf(const UndoPlan& plan, const UndoItem& item) {
     return plan.journal.steps[static_cast<std::size_t>(item.seq)];
 }
 
-int settleErrorFor(const std::vector<UnsettledMove>& failed, const std::string& name) {
+std::error_code settleErrorFor(const std::vector<UnsettledMove>& failed, const std::string& name) {
     for (const UnsettledMove& move : failed) {
         if (move.listed == name) {
-            return move.error == 0 ? EIO : move.error;
+            return move.error;
         }
     }
-    return 0;
+    return {};
 }
 
-UndoAction failureOf(UndoAction action, int error) {
-    if (error == EEXIST) {
+UndoAction failureOf(UndoAction action, std::error_code error) {
+    if (error == std::errc::file_exists) {
         return UndoAction::NameTaken;
     }
-    if (error == kNotTheSameFile || error == kChangedWhileCopied) {
+    if (error == FileError::NotTheSameFile || error == FileError::ChangedWhileCopied) {
         return action == UndoAction::Restore ? UndoAction::TrashGone : UndoAction::Changed;
     }
-    if (error == ENOENT && action == UndoAction::Restore) {
+    if (error == std::errc::no_such_file_or_directory && action == UndoAction::Restore) {
         return UndoAction::TrashGone;
     }
     return action;
@@ -263,8 +263,8 @@ class Undo {
     UndoReport perform();
 
   private:
-    int carryOut(const UndoItem& item);
-    void noteFailure(const UndoItem& item, UndoAction action, int error);
+    std::error_code carryOut(const UndoItem& item);
+    void noteFailure(const UndoItem& item, UndoAction action, std::error_code error);
     void finishStep(const StepProgress& step);
     bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
     void settle();
@@ -295,12 +295,12 @@ UndoReport Undo::perform() {
             if (item.action == UndoAction::Restore || item.afterEarlier) {
                 settle();  // the name is free only once a move back has removed what stood there
             }
-            const int error = carryOut(item);
+            const std::error_code error = carryOut(item);
             bool& back = item.replaced ? step.replacedBack : step.fileBack;
-            if (error == ECANCELED) {
+            if (error == std::errc::operation_canceled) {
                 m_report.stopped = true;
                 back = false;
-            } else if (isUndoFailure(item.action) || error != 0) {
+            } else if (isUndoFailure(item.action) || error) {
                 noteFailure(item, failureOf(item.action, error), error);
                 back = false;
             } else if (item.action != UndoAction::Nothing) {
@@ -327,26 +327,26 @@ UndoReport Undo::perform() {
     return std::move(m_report);
 }
 
-int Undo::carryOut(const UndoItem& item) {
+std::error_code Undo::carryOut(const UndoItem& item) {
     const JournalStep& step = stepOf(m_plan, item);
     switch (item.action) {
         case UndoAction::MoveBack:
             if (item.oneFile) {
-                return m_files.replace(Transfer::Move, step.to, step.from);
+                return m_files.replace(Transfer::Move, step.to, step.from).error;
             }
-            return m_files.transfer(Transfer::Move, step.to, step.from);
+            return m_files.transfer(Transfer::Move, step.to, step.from).error;
         case UndoAction::RemoveCopy:
             return m_files.removeIfSame(step.to, item.found);
         case UndoAction::Restore:
             return m_files.restoreFromTrash(trashedOf(m_plan.journal, step), step.to);
         default:
-            return 0;
+            return {};
     }
 }
 
-void Undo::noteFailure(const UndoItem& item, UndoAction action, int error) {
-    m_report.failures.push_back({std::string(undoFrom(m_plan, item)),
-                                 std::string(undoTo(m_plan, item)), action, error > 0 ? error : 0});
+void Undo::noteFailure(const UndoItem& item, UndoAction action, std::error_code error) {
+    m_report.failures.push_back(
+        {std::string(undoFrom(m_plan, item)), std::string(undoTo(m_plan, item)), action, error});
 }
 
 void Undo::finishStep(const StepProgress& step) {
@@ -368,7 +368,7 @@ void Undo::finishStep(const StepProgress& step) {
 void Undo::settle() {
     const std::vector<UnsettledMove> failed = m_files.settleMoves({});
     for (const UndoItem* item : m_unsettled) {
-        if (const int error = settleErrorFor(failed, stepOf(m_plan, *item).to)) {
+        if (const std::error_code error = settleErrorFor(failed, stepOf(m_plan, *item).to)) {
             --m_report.reversed;
             noteFailure(*item, UndoAction::MoveBack, error);
             for (StepProgress& step : m_waitingSteps) {
@@ -433,10 +433,11 @@ UndoPlan PlanUndo(Journal journal, FileFunctions& files) {
     UndoPlan plan;
     plan.journal = std::move(journal);
     const JournalHeader& header = plan.journal.header;
-    bool targetFailed = false;
-    plan.error = files.openFolders(header.target, header.folder, targetFailed);
-    if (plan.error != 0) {
-        plan.unavailableFolder = targetFailed ? header.folder : header.target;
+    const FolderOpening opening = files.openFolders(header.target, header.folder);
+    if (opening.error) {
+        plan.error = opening.error;
+        plan.unavailableFolder =
+            opening.failed == FolderSide::Target ? header.folder : header.target;
         return plan;
     }
     // Nothing moves while the plan is made: a long journal's older half is looked at on the

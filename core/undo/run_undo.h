@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/file_functions.h"
@@ -55,7 +56,7 @@ struct UndoPlan {
     Journal journal;
     std::vector<UndoItem> items;
     std::string unavailableFolder;  // empty when the plan was made
-    int error = 0;
+    std::error_code error;
 };
 
 /// Opens the run's folders the other way round (the run's target as the source) and decides
@@ -78,15 +79,15 @@ struct UndoNote {
     std::string from;
     std::string to;
     UndoAction action = UndoAction::Missing;
-    int error = 0;  // the system's refusal, where that was the reason
+    std::error_code error;  // the system's refusal, where that was the reason
 };
 
 struct UndoReport {
     std::int64_t reversed = 0;
     std::vector<UndoNote> failures;
-    bool stopped = false;  // asked to stop: the steps after the current one were not tried
-    int journalError = 0;  // the journal could not be told; a later undo finds the files all
-                           // the same
+    bool stopped = false;          // asked to stop: the steps after the current one were not tried
+    std::error_code journalError;  // the journal could not be told; a later undo finds the files
+                                   // all the same
 };
 
 /// Carries out an undo plan on the files that PlanUndo opened, and marks in `journal` (held

@@ -27,7 +27,7 @@ std::string undoReason(const UndoNote& note) {
         case UndoAction::Nothing:
             break;
     }
-    return systemErrorText(note.error);
+    return errorText(note.error);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/posix/directory_reader_posix.h"
 
+#include "platform/posix/plain_io_posix.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,24 +29,25 @@ unsigned char entryType(int folderFd, const dirent& entry) {
     return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
 }
 
-int readDirectory(int folderFd, const std::function<void(int fd, const dirent& entry)>& visit) {
+std::error_code readDirectory(int folderFd,
+                              const std::function<void(int fd, const dirent& entry)>& visit) {
     // A descriptor of its own: reading moves the position, and closedir closes it.
     const int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return errno;
+        return lastError();
     }
     DIR* dir = fdopendir(fd);
     if (dir == nullptr) {
-        const int error = errno;
+        const std::error_code error = lastError();
         close(fd);
         return error;
     }
-    int error = 0;
+    std::error_code error;
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(dir);
         if (entry == nullptr) {
-            error = errno;
+            error = systemError(errno);
             break;
         }
         if (!isDotOrDotDot(entry->d_name)) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <functional>
+#include <system_error>
 
 namespace plitvane {
 
@@ -12,7 +13,8 @@ unsigned char entryType(int folderFd, const dirent& entry);
 
 /// Calls `visit` with every entry of the open folder `folderFd` but "." and "..", and the
 /// descriptor that the entries are relative to. The folder's own descriptor is left as it is.
-/// Returns 0, or errno when the folder could not be read to its end.
-int readDirectory(int folderFd, const std::function<void(int fd, const dirent& entry)>& visit);
+/// Returns the error when the folder could not be read to its end.
+std::error_code readDirectory(int folderFd,
+                              const std::function<void(int fd, const dirent& entry)>& visit);
 
 }  // namespace plitvane

@@ -144,11 +144,11 @@ struct PosixFileFunctions::PendingCopy {
     PendingCopy(const PendingCopy&) = delete;
     PendingCopy& operator=(const PendingCopy&) = delete;
 
-    /// Closes the file now, returning 0 or errno: a failing close can mean lost data.
-    int close() {
+    /// Closes the file now: a failing close can mean lost data.
+    std::error_code close() {
         const int result = m_calls.close(fd);
         fd = -1;
-        return result == 0 ? 0 : errno;
+        return result == 0 ? std::error_code() : lastError();
     }
 
     int fd = -1;
@@ -183,37 +183,34 @@ void PosixFileFunctions::closeFolders() {
     }
 }
 
-int PosixFileFunctions::openFolders(const std::string& sourceFolder,
-                                    const std::string& targetFolder, bool& targetFailed) {
+FolderOpening PosixFileFunctions::openFolders(const std::string& sourceFolder,
+                                              const std::string& targetFolder) {
     settleMoves({});
     closeFolders();
-    targetFailed = false;
+    const auto failed = [this](FolderSide side) {
+        const FolderOpening opening{lastError(), side};
+        closeFolders();
+        return opening;
+    };
     m_source = m_calls.openAt(AT_FDCWD, sourceFolder.c_str(), kFolderFlags, 0);
     if (m_source < 0) {
-        return errno;
+        return failed(FolderSide::Source);
     }
     m_target = m_calls.openAt(AT_FDCWD, targetFolder.c_str(), kFolderFlags, 0);
     if (m_target < 0) {
-        const int error = errno;
-        targetFailed = true;
-        closeFolders();
-        return error;
+        return failed(FolderSide::Target);
     }
     struct stat source;
     struct stat folder;
     if (m_calls.fileStat(m_source, &source) != 0 || m_calls.fileStat(m_target, &folder) != 0) {
-        const int error = errno;
-        closeFolders();
-        return error;
+        return failed(FolderSide::Source);
     }
     if (sameFile(source, folder)) {
         // The source folder, perhaps through a bind mount: across mounts a rename would copy.
         m_calls.close(m_target);
         m_target = m_calls.openAt(m_source, ".", kFolderFlags, 0);
         if (m_target < 0) {
-            const int error = errno;
-            closeFolders();
-            return error;
+            return failed(FolderSide::Target);
         }
     }
     m_renamesWork = mountKeyOf(m_calls, m_source) == mountKeyOf(m_calls, m_target);
@@ -222,7 +219,7 @@ int PosixFileFunctions::openFolders(const std::string& sourceFolder,
     // A new file is the process's, its group the folder's where the folder says so.
     m_newOwner = m_calls.effectiveUser();
     m_newGroup = (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : m_calls.effectiveGroup();
-    return 0;
+    return {};
 }
 
 int PosixFileFunctions::removeStaleTemporaries(const std::vector<std::string>& names) {
@@ -238,22 +235,22 @@ int PosixFileFunctions::removeStaleTemporaries(const std::vector<std::string>& n
     return removed;
 }
 
-int PosixFileFunctions::readTargetFolder(TargetFolder& folder) {
-    return readFolderEntries(m_target, m_source, folder);
+Result<TargetFolder> PosixFileFunctions::readTargetFolder() {
+    return readFolderEntries(m_target, m_source);
 }
 
 TargetTraits PosixFileFunctions::targetTraits() {
     return folderTraits(m_target, m_source);
 }
 
-// Tries `attempt` (0 or an errno) with fresh hidden temporary names while the name it got was
-// taken; `name` is the last one tried.
+// Tries `attempt` (giving an error code) with fresh hidden temporary names while the name it got
+// was taken; `name` is the last one tried.
 template <typename Attempt>
-int PosixFileFunctions::withFreeTemporaryName(std::string& name, Attempt attempt,
-                                              std::string_view suffix) {
+std::error_code PosixFileFunctions::withFreeTemporaryName(std::string& name, Attempt attempt,
+                                                          std::string_view suffix) {
     constexpr int kAttempts = 100;
-    int error = EEXIST;
-    for (int tried = 0; tried < kAttempts && error == EEXIST; ++tried) {
+    std::error_code error = make_error_code(std::errc::file_exists);
+    for (int tried = 0; tried < kAttempts && error == std::errc::file_exists; ++tried) {
         name = nextTemporaryName(suffix);
         error = attempt(name);
     }
@@ -264,124 +261,119 @@ TargetState PosixFileFunctions::examineTarget(const std::string& listed,
                                               const std::string& newName) {
     struct stat target;
     if (m_calls.statAt(m_target, newName.c_str(), &target, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? TargetState{TargetKind::Absent, 0}
-                               : TargetState{TargetKind::Unknown, errno};
+        return errno == ENOENT ? TargetState{TargetKind::Absent}
+                               : TargetState{TargetKind::Unknown, lastError()};
     }
     struct stat source;
     if (m_calls.statAt(m_source, listed.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
-        return {TargetKind::Unknown, errno};
+        return {TargetKind::Unknown, lastError()};
     }
     if (sameFile(target, source)) {
-        return {TargetKind::ListedFile, 0};
+        return {TargetKind::ListedFile};
     }
     struct stat pointee;
     if (S_ISLNK(source.st_mode) && m_calls.statAt(m_source, listed.c_str(), &pointee, 0) == 0 &&
         sameFile(pointee, target)) {
-        return {TargetKind::LinkTarget, 0};
+        return {TargetKind::LinkTarget};
     }
     if (S_ISLNK(target.st_mode)) {
         // A link counts as what it points to; a dangling link is an entry all the same.
         const bool toFolder =
             m_calls.statAt(m_target, newName.c_str(), &pointee, 0) == 0 && S_ISDIR(pointee.st_mode);
-        return {toFolder ? TargetKind::Folder : TargetKind::File, 0};
+        return {toFolder ? TargetKind::Folder : TargetKind::File};
     }
-    return {S_ISDIR(target.st_mode) ? TargetKind::Folder : TargetKind::File, 0};
+    return {S_ISDIR(target.st_mode) ? TargetKind::Folder : TargetKind::File};
 }
 
-int PosixFileFunctions::transfer(Transfer how, const std::string& listed,
-                                 const std::string& newName, FileIdentity* made) {
+Transferred PosixFileFunctions::transfer(Transfer how, const std::string& listed,
+                                         const std::string& newName) {
     if (how == Transfer::Copy) {
-        return copyToNewName(listed, newName, made);
+        return copyToNewName(listed, newName);
     }
-    return moveWithoutReplacing(listed, newName, made);
+    return moveWithoutReplacing(listed, newName);
 }
 
-int PosixFileFunctions::moveWithoutReplacing(const std::string& listed, const std::string& newName,
-                                             FileIdentity* made) {
-    const int error =
+Transferred PosixFileFunctions::moveWithoutReplacing(const std::string& listed,
+                                                     const std::string& newName) {
+    const std::error_code error =
         renameWithoutReplacing(m_calls, m_source, listed.c_str(), m_target, newName.c_str());
-    return error == EXDEV ? moveAcrossFileSystems(listed, newName, made) : error;
+    return error == std::errc::cross_device_link ? moveAcrossFileSystems(listed, newName)
+                                                 : Transferred{error};
 }
 
-int PosixFileFunctions::moveAcrossFileSystems(const std::string& listed, const std::string& newName,
-                                              FileIdentity* made) {
+Transferred PosixFileFunctions::moveAcrossFileSystems(const std::string& listed,
+                                                      const std::string& newName) {
     struct stat source;
     if (m_calls.statAt(m_source, listed.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno;
+        return {lastError()};
     }
     if (S_ISLNK(source.st_mode)) {
-        return moveLinkAcrossFileSystems(listed, newName, source, made);
+        return moveLinkAcrossFileSystems(listed, newName, source);
     }
     PendingCopy copy(m_calls, m_target);
-    if (const int error = writeCopy(listed, copy, false)) {
-        return error;
+    if (const std::error_code error = writeCopy(listed, copy, false)) {
+        return {error};
     }
-    if (const int error = nameWithoutReplacing(copy, newName)) {
-        return error;
+    if (const std::error_code error = nameWithoutReplacing(copy, newName)) {
+        return {error};
     }
     removeSourceLater(listed, newName, source.st_size, copy.source, copy.made);
-    if (made != nullptr) {
-        *made = copy.made;
-    }
-    return 0;
+    return {.error = {}, .made = copy.made};
 }
 
 // A symbolic link moves as a link to the same place, under a hidden name first.
-int PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& listed,
-                                                  const std::string& newName,
-                                                  const struct stat& link, FileIdentity* made) {
+Transferred PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& listed,
+                                                          const std::string& newName,
+                                                          const struct stat& link) {
     std::string target(static_cast<std::size_t>(std::max<off_t>(link.st_size, 0)) + 1, '\0');
     const ssize_t length =
         m_calls.readLinkAt(m_source, listed.c_str(), target.data(), target.size());
     if (length < 0) {
-        return errno;
+        return {lastError()};
     }
     if (static_cast<std::size_t>(length) >= target.size()) {
-        return kChangedWhileCopied;  // the link was changed since it was looked at
+        return {FileError::ChangedWhileCopied};  // the link was changed since it was looked at
     }
     target.resize(static_cast<std::size_t>(length));
     std::string temporary;
-    if (const int error = withFreeTemporaryName(
+    if (const std::error_code error = withFreeTemporaryName(
             temporary,
             [&](const std::string& name) {
-                return m_calls.symlinkAt(target.c_str(), m_target, name.c_str()) == 0 ? 0 : errno;
+                return m_calls.symlinkAt(target.c_str(), m_target, name.c_str()) == 0
+                           ? std::error_code()
+                           : lastError();
             },
             kTemporarySuffix)) {
-        return error;
+        return {error};
     }
-    auto dropTemporary = [&] { m_calls.unlinkAt(m_target, temporary.c_str()); };
+    const auto dropTemporary = [&](std::error_code error) {
+        m_calls.unlinkAt(m_target, temporary.c_str());
+        return Transferred{error};
+    };
     if (m_calls.changeOwnerAt(m_target, temporary.c_str(), link.st_uid, link.st_gid,
                               AT_SYMLINK_NOFOLLOW) != 0 &&
         (errno != EPERM || m_calls.effectiveUser() == 0)) {
-        const int error = errno;
-        dropTemporary();
-        return error;
+        return dropTemporary(lastError());
     }
     const struct timespec times[2] = {link.st_atim, link.st_mtim};
     struct stat copied;
     if (m_calls.setTimesAt(m_target, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0 ||
         m_calls.statAt(m_target, temporary.c_str(), &copied, AT_SYMLINK_NOFOLLOW) != 0) {
-        const int error = errno;
-        dropTemporary();
-        return error;
+        return dropTemporary(lastError());
     }
-    if (const int error = renameWithoutReplacing(m_calls, m_target, temporary.c_str(), m_target,
-                                                 newName.c_str())) {
-        dropTemporary();
-        return error;
+    if (const std::error_code error = renameWithoutReplacing(m_calls, m_target, temporary.c_str(),
+                                                             m_target, newName.c_str())) {
+        return dropTemporary(error);
     }
     removeSourceLater(listed, newName, 0, identityOf(link), identityOf(copied));
-    if (made != nullptr) {
-        *made = identityOf(copied);
-    }
-    return 0;
+    return {.error = {}, .made = identityOf(copied)};
 }
 
 void PosixFileFunctions::removeSourceLater(const std::string& listed, const std::string& newName,
                                            off_t size, const FileIdentity& source,
                                            const FileIdentity& made) {
     m_unsettled.push_back(
-        {.listed = listed, .newName = newName, .error = 0, .source = source, .made = made});
+        {.listed = listed, .newName = newName, .error = {}, .source = source, .made = made});
     m_unsettledBytes += static_cast<std::uint64_t>(std::max<off_t>(size, 0));
 }
 
@@ -396,15 +388,16 @@ bool PosixFileFunctions::settleDue() const {
 // never removed. A source that is gone already leaves nothing to remove. Known race: a file
 // put at the name between the look and the removal is removed; no call removes a name only
 // if it holds a given inode.
-int PosixFileFunctions::removeSourceIfSame(const std::string& listed, const FileIdentity& source) {
+std::error_code PosixFileFunctions::removeSourceIfSame(const std::string& listed,
+                                                       const FileIdentity& source) {
     struct stat now;
     if (m_calls.statAt(m_source, listed.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? 0 : errno;
+        return errno == ENOENT ? std::error_code() : lastError();
     }
     if (identityOf(now) != source) {
-        return kChangedWhileCopied;
+        return FileError::ChangedWhileCopied;
     }
-    return m_calls.unlinkAt(m_source, listed.c_str()) == 0 ? 0 : errno;
+    return m_calls.unlinkAt(m_source, listed.c_str()) == 0 ? std::error_code() : lastError();
 }
 
 // Takes back a copy that this program named, where the name still holds it.
@@ -419,19 +412,21 @@ void PosixFileFunctions::removeCopyIfSame(const std::string& newName, const File
 // The copies stand under their new names: once they and their folder entries are on stable
 // storage (one syncfs for them all), the sources go. Where either fails, the copy goes
 // instead, and the source stays.
-std::vector<UnsettledMove> PosixFileFunctions::settleMoves(const std::function<int()>& securing) {
+std::vector<UnsettledMove> PosixFileFunctions::settleMoves(
+    const std::function<std::error_code()>& securing) {
     std::vector<UnsettledMove> failed;
     if (m_unsettled.empty()) {
         return failed;
     }
-    int flushError = m_calls.syncFileSystem(m_target) == 0 ? 0 : errno;
-    if (flushError == 0 && securing) {
+    std::error_code flushError =
+        m_calls.syncFileSystem(m_target) == 0 ? std::error_code() : lastError();
+    if (!flushError && securing) {
         flushError = securing();
     }
     for (UnsettledMove& move : m_unsettled) {
-        const int error =
-            flushError != 0 ? flushError : removeSourceIfSame(move.listed, move.source);
-        if (error != 0) {
+        const std::error_code error =
+            flushError ? flushError : removeSourceIfSame(move.listed, move.source);
+        if (error) {
             removeCopyIfSame(move.newName, move.made);
             move.error = error;
             failed.push_back(std::move(move));
@@ -442,56 +437,54 @@ std::vector<UnsettledMove> PosixFileFunctions::settleMoves(const std::function<i
     return failed;
 }
 
-int PosixFileFunctions::replace(Transfer how, const std::string& listed, const std::string& newName,
-                                TrashedFile* kept, FileIdentity* made) {
-    return kept != nullptr ? replaceKeepingOld(how, listed, newName, *kept, made)
-                           : replaceForGood(how, listed, newName);
+Transferred PosixFileFunctions::replace(Transfer how, const std::string& listed,
+                                        const std::string& newName, const TrashedFile* kept) {
+    return kept != nullptr ? replaceKeepingOld(how, listed, newName, *kept)
+                           : Transferred{replaceForGood(how, listed, newName)};
 }
 
 // The old file goes into the trash by a rename, which takes exactly the file at the name, and
 // the new one takes the name by a call that never replaces: a file written at the name in
 // between is neither lost nor put in the trash unasked. A copy is made ready first, so that
 // the name stands empty only for a moment.
-int PosixFileFunctions::replaceKeepingOld(Transfer how, const std::string& listed,
-                                          const std::string& newName, TrashedFile& kept,
-                                          FileIdentity* made) {
+Transferred PosixFileFunctions::replaceKeepingOld(Transfer how, const std::string& listed,
+                                                  const std::string& newName,
+                                                  const TrashedFile& kept) {
+    TrashedFile went = kept;
     if (how == Transfer::Move && m_renamesWork) {
-        if (const int error = m_trash.moveIn(m_target, newName, kept)) {
-            return error;
+        if (const std::error_code error = m_trash.moveIn(m_target, newName, went)) {
+            return {error};
         }
-        const int error =
+        const std::error_code error =
             renameWithoutReplacing(m_calls, m_source, listed.c_str(), m_target, newName.c_str());
-        if (error != 0) {
-            putBackFromTrash(newName, kept);
+        if (error) {
+            putBackFromTrash(newName, went);
         }
-        return error;
+        return {.error = error, .made = {}, .trashed = went.identity};
     }
     PendingCopy copy(m_calls, m_target);
-    if (const int error = writeCopy(listed, copy, true)) {
-        return error;
+    if (const std::error_code error = writeCopy(listed, copy, true)) {
+        return {error};
     }
-    if (const int error = m_trash.moveIn(m_target, newName, kept)) {
-        return error;
+    if (const std::error_code error = m_trash.moveIn(m_target, newName, went)) {
+        return {error};
     }
-    int error = nameWithoutReplacing(copy, newName);
-    if (error == 0 && how == Transfer::Move) {
+    std::error_code error = nameWithoutReplacing(copy, newName);
+    if (!error && how == Transfer::Move) {
         // The copy and its name reach the disk before the source goes.
-        error = m_calls.sync(m_target) == 0 ? 0 : errno;
-        if (error == 0) {
+        error = m_calls.sync(m_target) == 0 ? std::error_code() : lastError();
+        if (!error) {
             error = removeSourceIfSame(listed, copy.source);
         }
-        if (error != 0) {
+        if (error) {
             removeCopyIfSame(newName, copy.made);
         }
     }
-    if (error != 0) {
-        putBackFromTrash(newName, kept);
-        return error;
+    if (error) {
+        putBackFromTrash(newName, went);
+        return {error};
     }
-    if (made != nullptr) {
-        *made = copy.made;
-    }
-    return 0;
+    return {.error = {}, .made = copy.made, .trashed = went.identity};
 }
 
 // The replace did not happen: the old file goes back to its name where that is still free;
@@ -502,21 +495,22 @@ void PosixFileFunctions::putBackFromTrash(const std::string& newName, const Tras
 
 // Where no trash can keep the old file: a rename over it within one file system, which
 // replaces it in one step.
-int PosixFileFunctions::replaceForGood(Transfer how, const std::string& listed,
-                                       const std::string& newName) {
+std::error_code PosixFileFunctions::replaceForGood(Transfer how, const std::string& listed,
+                                                   const std::string& newName) {
     if (how == Transfer::Move) {
         if (m_calls.renameAt2(m_source, listed.c_str(), m_target, newName.c_str(), 0) == 0) {
-            return 0;
+            return {};
         }
         if (errno != EXDEV) {
-            return errno;
+            return lastError();
         }
         struct stat source;
         if (m_calls.statAt(m_source, listed.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
-            return errno;
+            return lastError();
         }
         if (S_ISLNK(source.st_mode)) {
-            return EXDEV;  // a link is not put over a file on another file system
+            // A link is not put over a file on another file system.
+            return make_error_code(std::errc::cross_device_link);
         }
     }
     return replaceByCopy(how, listed, newName);
@@ -527,16 +521,16 @@ int PosixFileFunctions::replaceForGood(Transfer how, const std::string& listed,
 // kept meanwhile under a second name, is put back. Limit: where the target's file system has
 // no hard links, there is no second name, and a source that cannot be removed at that last
 // step leaves the copy in the old target's place beside the source.
-int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
-                                      const std::string& newName) {
+std::error_code PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
+                                                  const std::string& newName) {
     PendingCopy copy(m_calls, m_target);
-    if (const int error = writeCopy(listed, copy, true)) {
+    if (const std::error_code error = writeCopy(listed, copy, true)) {
         return error;
     }
     if (copy.temporaryName.empty()) {
         // An unnamed copy gets a hidden name first: only a name can be renamed over another.
         std::string name;
-        if (const int error = withFreeTemporaryName(
+        if (const std::error_code error = withFreeTemporaryName(
                 name, [&](const std::string& tried) { return linkUnnamed(copy.fd, tried); },
                 kTemporarySuffix)) {
             return error;
@@ -547,9 +541,9 @@ int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
     if (how == Transfer::Move) {
         backup = nextTemporaryName(kTemporarySuffix);
         if (m_calls.linkAt(m_target, newName.c_str(), m_target, backup.c_str(), 0) != 0) {
-            const int error = errno;
+            const std::error_code error = lastError();
             backup.clear();
-            if (error != ENOENT && !linkUnavailable(error)) {
+            if (error != std::errc::no_such_file_or_directory && !linkUnavailable(error)) {
                 return error;
             }
         }
@@ -561,128 +555,128 @@ int PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
     };
     if (m_calls.renameAt2(m_target, copy.temporaryName.c_str(), m_target, newName.c_str(), 0) !=
         0) {
-        const int error = errno;
+        const std::error_code error = lastError();
         dropBackup();
         return error;
     }
     copy.named = true;
     if (how == Transfer::Move &&
         (m_calls.sync(m_target) != 0 || m_calls.unlinkAt(m_source, listed.c_str()) != 0)) {
-        const int error = errno;
+        const std::error_code error = lastError();
         if (!backup.empty()) {
             m_calls.renameAt2(m_target, backup.c_str(), m_target, newName.c_str(), 0);
         }
         return error;
     }
     dropBackup();
-    return 0;
+    return {};
 }
 
-int PosixFileFunctions::copyToNewName(const std::string& listed, const std::string& newName,
-                                      FileIdentity* made) {
+Transferred PosixFileFunctions::copyToNewName(const std::string& listed,
+                                              const std::string& newName) {
     PendingCopy copy(m_calls, m_target);
-    if (const int error = writeCopy(listed, copy, false)) {
-        return error;
+    if (const std::error_code error = writeCopy(listed, copy, false)) {
+        return {error};
     }
-    if (const int error = nameWithoutReplacing(copy, newName)) {
-        return error;
+    if (const std::error_code error = nameWithoutReplacing(copy, newName)) {
+        return {error};
     }
-    if (made != nullptr) {
-        *made = copy.made;
-    }
-    return 0;
+    return {.error = {}, .made = copy.made};
 }
 
 // The listed file's content and metadata into a new file that no name shows yet; flushed when
 // asked (a replace, which removes the old file at once).
-int PosixFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy, bool flush) {
+std::error_code PosixFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy,
+                                              bool flush) {
     // O_NONBLOCK: a FIFO put at the listed name must not block the run.
     Descriptor in(m_calls,
                   m_calls.openAt(m_source, listed.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
     if (!in.valid()) {
-        return errno;
+        return lastError();
     }
     struct stat before;
     if (m_calls.fileStat(in.get(), &before) != 0) {
-        return errno;
+        return lastError();
     }
     if (!S_ISREG(before.st_mode)) {
-        return kNotRegularFile;
+        return FileError::NotRegularFile;
     }
     const mode_t mode = before.st_mode & 0777;
     copy.fd = m_calls.openUnnamed(m_target, mode);
     if (copy.fd < 0 && unnamedFilesUnavailable(errno)) {
         std::string name;
-        const int error = withFreeTemporaryName(
+        const std::error_code error = withFreeTemporaryName(
             name,
             [&](const std::string& tried) {
                 copy.fd = m_calls.openAt(m_target, tried.c_str(),
                                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-                return copy.fd >= 0 ? 0 : errno;
+                return copy.fd >= 0 ? std::error_code() : lastError();
             },
             kTemporarySuffix);
-        if (error != 0) {
+        if (error) {
             return error;
         }
         copy.temporaryName = name;
     }
     if (copy.fd < 0) {
-        return errno;
+        return lastError();
     }
-    if (const int error = copyContent(in.get(), copy.fd, before)) {
+    if (const std::error_code error = copyContent(in.get(), copy.fd, before)) {
         return error;
     }
-    if (const int error = copyMetadata(in.get(), copy.fd, before)) {
+    if (const std::error_code error = copyMetadata(in.get(), copy.fd, before)) {
         return error;
     }
     if (flush && m_calls.sync(copy.fd) != 0) {
-        return errno;
+        return lastError();
     }
     struct stat after;
     struct stat made;
     if (m_calls.fileStat(in.get(), &after) != 0 || m_calls.fileStat(copy.fd, &made) != 0) {
-        return errno;
+        return lastError();
     }
     copy.source = identityOf(before);
     copy.made = identityOf(made);
-    return unchangedSince(before, after) ? 0 : kChangedWhileCopied;
+    return unchangedSince(before, after) ? std::error_code()
+                                         : make_error_code(FileError::ChangedWhileCopied);
 }
 
 // Gives the finished copy its name, never replacing what stands there.
-int PosixFileFunctions::nameWithoutReplacing(PendingCopy& copy, const std::string& newName) {
+std::error_code PosixFileFunctions::nameWithoutReplacing(PendingCopy& copy,
+                                                         const std::string& newName) {
     if (copy.temporaryName.empty()) {
-        if (const int error = linkUnnamed(copy.fd, newName)) {
+        if (const std::error_code error = linkUnnamed(copy.fd, newName)) {
             return error;
         }
     } else {
-        if (const int error = copy.close()) {
+        if (const std::error_code error = copy.close()) {
             return error;
         }
-        if (const int error = renameWithoutReplacing(m_calls, m_target, copy.temporaryName.c_str(),
-                                                     m_target, newName.c_str())) {
+        if (const std::error_code error = renameWithoutReplacing(
+                m_calls, m_target, copy.temporaryName.c_str(), m_target, newName.c_str())) {
             return error;
         }
     }
     copy.named = true;
-    return 0;
+    return {};
 }
 
 // Gives an unnamed file a name in the target, never replacing: by its descriptor where this
 // process may (AT_EMPTY_PATH), else by its /proc path.
-int PosixFileFunctions::linkUnnamed(int fd, const std::string& name) {
+std::error_code PosixFileFunctions::linkUnnamed(int fd, const std::string& name) {
     if (!m_emptyPathFails) {
         if (m_calls.linkAt(fd, "", m_target, name.c_str(), AT_EMPTY_PATH) == 0) {
-            return 0;
+            return {};
         }
         if (errno != EPERM && errno != ENOENT && errno != EINVAL) {
-            return errno;
+            return lastError();
         }
         m_emptyPathFails = true;
     }
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     return m_calls.linkAt(AT_FDCWD, path.c_str(), m_target, name.c_str(), AT_SYMLINK_FOLLOW) == 0
-               ? 0
-               : errno;
+               ? std::error_code()
+               : lastError();
 }
 
 std::string PosixFileFunctions::nextTemporaryName(std::string_view suffix) {
@@ -692,72 +686,73 @@ std::string PosixFileFunctions::nextTemporaryName(std::string_view suffix) {
            std::to_string(++m_temporaryCount) + std::string(suffix);
 }
 
-int PosixFileFunctions::folderPath(FolderSide side, std::string& path) {
+Result<std::string> PosixFileFunctions::folderPath(FolderSide side) {
     const std::string link = "/proc/self/fd/" + std::to_string(folderOf(side));
-    path.assign(PATH_MAX, '\0');
+    std::string path(PATH_MAX, '\0');
     const ssize_t length = m_calls.readLinkAt(AT_FDCWD, link.c_str(), path.data(), path.size());
     if (length < 0) {
-        path.clear();
-        return errno;
+        return lastError();
     }
     if (static_cast<std::size_t>(length) >= path.size() || path.front() != '/') {
-        path.clear();
-        return ENAMETOOLONG;  // cut short, or no path that leads there
+        // Cut short, or no path that leads there.
+        return make_error_code(std::errc::filename_too_long);
     }
     path.resize(static_cast<std::size_t>(length));
-    return 0;
+    return path;
 }
 
-int PosixFileFunctions::identify(FolderSide side, const std::string& name, FileIdentity& identity) {
+Result<FileIdentity> PosixFileFunctions::identify(FolderSide side, const std::string& name) {
     struct stat file;
     if (m_calls.statAt(folderOf(side), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno;
+        return lastError();
     }
-    identity = identityOf(file);
-    return 0;
+    return identityOf(file);
 }
 
-int PosixFileFunctions::reserveTrash(const std::string& newName, TrashedFile& kept) {
-    std::string folder;
-    if (const int error = folderPath(FolderSide::Target, folder)) {
-        return error;
+Result<TrashedFile> PosixFileFunctions::reserveTrash(const std::string& newName) {
+    const Result<std::string> folder = folderPath(FolderSide::Target);
+    if (!folder) {
+        return folder.error();
     }
-    return m_trash.reserve(m_target, folder, newName, kept);
+    return m_trash.reserve(m_target, *folder, newName);
 }
 
 void PosixFileFunctions::dropTrashReservation(const TrashedFile& kept) {
     m_trash.drop(kept);
 }
 
-int PosixFileFunctions::restoreFromTrash(const TrashedFile& kept, const std::string& listed) {
+std::error_code PosixFileFunctions::restoreFromTrash(const TrashedFile& kept,
+                                                     const std::string& listed) {
     return m_trash.restore(kept, m_source, listed);
 }
 
-int PosixFileFunctions::removeIfSame(const std::string& listed, const FileIdentity& expected) {
-    FileIdentity found;
-    if (const int error = identify(FolderSide::Source, listed, found)) {
-        return error;
+std::error_code PosixFileFunctions::removeIfSame(const std::string& listed,
+                                                 const FileIdentity& expected) {
+    const Result<FileIdentity> found = identify(FolderSide::Source, listed);
+    if (!found) {
+        return found.error();
     }
-    if (found != expected) {
-        return kNotTheSameFile;
+    if (*found != expected) {
+        return FileError::NotTheSameFile;
     }
-    return m_calls.unlinkAt(m_source, listed.c_str()) == 0 ? 0 : errno;
+    return m_calls.unlinkAt(m_source, listed.c_str()) == 0 ? std::error_code() : lastError();
 }
 
-int PosixFileFunctions::sameContent(const std::string& inSource, const std::string& inTarget) {
+std::error_code PosixFileFunctions::sameContent(const std::string& inSource,
+                                                const std::string& inTarget) {
     constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     Descriptor first(m_calls, m_calls.openAt(m_source, inSource.c_str(), kFlags, 0));
     Descriptor second(m_calls, m_calls.openAt(m_target, inTarget.c_str(), kFlags, 0));
     if (!first.valid() || !second.valid()) {
-        return errno;
+        return lastError();
     }
     struct stat a;
     struct stat b;
     if (m_calls.fileStat(first.get(), &a) != 0 || m_calls.fileStat(second.get(), &b) != 0) {
-        return errno;
+        return lastError();
     }
     if (!S_ISREG(a.st_mode) || !S_ISREG(b.st_mode) || a.st_size != b.st_size) {
-        return kNotTheSameFile;
+        return FileError::NotTheSameFile;
     }
     constexpr std::size_t kBuffer = std::size_t{64} * 1024;
     const auto one = std::make_unique_for_overwrite<char[]>(kBuffer);
@@ -765,23 +760,25 @@ int PosixFileFunctions::sameContent(const std::string& inSource, const std::stri
     for (;;) {
         const ssize_t got = m_calls.read(first.get(), one.get(), kBuffer);
         if (got < 0) {
-            return errno;
+            return lastError();
         }
         for (ssize_t compared = 0; compared < got;) {
             const ssize_t read =
                 m_calls.read(second.get(), other.get(), static_cast<std::size_t>(got - compared));
             if (read < 0) {
-                return errno;
+                return lastError();
             }
             if (read == 0 || std::memcmp(one.get() + compared, other.get(),
                                          static_cast<std::size_t>(read)) != 0) {
-                return kNotTheSameFile;
+                return FileError::NotTheSameFile;
             }
             compared += read;
         }
         if (got == 0) {
             char extra = 0;
-            return m_calls.read(second.get(), &extra, 1) == 0 ? 0 : kNotTheSameFile;
+            return m_calls.read(second.get(), &extra, 1) == 0
+                       ? std::error_code()
+                       : make_error_code(FileError::NotTheSameFile);
         }
     }
 }
@@ -789,10 +786,10 @@ int PosixFileFunctions::sameContent(const std::string& inSource, const std::stri
 // Shares the blocks where the file system can (FICLONE); else copies the source's data and
 // leaves its holes as holes. A source that says it has no size (a pseudo file) is read to its
 // end; any other is copied up to the size it had when opened.
-int PosixFileFunctions::copyContent(int in, int out, const struct stat& source) {
+std::error_code PosixFileFunctions::copyContent(int in, int out, const struct stat& source) {
     if (!m_cloneFails) {
         if (m_calls.cloneFile(out, in) == 0) {
-            return 0;
+            return {};
         }
         m_cloneFails = true;  // not between these folders: not asked again
     }
@@ -810,9 +807,10 @@ int PosixFileFunctions::copyContent(int in, int out, const struct stat& source) 
                 break;  // only a hole is left
             }
             if (errno != EINVAL && errno != EOPNOTSUPP) {
-                return errno;
+                return lastError();
             }
-            if (const int error = copyRange(in, out, at, size)) {  // no holes known here
+            if (const std::error_code error =
+                    copyRange(in, out, at, size)) {  // no holes known here
                 return error;
             }
             break;
@@ -822,27 +820,27 @@ int PosixFileFunctions::copyContent(int in, int out, const struct stat& source) 
         if (data >= end) {
             break;
         }
-        if (const int error = copyRange(in, out, data, end)) {
+        if (const std::error_code error = copyRange(in, out, data, end)) {
             return error;
         }
         at = end;
     }
     // A hole at the end has no data to write: the size makes it.
-    return m_calls.truncate(out, size) == 0 ? 0 : errno;
+    return m_calls.truncate(out, size) == 0 ? std::error_code() : lastError();
 }
 
 // Bytes [begin, end) of `in` to the same place in `out`: copy_file_range first (the kernel
 // copies), read and write where it cannot serve these two files.
-int PosixFileFunctions::copyRange(int in, int out, off_t begin, off_t end) {
+std::error_code PosixFileFunctions::copyRange(int in, int out, off_t begin, off_t end) {
     // Both files are new to this copy: at 0 they stand at the start already.
     if (begin != 0 &&
         (m_calls.seek(in, begin, SEEK_SET) < 0 || m_calls.seek(out, begin, SEEK_SET) < 0)) {
-        return errno;
+        return lastError();
     }
     off_t at = begin;
     while (at < end) {
         if (stopRequested()) {
-            return ECANCELED;
+            return make_error_code(std::errc::operation_canceled);
         }
         const auto piece = static_cast<std::size_t>(std::min<off_t>(end - at, kCopyPiece));
         const ssize_t copied = m_calls.copyFileRange(in, out, piece);
@@ -851,13 +849,13 @@ int PosixFileFunctions::copyRange(int in, int out, off_t begin, off_t end) {
             continue;
         }
         if (copied == 0) {
-            return kChangedWhileCopied;  // the source ended early: it was cut meanwhile
+            return FileError::ChangedWhileCopied;  // the source ended early: it was cut meanwhile
         }
         if (errno == EINTR) {
             continue;
         }
         if (!copyRangeUnavailable(errno)) {
-            return errno;
+            return lastError();
         }
         break;
     }
@@ -867,25 +865,25 @@ int PosixFileFunctions::copyRange(int in, int out, off_t begin, off_t end) {
 // Reads and writes `length` bytes, or to the end of `in` where `length` is negative (files
 // that say they hold nothing: pseudo files hold text all the same). A source that ends before
 // `length` was cut while it was copied.
-int PosixFileFunctions::copyByReading(int in, int out, off_t length) {
+std::error_code PosixFileFunctions::copyByReading(int in, int out, off_t length) {
     constexpr std::size_t kBuffer = std::size_t{128} * 1024;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
     for (off_t copied = 0; length < 0 || copied < length;) {
         if (stopRequested()) {
-            return ECANCELED;
+            return make_error_code(std::errc::operation_canceled);
         }
         const auto wanted =
             length < 0 ? kBuffer
                        : static_cast<std::size_t>(std::min<off_t>(length - copied, kBuffer));
         const ssize_t got = m_calls.read(in, buffer.get(), wanted);
         if (got == 0) {
-            return length < 0 ? 0 : kChangedWhileCopied;
+            return length < 0 ? std::error_code() : make_error_code(FileError::ChangedWhileCopied);
         }
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return errno;
+            return lastError();
         }
         for (ssize_t done = 0; done < got;) {
             const ssize_t put =
@@ -894,28 +892,28 @@ int PosixFileFunctions::copyByReading(int in, int out, off_t length) {
                 if (errno == EINTR) {
                     continue;
                 }
-                return errno;
+                return lastError();
             }
             done += put;
         }
         copied += got;
     }
-    return 0;
+    return {};
 }
 
 // What mv and cp -a keep: extended attributes (POSIX ACLs among them), owner and group where
 // permitted, every permission bit, access and modification times to the nanosecond. Owner
 // and group that cannot be kept are no failure for others than root, as with cp -p; the
 // set-user and set-group bits are then dropped.
-int PosixFileFunctions::copyMetadata(int in, int out, const struct stat& source) {
-    if (const int error = copyExtendedAttributes(in, out)) {
+std::error_code PosixFileFunctions::copyMetadata(int in, int out, const struct stat& source) {
+    if (const std::error_code error = copyExtendedAttributes(in, out)) {
         return error;
     }
     mode_t mode = source.st_mode & 07777;
     const bool ownedAsSource = source.st_uid == m_newOwner && source.st_gid == m_newGroup;
     if (!ownedAsSource && m_calls.changeOwner(out, source.st_uid, source.st_gid) != 0) {
         if (errno != EPERM || m_calls.effectiveUser() == 0) {
-            return errno;
+            return lastError();
         }
         mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
     }
@@ -923,21 +921,21 @@ int PosixFileFunctions::copyMetadata(int in, int out, const struct stat& source)
     // took some away, or bits beyond them are wanted.
     const bool modeKept = m_umask && (mode & ~*m_umask) == mode && (mode & ~0777u) == 0;
     if (!modeKept && m_calls.changeMode(out, mode) != 0) {
-        return errno;
+        return lastError();
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    return m_calls.setTimes(out, times) == 0 ? 0 : errno;
+    return m_calls.setTimes(out, times) == 0 ? std::error_code() : lastError();
 }
 
-int PosixFileFunctions::copyExtendedAttributes(int in, int out) {
+std::error_code PosixFileFunctions::copyExtendedAttributes(int in, int out) {
     const ssize_t listSize = m_calls.listXattrs(in, nullptr, 0);
     if (listSize <= 0) {
-        return listSize == 0 || attributesUnsupported(errno) ? 0 : errno;
+        return listSize == 0 || attributesUnsupported(errno) ? std::error_code() : lastError();
     }
     std::string names(static_cast<std::size_t>(listSize), '\0');
     const ssize_t listed = m_calls.listXattrs(in, names.data(), names.size());
     if (listed < 0) {
-        return errno;
+        return lastError();
     }
     names.resize(static_cast<std::size_t>(listed));
     std::string value;
@@ -949,22 +947,22 @@ int PosixFileFunctions::copyExtendedAttributes(int in, int out) {
             if (errno == ENODATA) {
                 continue;  // gone since it was listed
             }
-            return errno;
+            return lastError();
         }
         value.resize(static_cast<std::size_t>(valueSize));
         const ssize_t got = m_calls.getXattr(in, name.c_str(), value.data(), value.size());
         if (got < 0) {
-            return errno;
+            return lastError();
         }
         if (m_calls.setXattr(out, name.c_str(), value.data(), static_cast<std::size_t>(got)) != 0) {
             const bool excused = attributesUnsupported(errno) ||
                                  ((errno == EPERM || errno == EACCES) && privilegedAttribute(name));
             if (!excused) {
-                return errno;
+                return lastError();
             }
         }
     }
-    return 0;
+    return {};
 }
 
 }  // namespace plitvane

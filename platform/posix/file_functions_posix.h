@@ -22,63 +22,63 @@ class PosixFileFunctions : public FileFunctions {
     PosixFileFunctions(const PosixFileFunctions&) = delete;
     PosixFileFunctions& operator=(const PosixFileFunctions&) = delete;
 
-    using FileFunctions::openFolders;
     using FileFunctions::replace;
-    using FileFunctions::transfer;
-    int openFolders(const std::string& sourceFolder, const std::string& targetFolder,
-                    bool& targetFailed) override;
+    FolderOpening openFolders(const std::string& sourceFolder,
+                              const std::string& targetFolder) override;
     void watchStop(const std::atomic<bool>* stop) override { m_stop = stop; }
     int removeStaleTemporaries(const std::vector<std::string>& names) override;
-    int readTargetFolder(TargetFolder& folder) override;
+    Result<TargetFolder> readTargetFolder() override;
     TargetTraits targetTraits() override;
     TargetState examineTarget(const std::string& listed, const std::string& newName) override;
-    int transfer(Transfer how, const std::string& listed, const std::string& newName,
-                 FileIdentity* made) override;
-    int replace(Transfer how, const std::string& listed, const std::string& newName,
-                TrashedFile* kept, FileIdentity* made) override;
+    Transferred transfer(Transfer how, const std::string& listed,
+                         const std::string& newName) override;
+    Transferred replace(Transfer how, const std::string& listed, const std::string& newName,
+                        const TrashedFile* kept) override;
     bool settleDue() const override;
-    std::vector<UnsettledMove> settleMoves(const std::function<int()>& securing) override;
-    int folderPath(FolderSide side, std::string& path) override;
-    int identify(FolderSide side, const std::string& name, FileIdentity& identity) override;
-    int reserveTrash(const std::string& newName, TrashedFile& kept) override;
+    std::vector<UnsettledMove> settleMoves(
+        const std::function<std::error_code()>& securing) override;
+    Result<std::string> folderPath(FolderSide side) override;
+    Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
+    Result<TrashedFile> reserveTrash(const std::string& newName) override;
     void dropTrashReservation(const TrashedFile& kept) override;
-    int restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
-    int removeIfSame(const std::string& listed, const FileIdentity& expected) override;
-    int sameContent(const std::string& inSource, const std::string& inTarget) override;
+    std::error_code restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
+    std::error_code removeIfSame(const std::string& listed, const FileIdentity& expected) override;
+    std::error_code sameContent(const std::string& inSource, const std::string& inTarget) override;
 
   private:
     // A complete copy not yet under its name: an unnamed file, or a hidden temporary where
     // the file system has no unnamed files.
     struct PendingCopy;
 
-    int moveWithoutReplacing(const std::string& listed, const std::string& newName,
-                             FileIdentity* made);
-    int moveAcrossFileSystems(const std::string& listed, const std::string& newName,
-                              FileIdentity* made);
-    int moveLinkAcrossFileSystems(const std::string& listed, const std::string& newName,
-                                  const struct stat& link, FileIdentity* made);
+    Transferred moveWithoutReplacing(const std::string& listed, const std::string& newName);
+    Transferred moveAcrossFileSystems(const std::string& listed, const std::string& newName);
+    Transferred moveLinkAcrossFileSystems(const std::string& listed, const std::string& newName,
+                                          const struct stat& link);
     void removeSourceLater(const std::string& listed, const std::string& newName, off_t size,
                            const FileIdentity& source, const FileIdentity& made);
-    int removeSourceIfSame(const std::string& listed, const FileIdentity& source);
+    std::error_code removeSourceIfSame(const std::string& listed, const FileIdentity& source);
     void removeCopyIfSame(const std::string& newName, const FileIdentity& made);
-    int replaceKeepingOld(Transfer how, const std::string& listed, const std::string& newName,
-                          TrashedFile& kept, FileIdentity* made);
+    Transferred replaceKeepingOld(Transfer how, const std::string& listed,
+                                  const std::string& newName, const TrashedFile& kept);
     void putBackFromTrash(const std::string& newName, const TrashedFile& kept);
-    int replaceForGood(Transfer how, const std::string& listed, const std::string& newName);
-    int replaceByCopy(Transfer how, const std::string& listed, const std::string& newName);
-    int copyToNewName(const std::string& listed, const std::string& newName, FileIdentity* made);
-    int writeCopy(const std::string& listed, PendingCopy& copy, bool flush);
-    int nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
-    int copyContent(int in, int out, const struct stat& source);
-    int copyRange(int in, int out, off_t begin, off_t end);
-    int copyByReading(int in, int out, off_t length);
-    int copyMetadata(int in, int out, const struct stat& source);
-    int copyExtendedAttributes(int in, int out);
-    int linkUnnamed(int fd, const std::string& name);
+    std::error_code replaceForGood(Transfer how, const std::string& listed,
+                                   const std::string& newName);
+    std::error_code replaceByCopy(Transfer how, const std::string& listed,
+                                  const std::string& newName);
+    Transferred copyToNewName(const std::string& listed, const std::string& newName);
+    std::error_code writeCopy(const std::string& listed, PendingCopy& copy, bool flush);
+    std::error_code nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
+    std::error_code copyContent(int in, int out, const struct stat& source);
+    std::error_code copyRange(int in, int out, off_t begin, off_t end);
+    std::error_code copyByReading(int in, int out, off_t length);
+    std::error_code copyMetadata(int in, int out, const struct stat& source);
+    std::error_code copyExtendedAttributes(int in, int out);
+    std::error_code linkUnnamed(int fd, const std::string& name);
     bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
     std::string nextTemporaryName(std::string_view suffix);
     template <typename Attempt>
-    int withFreeTemporaryName(std::string& name, Attempt attempt, std::string_view suffix);
+    std::error_code withFreeTemporaryName(std::string& name, Attempt attempt,
+                                          std::string_view suffix);
     void closeFolders();
 
     int folderOf(FolderSide side) const { return side == FolderSide::Source ? m_source : m_target; }

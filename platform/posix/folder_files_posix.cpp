@@ -7,6 +7,7 @@
 
 #include "core/folder_files.h"
 #include "platform/posix/directory_reader_posix.h"
+#include "platform/posix/plain_io_posix.h"
 #include "platform/posix/target_folder_posix.h"
 
 namespace plitvane {
@@ -20,20 +21,18 @@ bool isHidden(const char* name) {
 
 }  // namespace
 
-int readFolderContents(const std::string& folder, FolderContents& contents, TargetFolder* others) {
-    contents = {};
+Result<FolderContents> readFolderContents(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return errno;
+        return lastError();
     }
-    if (others != nullptr) {
-        *others = TargetFolder(folderTraits(fd, fd));
-    }
-    const int error = readDirectory(fd, [&](int folderFd, const dirent& entry) {
+    FolderContents contents{
+        .files = {}, .subfolders = {}, .others = TargetFolder(folderTraits(fd, fd))};
+    const std::error_code error = readDirectory(fd, [&](int folderFd, const dirent& entry) {
         const unsigned char type = entryType(folderFd, entry);
         const bool hidden = isHidden(entry.d_name);
-        if (others != nullptr && (hidden || type != DT_REG)) {
-            others->add(entry.d_name, type == DT_DIR ? EntryKind::Folder : EntryKind::File);
+        if (hidden || type != DT_REG) {
+            contents.others.add(entry.d_name, type == DT_DIR ? EntryKind::Folder : EntryKind::File);
         }
         if (hidden) {
             return;
@@ -45,10 +44,10 @@ int readFolderContents(const std::string& folder, FolderContents& contents, Targ
         }
     });
     close(fd);
-    if (error != 0) {
-        contents = {};
+    if (error) {
+        return error;
     }
-    return error;
+    return contents;
 }
 
 }  // namespace plitvane

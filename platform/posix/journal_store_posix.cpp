@@ -37,13 +37,14 @@ struct flock wholeFile(short type) {
     return lock;
 }
 
-// Takes the lock without waiting: 0, EBUSY where another holds it, or errno.
-int lockJournal(int fd) {
+// Takes the lock without waiting: device_or_resource_busy where another holds it.
+std::error_code lockJournal(int fd) {
     struct flock lock = wholeFile(F_WRLCK);
     if (fcntl(fd, F_OFD_SETLK, &lock) == 0) {
-        return 0;
+        return {};
     }
-    return errno == EAGAIN || errno == EACCES ? EBUSY : errno;
+    return errno == EAGAIN || errno == EACCES ? make_error_code(std::errc::device_or_resource_busy)
+                                              : lastError();
 }
 
 bool lockedByAnother(int fd) {
@@ -61,17 +62,17 @@ class JournalFile final : public JournalSink {
     JournalFile(const JournalFile&) = delete;
     JournalFile& operator=(const JournalFile&) = delete;
 
-    int writeOut() override {
-        if (m_error == 0) {
+    std::error_code writeOut() override {
+        if (!m_error) {
             m_error = writeAll(m_calls, m_fd, m_lines);
         }
         m_lines.clear();
         return m_error;
     }
 
-    int secure() override {
-        if (writeOut() == 0 && m_calls.sync(m_fd) != 0) {
-            m_error = errno;
+    std::error_code secure() override {
+        if (!writeOut() && m_calls.sync(m_fd) != 0) {
+            m_error = lastError();
         }
         return m_error;
     }
@@ -79,7 +80,7 @@ class JournalFile final : public JournalSink {
   private:
     PosixCalls& m_calls;
     int m_fd;
-    int m_error = 0;  // the first failure: no line after it counts
+    std::error_code m_error;  // the first failure: no line after it counts
 };
 
 // "20261215-143924-123": the time in UTC to the millisecond, which sorts as it passes.
@@ -126,10 +127,12 @@ std::string PosixJournalStore::pathOf(std::string_view id) const {
 // The journal is written and flushed under a name that no reader takes, locked, and only then
 // given its id's name: a journal under its id always has its header, and its lock from the
 // start.
-std::unique_ptr<JournalSink> PosixJournalStore::create(JournalHeader& header, int& error) {
-    error = m_folder.empty() ? ENOENT : makePrivateFolders(m_calls, m_folder);
-    if (error != 0) {
-        return nullptr;
+Result<std::unique_ptr<JournalSink>> PosixJournalStore::create(JournalHeader& header) {
+    if (m_folder.empty()) {
+        return make_error_code(std::errc::no_such_file_or_directory);
+    }
+    if (const std::error_code error = makePrivateFolders(m_calls, m_folder)) {
+        return error;
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -144,46 +147,46 @@ std::unique_ptr<JournalSink> PosixJournalStore::create(JournalHeader& header, in
             if (errno == EEXIST) {
                 continue;
             }
-            error = errno;
-            return nullptr;
+            return lastError();
         }
         auto journal = std::make_unique<JournalFile>(m_calls, fd);
         journal->lines() = journalHeaderText(header);
-        error = lockJournal(fd);
-        if (error == 0) {
+        std::error_code error = lockJournal(fd);
+        if (!error) {
             error = journal->secure();
         }
-        if (error == 0 && m_calls.linkAt(AT_FDCWD, starting.c_str(), AT_FDCWD,
-                                         pathOf(header.id).c_str(), 0) != 0) {
-            error = errno;
+        if (!error && m_calls.linkAt(AT_FDCWD, starting.c_str(), AT_FDCWD,
+                                     pathOf(header.id).c_str(), 0) != 0) {
+            error = lastError();
         }
         m_calls.unlinkAt(AT_FDCWD, starting.c_str());
-        if (error == EEXIST) {
+        if (error == std::errc::file_exists) {
             continue;
         }
-        if (error == 0) {
+        if (!error) {
             error = flushFolder(m_calls, m_folder);
         }
-        if (error != 0) {
-            return nullptr;
+        if (error) {
+            return error;
         }
         removeOldest();
-        return journal;
+        return std::unique_ptr<JournalSink>(std::move(journal));
     }
-    error = EEXIST;
-    return nullptr;
+    return make_error_code(std::errc::file_exists);
 }
 
-std::vector<std::string> PosixJournalStore::ids(int& error) {
+Result<std::vector<std::string>> PosixJournalStore::ids() {
     std::vector<std::string> found;
     const int folder =
         m_calls.openAt(AT_FDCWD, m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (folder < 0) {
-        error = errno == ENOENT ? 0 : errno;  // no run yet
-        return found;
+        if (errno == ENOENT) {
+            return found;  // no run yet
+        }
+        return lastError();
     }
     std::vector<std::string> empty;
-    error = readDirectory(folder, [&](int fd, const dirent& entry) {
+    const std::error_code error = readDirectory(folder, [&](int fd, const dirent& entry) {
         const std::string_view name(entry.d_name);
         const std::string_view id = name.substr(0, name.size() - kSuffix.size());
         if (!name.ends_with(kSuffix) || !validId(id)) {
@@ -197,6 +200,9 @@ std::vector<std::string> PosixJournalStore::ids(int& error) {
         }
     });
     m_calls.close(folder);
+    if (error) {
+        return error;
+    }
     for (const std::string& id : empty) {
         removeIfFree(pathOf(id));
     }
@@ -210,7 +216,7 @@ void PosixJournalStore::removeIfFree(const std::string& path) {
     if (fd < 0) {
         return;
     }
-    if (lockJournal(fd) == 0) {
+    if (!lockJournal(fd)) {
         m_calls.unlinkAt(AT_FDCWD, path.c_str());
     }
     m_calls.close(fd);
@@ -219,10 +225,9 @@ void PosixJournalStore::removeIfFree(const std::string& path) {
 // The oldest journals beyond the kept number go, and journals that a killed run left before
 // they had their names.
 void PosixJournalStore::removeOldest() {
-    int error = 0;
-    const std::vector<std::string> kept = ids(error);
-    for (std::size_t i = kKeptRuns; i < kept.size(); ++i) {
-        removeIfFree(pathOf(kept[i]));
+    const Result<std::vector<std::string>> kept = ids();
+    for (std::size_t i = kKeptRuns; kept && i < kept->size(); ++i) {
+        removeIfFree(pathOf((*kept)[i]));
     }
     const int folder =
         m_calls.openAt(AT_FDCWD, m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -241,15 +246,13 @@ void PosixJournalStore::removeOldest() {
     }
 }
 
-std::optional<Journal> PosixJournalStore::read(const std::string& id, int& error) {
+Result<Journal> PosixJournalStore::read(const std::string& id) {
     if (!validId(id)) {
-        error = ENOENT;
-        return std::nullopt;
+        return make_error_code(std::errc::no_such_file_or_directory);
     }
     const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
-        error = errno;
-        return std::nullopt;
+        return lastError();
     }
     std::string text;
     char buffer[65536];
@@ -259,16 +262,18 @@ std::optional<Journal> PosixJournalStore::read(const std::string& id, int& error
             if (errno == EINTR) {
                 continue;
             }
-            error = errno;
+            const std::error_code error = lastError();
             m_calls.close(fd);
-            return std::nullopt;
+            return error;
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }
     m_calls.close(fd);
-    auto journal = parseJournal(text);
-    error = journal ? 0 : EINVAL;
-    return journal;
+    std::optional<Journal> journal = parseJournal(text);
+    if (!journal) {
+        return make_error_code(std::errc::invalid_argument);  // no journal of this program
+    }
+    return std::move(*journal);
 }
 
 bool PosixJournalStore::inUse(const std::string& id) {
@@ -284,20 +289,17 @@ bool PosixJournalStore::inUse(const std::string& id) {
     return locked;
 }
 
-std::unique_ptr<JournalSink> PosixJournalStore::reopen(const std::string& id, int& error) {
+Result<std::unique_ptr<JournalSink>> PosixJournalStore::reopen(const std::string& id) {
     if (!validId(id)) {
-        error = ENOENT;
-        return nullptr;
+        return make_error_code(std::errc::no_such_file_or_directory);
     }
     const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDWR | O_APPEND | O_CLOEXEC, 0);
     if (fd < 0) {
-        error = errno;
-        return nullptr;
+        return lastError();
     }
     auto journal = std::make_unique<JournalFile>(m_calls, fd);
-    error = lockJournal(fd);
-    if (error != 0) {
-        return nullptr;
+    if (const std::error_code error = lockJournal(fd)) {
+        return error;
     }
     // A journal cut off mid-line gets its line end first, so that the new lines stand whole.
     struct stat st;
@@ -309,7 +311,7 @@ std::unique_ptr<JournalSink> PosixJournalStore::reopen(const std::string& id, in
     if (last != '\n') {
         journal->lines() = "\n";
     }
-    return journal;
+    return std::unique_ptr<JournalSink>(std::move(journal));
 }
 
 }  // namespace plitvane

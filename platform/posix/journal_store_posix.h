@@ -18,11 +18,11 @@ class PosixJournalStore final : public JournalStore {
     /// environment names no home.
     static std::string folderFromEnvironment();
 
-    std::unique_ptr<JournalSink> create(JournalHeader& header, int& error) override;
-    std::vector<std::string> ids(int& error) override;
-    std::optional<Journal> read(const std::string& id, int& error) override;
+    Result<std::unique_ptr<JournalSink>> create(JournalHeader& header) override;
+    Result<std::vector<std::string>> ids() override;
+    Result<Journal> read(const std::string& id) override;
     bool inUse(const std::string& id) override;
-    std::unique_ptr<JournalSink> reopen(const std::string& id, int& error) override;
+    Result<std::unique_ptr<JournalSink>> reopen(const std::string& id) override;
     std::string folder() const override { return m_folder; }
 
   private:

@@ -1,37 +1,45 @@
 #pragma once
 
+#include <cerrno>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "core/errors.h"
 #include "core/file_identity.h"
 #include "platform/posix/posix_calls.h"
 
 namespace plitvane {
 
+/// The error that the last failing system call left in errno.
+inline std::error_code lastError() {
+    return systemError(errno);
+}
+
 /// The folder that holds `path` ("/" for "/" and for a name at the top).
 std::string parentOf(const std::string& path);
 
 /// Makes every missing folder of `path` with mode 0700 (the user's own state and data), each
-/// new one flushed into its parent; 0 or errno.
-int makePrivateFolders(PosixCalls& calls, const std::string& path);
+/// new one flushed into its parent.
+std::error_code makePrivateFolders(PosixCalls& calls, const std::string& path);
 
-/// Writes all of `text` to `fd`, going on after interruptions; 0 or errno.
-int writeAll(PosixCalls& calls, int fd, std::string_view text);
+/// Writes all of `text` to `fd`, going on after interruptions.
+std::error_code writeAll(PosixCalls& calls, int fd, std::string_view text);
 
 /// Puts the entries of the folder at `path` (names made, renamed or removed in it) on stable
-/// storage; 0 or errno.
-int flushFolder(PosixCalls& calls, const std::string& path);
+/// storage.
+std::error_code flushFolder(PosixCalls& calls, const std::string& path);
 
 /// Device, inode, size and modification time of what `st` describes.
 FileIdentity identityOf(const struct stat& st);
 
 /// Whether link(2) failed because the file system has no hard links.
-bool linkUnavailable(int error);
+bool linkUnavailable(std::error_code error);
 
 /// Gives `from` in `fromDir` the name `to` in `toDir` without replacing anything there:
 /// RENAME_NOREPLACE where the file system takes it; else a hard link, which fails on an
-/// existing name just the same; else a checked rename. 0 or errno (EEXIST: the name is taken).
-int renameWithoutReplacing(PosixCalls& calls, int fromDir, const char* from, int toDir,
-                           const char* to);
+/// existing name just the same; else a checked rename. File_exists where the name is taken.
+std::error_code renameWithoutReplacing(PosixCalls& calls, int fromDir, const char* from, int toDir,
+                                       const char* to);
 
 }  // namespace plitvane

@@ -7,6 +7,7 @@
 
 #include "platform/posix/file_functions_posix.h"
 #include "platform/posix/journal_store_posix.h"
+#include "platform/posix/plain_io_posix.h"
 
 namespace plitvane {
 
@@ -23,8 +24,8 @@ std::string currentFolder() {
     return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
 }
 
-int enterFolder(const std::string& folder) {
-    return chdir(folder.c_str()) == 0 ? 0 : errno;
+std::error_code enterFolder(const std::string& folder) {
+    return chdir(folder.c_str()) == 0 ? std::error_code() : lastError();
 }
 
 }  // namespace plitvane

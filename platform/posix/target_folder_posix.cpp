@@ -70,13 +70,16 @@ TargetTraits folderTraits(int folderFd, int sourceFd) {
             .isSourceFolder = sameFolder(folderFd, sourceFd)};
 }
 
-int readFolderEntries(int folderFd, int sourceFd, TargetFolder& folder) {
-    folder = TargetFolder(folderTraits(folderFd, sourceFd));
-    const int error = readDirectory(folderFd, [&folder](int fd, const dirent& entry) {
+Result<TargetFolder> readFolderEntries(int folderFd, int sourceFd) {
+    TargetFolder folder(folderTraits(folderFd, sourceFd));
+    const std::error_code error = readDirectory(folderFd, [&folder](int fd, const dirent& entry) {
         folder.add(entry.d_name, kindOf(fd, entry));
     });
+    if (error) {
+        return error;
+    }
     folder.seal();
-    return error;
+    return folder;
 }
 
 }  // namespace plitvane

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/plan/target_folder.h"
+#include "core/result.h"
 
 namespace plitvane {
 
-/// Reads the open folder `folderFd` into `folder` (which takes the file system's traits), and
-/// tells whether it is the open folder `sourceFd`. Returns 0 or errno.
-int readFolderEntries(int folderFd, int sourceFd, TargetFolder& folder);
+/// Reads the open folder `folderFd`, with its file system's traits, and whether it is the open
+/// folder `sourceFd`.
+Result<TargetFolder> readFolderEntries(int folderFd, int sourceFd);
 
 /// The traits of the open folder `folderFd`, a run's target, whose source is `sourceFd`.
 TargetTraits folderTraits(int folderFd, int sourceFd);

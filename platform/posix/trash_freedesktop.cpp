@@ -7,7 +7,7 @@
 #include <ctime>
 #include <optional>
 
-#include "core/file_errors.h"
+#include "core/errors.h"
 #include "platform/posix/plain_io_posix.h"
 #include "platform/posix/user_folders_posix.h"
 
@@ -114,31 +114,33 @@ std::optional<std::string> FreedesktopTrash::mountTopOf(std::uint64_t mount,
 }
 
 // A folder of ours with mode 0700, made if missing; never a link, never someone else's.
-int FreedesktopTrash::ownFolder(const std::string& path) const {
+std::error_code FreedesktopTrash::ownFolder(const std::string& path) const {
     if (m_calls.makeFolder(AT_FDCWD, path.c_str(), 0700) == 0) {
-        if (const int error = flushFolder(m_calls, parentOf(path))) {
+        if (const std::error_code error = flushFolder(m_calls, parentOf(path))) {
             return error;
         }
     } else if (errno != EEXIST) {
-        return errno;
+        return lastError();
     }
     struct stat st;
     if (m_calls.statAt(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno;
+        return lastError();
     }
-    return S_ISDIR(st.st_mode) && st.st_uid == m_calls.effectiveUser() ? 0 : EPERM;
+    return S_ISDIR(st.st_mode) && st.st_uid == m_calls.effectiveUser()
+               ? std::error_code()
+               : make_error_code(std::errc::operation_not_permitted);
 }
 
-int FreedesktopTrash::chooseTrash(int folder, const std::string& folderPath, std::string& trash,
-                                  std::string& topdir) const {
+std::error_code FreedesktopTrash::chooseTrash(int folder, const std::string& folderPath,
+                                              std::string& trash, std::string& topdir) const {
     const auto folderMount = mountKeyOf(m_calls, folder, "", AT_EMPTY_PATH);
     if (!folderMount) {
-        return errno;
+        return lastError();
     }
     if (!m_homeTrash.empty()) {
         const auto homeMount = mountOfPath(m_homeTrash);
         if (!homeMount) {
-            return errno;
+            return lastError();
         }
         if (*homeMount == *folderMount) {
             trash = m_homeTrash;
@@ -148,7 +150,7 @@ int FreedesktopTrash::chooseTrash(int folder, const std::string& folderPath, std
     }
     const auto top = mountTopOf(*folderMount, folderPath);
     if (!top) {
-        return errno;
+        return lastError();
     }
     topdir = *top;
     const std::string base = topdir == "/" ? std::string() : topdir;
@@ -157,27 +159,27 @@ int FreedesktopTrash::chooseTrash(int folder, const std::string& folderPath, std
     const std::string sharedTrash = base + "/.Trash";
     if (m_calls.statAt(AT_FDCWD, sharedTrash.c_str(), &shared, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) != 0 &&
-        ownFolder(sharedTrash + "/" + uid) == 0) {
+        !ownFolder(sharedTrash + "/" + uid)) {
         trash = sharedTrash + "/" + uid;
-        return 0;
+        return {};
     }
     trash = base + "/.Trash-" + uid;
     return ownFolder(trash);
 }
 
-int FreedesktopTrash::reserve(int folder, const std::string& folderPath, const std::string& name,
-                              TrashedFile& kept) const {
+Result<TrashedFile> FreedesktopTrash::reserve(int folder, const std::string& folderPath,
+                                              const std::string& name) const {
     struct stat file;
     if (m_calls.statAt(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno;
+        return lastError();
     }
     std::string trash;
     std::string topdir;
-    if (const int error = chooseTrash(folder, folderPath, trash, topdir)) {
+    if (const std::error_code error = chooseTrash(folder, folderPath, trash, topdir)) {
         return error;
     }
     for (const char* part : {"/files", "/info"}) {
-        if (const int error = ownFolder(trash + part)) {
+        if (const std::error_code error = ownFolder(trash + part)) {
             return error;
         }
     }
@@ -191,9 +193,9 @@ int FreedesktopTrash::reserve(int folder, const std::string& folderPath, const s
     constexpr int kAttempts = 1000;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string entry = trashName(name, attempt);
-        kept = {.file = trash + "/files/" + entry,
-                .info = trash + "/info/" + entry + std::string(kInfoSuffix),
-                .identity = identityOf(file)};
+        TrashedFile kept{.file = trash + "/files/" + entry,
+                         .info = trash + "/info/" + entry + std::string(kInfoSuffix),
+                         .identity = identityOf(file)};
         // The info file claims the name: made first, never over another.
         const int fd = m_calls.openAt(AT_FDCWD, kept.info.c_str(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -201,41 +203,41 @@ int FreedesktopTrash::reserve(int folder, const std::string& folderPath, const s
             if (errno == EEXIST) {
                 continue;
             }
-            return errno;
+            return lastError();
         }
         struct stat stray;
         const bool fileFree =
             m_calls.statAt(AT_FDCWD, kept.file.c_str(), &stray, AT_SYMLINK_NOFOLLOW) != 0;
-        int error = fileFree ? writeAll(m_calls, fd, info) : EEXIST;
-        if (error == 0 && m_calls.sync(fd) != 0) {
-            error = errno;
+        std::error_code error =
+            fileFree ? writeAll(m_calls, fd, info) : make_error_code(std::errc::file_exists);
+        if (!error && m_calls.sync(fd) != 0) {
+            error = lastError();
         }
-        if (m_calls.close(fd) != 0 && error == 0) {
-            error = errno;
+        if (m_calls.close(fd) != 0 && !error) {
+            error = lastError();
         }
-        if (error == 0) {
+        if (!error) {
             error = flushFolder(m_calls, trash + "/info");
         }
-        if (error == 0) {
-            return 0;
+        if (!error) {
+            return kept;
         }
         m_calls.unlinkAt(AT_FDCWD, kept.info.c_str());
-        if (error != EEXIST) {
-            kept = {};
+        if (error != std::errc::file_exists) {
             return error;
         }
     }
-    kept = {};
-    return EEXIST;
+    return make_error_code(std::errc::file_exists);
 }
 
-int FreedesktopTrash::moveIn(int folder, const std::string& name, TrashedFile& kept) const {
-    if (const int error =
+std::error_code FreedesktopTrash::moveIn(int folder, const std::string& name,
+                                         TrashedFile& kept) const {
+    if (const std::error_code error =
             renameWithoutReplacing(m_calls, folder, name.c_str(), AT_FDCWD, kept.file.c_str())) {
         return error;
     }
     // Not kept until the trash's folder holds it for sure: else it goes back.
-    if (const int error = flushFolder(m_calls, parentOf(kept.file))) {
+    if (const std::error_code error = flushFolder(m_calls, parentOf(kept.file))) {
         renameWithoutReplacing(m_calls, AT_FDCWD, kept.file.c_str(), folder, name.c_str());
         return error;
     }
@@ -243,27 +245,28 @@ int FreedesktopTrash::moveIn(int folder, const std::string& name, TrashedFile& k
     if (m_calls.statAt(AT_FDCWD, kept.file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         kept.identity = identityOf(st);
     }
-    return 0;
+    return {};
 }
 
 void FreedesktopTrash::drop(const TrashedFile& kept) const {
     m_calls.unlinkAt(AT_FDCWD, kept.info.c_str());
 }
 
-int FreedesktopTrash::restore(const TrashedFile& kept, int folder, const std::string& name) const {
+std::error_code FreedesktopTrash::restore(const TrashedFile& kept, int folder,
+                                          const std::string& name) const {
     struct stat st;
     if (m_calls.statAt(AT_FDCWD, kept.file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno;
+        return lastError();
     }
     if (kept.identity.inode != 0 && identityOf(st) != kept.identity) {
-        return kNotTheSameFile;
+        return FileError::NotTheSameFile;
     }
-    if (const int error =
+    if (const std::error_code error =
             renameWithoutReplacing(m_calls, AT_FDCWD, kept.file.c_str(), folder, name.c_str())) {
         return error;
     }
     m_calls.unlinkAt(AT_FDCWD, kept.info.c_str());
-    return 0;
+    return {};
 }
 
 }  // namespace plitvane

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
+#include "core/result.h"
 #include "core/trashed_file.h"
 #include "platform/posix/posix_calls.h"
 
@@ -25,28 +27,28 @@ class FreedesktopTrash {
     /// Makes ready a place for the file `name` of the open folder `folder` (at absolute
     /// `folderPath`): picks the trash of the folder's mount and writes the note that tells where
     /// the file came from (flushed, with its folder). Gives where the file will go and what
-    /// stands at `name` now. Fails (errno) when no trash there can be used.
-    int reserve(int folder, const std::string& folderPath, const std::string& name,
-                TrashedFile& kept) const;
+    /// stands at `name` now. Fails when no trash there can be used.
+    Result<TrashedFile> reserve(int folder, const std::string& folderPath,
+                                const std::string& name) const;
 
     /// Moves whatever stands at `name` in `folder` into the place that `reserve` made, never
     /// replacing, and flushes the trash's folder; `kept.identity` becomes the file that went.
-    int moveIn(int folder, const std::string& name, TrashedFile& kept) const;
+    std::error_code moveIn(int folder, const std::string& name, TrashedFile& kept) const;
 
     /// Takes back a place whose file is not in the trash: its note goes.
     void drop(const TrashedFile& kept) const;
 
     /// Puts a kept file back under `name` in the open folder `folder`, never replacing, if it
-    /// is still the file that went in (where its identity is known; kNotTheSameFile otherwise,
-    /// ENOENT when it is gone), and removes its note.
-    int restore(const TrashedFile& kept, int folder, const std::string& name) const;
+    /// is still the file that went in (where its identity is known; FileError::NotTheSameFile
+    /// otherwise, no_such_file_or_directory when it is gone), and removes its note.
+    std::error_code restore(const TrashedFile& kept, int folder, const std::string& name) const;
 
   private:
-    int chooseTrash(int folder, const std::string& folderPath, std::string& trash,
-                    std::string& topdir) const;
+    std::error_code chooseTrash(int folder, const std::string& folderPath, std::string& trash,
+                                std::string& topdir) const;
     std::optional<std::uint64_t> mountOfPath(std::string path) const;
     std::optional<std::string> mountTopOf(std::uint64_t mount, std::string path) const;
-    int ownFolder(const std::string& path) const;
+    std::error_code ownFolder(const std::string& path) const;
 
     PosixCalls& m_calls;
     std::string m_homeTrash;

@@ -12,7 +12,7 @@
 #include "ui/drive_combo_box.h"
 #include "ui/error_box.h"
 #include "ui/file_list_box.h"
-#include "ui/view_error.h"
+#include "ui/folder_error_text.h"
 #include "window_test_support.h"
 
 using namespace plitvane;
@@ -218,7 +218,9 @@ class FolderViewsTest : public QObject {
     void systemErrorsInTheErrorBoxWords() {
         QFETCH(int, error);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(ui::folderErrorText(error)), text);
+        QCOMPARE(QString::fromStdString(
+                     ui::folderErrorText(std::error_code(error, std::generic_category()))),
+                 text);
     }
 
     void theDestinationKeepsItsFolderWhileHidden() {

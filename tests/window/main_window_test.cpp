@@ -39,9 +39,9 @@ class SlowCalls : public PosixCalls {
 class CountingFiles : public PosixFileFunctions {
   public:
     explicit CountingFiles(int& readings) : m_readings(readings) {}
-    int readTargetFolder(TargetFolder& folder) override {
+    Result<TargetFolder> readTargetFolder() override {
         ++m_readings;
-        return PosixFileFunctions::readTargetFolder(folder);
+        return PosixFileFunctions::readTargetFolder();
     }
 
   private:
@@ -51,11 +51,9 @@ class CountingFiles : public PosixFileFunctions {
 // The system's file layer, slow to open the folders: a preview that takes its time.
 class SlowOpeningFiles : public PosixFileFunctions {
   public:
-    using PosixFileFunctions::openFolders;
-    int openFolders(const std::string& source, const std::string& target,
-                    bool& targetFailed) override {
+    FolderOpening openFolders(const std::string& source, const std::string& target) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return PosixFileFunctions::openFolders(source, target, targetFailed);
+        return PosixFileFunctions::openFolders(source, target);
     }
 };
 
@@ -322,7 +320,7 @@ class MainWindowTest : public QObject {
         const FolderPlan expected = PlanFromFolders(
             layer, folder.path(), folder.path(),
             {.listed = listed, .options = {.numbering = false, .transliteration = true}});
-        QCOMPARE(expected.error, 0);
+        QVERIFY(!expected.error);
         const auto& model = files->namesModel();
         for (int row = 0; row < model.rowCount(); ++row) {
             const QModelIndex index = model.index(row);
