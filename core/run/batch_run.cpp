@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
 #include <tuple>
 #include <unordered_map>
 
 #include "core/run/batch_texts.h"
+#include "core/run/journal_writer.h"
 #include "names/name_case.h"
 
 namespace plitvane {
@@ -60,9 +60,6 @@ bool renamesListedFileItself(Transfer how, bool ignoresCase, std::string_view fr
     return how == Transfer::Move && ignoresCase && differOnlyInCase(from, newName);
 }
 
-// Files whose before-lines go to stable storage together, ahead of their steps.
-constexpr std::size_t kJournalGroup = 4096;
-
 std::string actionsName(NameOptions options) {
     if (options.transliteration && options.numbering) {
         return "translit,numbers";
@@ -83,16 +80,7 @@ class Run {
     bool foldersRecordable();
     bool confirmed();
     bool journalStarted(ActionMode mode);
-    std::vector<FileIdentity> identifyGroup(std::size_t begin, std::size_t end) const;
-    void journalAhead(std::size_t begin, std::size_t end,
-                      const std::vector<FileIdentity>& identities);
-    void journalResult(FileResult result);
-    void journalTrashed(const TrashedFile& kept);
-    std::error_code secureJournal();
-    void writeOutJournal();
-    void journalWrote(std::error_code error);
-    void journalFailed(std::error_code error);
-    void finishJournal();
+    std::error_code journalFailed(std::error_code error);
     bool takenByAStep(std::int32_t file) const;
     bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
     bool holdingBack() const { return m_report.stopped || m_doomingError; }
@@ -135,11 +123,7 @@ class Run {
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     std::error_code m_doomingError;
     FileOutcome m_doomedAs = FileOutcome::NotAttempted;  // what the files held back become
-    std::unique_ptr<JournalSink> m_journal;
-    std::int64_t m_nextSeq = 0;        // the next step's number in the journal
-    std::int64_t m_takenSeq = 0;       // the next journalled step's number as it is taken
-    std::int64_t m_currentSeq = -1;    // the step of the file being taken, -1 for none
-    std::int64_t m_doneUnwritten = 0;  // files done since the journal last took its lines
+    std::optional<JournalWriter> m_journal;
     BatchReport m_report;
 };
 
@@ -178,7 +162,7 @@ BatchReport Run::perform() {
         carryOutPlan();
         m_report.ending = RunEnding::Completed;
         std::string completion = completionText(m_report);
-        if (m_journal != nullptr && m_report.done > 0 && !m_settings.undoHint.empty()) {
+        if (m_journal->keeps() && m_report.done > 0 && !m_settings.undoHint.empty()) {
             completion += "\r";
             completion += m_settings.undoHint;
         }
@@ -257,33 +241,26 @@ bool Run::journalStarted(ActionMode mode) {
         m_report.folderError = journal.error();
         return false;
     }
-    m_journal = std::move(*journal);
+    m_journal.emplace(std::move(*journal), m_files, m_plan, m_listed, m_transfer);
     m_report.journalId = header.id;
     return true;
 }
 
 void Run::carryOutPlan() {
+    if (!m_journal) {
+        m_journal.emplace(nullptr, m_files, m_plan, m_listed, m_transfer);
+    }
     m_placedBy.assign(m_listed.size(), kNoFile);
     m_left.assign(m_listed.size(), false);
     m_awaitsSettling.assign(m_listed.size(), false);
     const auto count = static_cast<std::int64_t>(m_listed.size());
     std::int64_t taken = 0;
     const std::vector<std::int32_t>& order = m_plan.order;
-    // The next group's files are looked at on another core while this group's steps go: only
-    // their lines must reach the journal before them, and no step of this group touches them.
-    // Once the run stops or is doomed, the rest is held back, and nothing more is written ahead.
-    std::future<std::vector<FileIdentity>> nextIdentities;
     for (std::size_t at = 0; at < order.size();) {
-        const std::size_t end = std::min(order.size(), at + kJournalGroup);
-        const bool journalled = m_journal != nullptr && !holdingBack();
-        if (journalled) {
-            journalAhead(at, end,
-                         nextIdentities.valid() ? nextIdentities.get() : identifyGroup(at, end));
-        }
-        if (journalled && end < order.size()) {
-            nextIdentities = std::async(std::launch::async, [this, end] {
-                return identifyGroup(end, std::min(m_plan.order.size(), end + kJournalGroup));
-            });
+        const std::size_t end = m_journal->groupEnd(at);
+        // Once the run stops or is doomed, the rest is held back: nothing more is written ahead.
+        if (!holdingBack()) {
+            journalFailed(m_journal->writeAhead(at, end));
         }
         for (; at < end; ++at) {
             if (!m_report.stopped && stopRequested()) {
@@ -299,16 +276,20 @@ void Run::carryOutPlan() {
             }
         }
         settleMoves();
-        writeOutJournal();
+        journalFailed(m_journal->writeOut());
     }
-    finishJournal();
+    // The last line; where it cannot be written, the journal may lack the lines of the files
+    // done since it last took any.
+    if (journalFailed(m_journal->finish(m_report.stopped))) {
+        m_report.journalMissing = m_journal->missing();
+    }
 }
 
 // Moves across file systems whose sources could not be removed after the group's flush were
 // undone by the file layer: done no more, but failed, and their names free again.
 void Run::settleMoves() {
     const std::vector<UnsettledMove> failed =
-        m_files.settleMoves([this] { return secureJournal(); });
+        m_files.settleMoves([this] { return journalFailed(m_journal->secure()); });
     for (const UnsettledMove& move : failed) {
         const auto found = std::find_if(m_unsettled.begin(), m_unsettled.end(), [&](auto done) {
             return m_listed[static_cast<std::size_t>(done.file)] == move.listed;
@@ -321,7 +302,7 @@ void Run::settleMoves() {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = kNoFile;
         m_left[static_cast<std::size_t>(file)] = false;
         --m_report.done;
-        m_currentSeq = found->seq;
+        m_journal->resumeStep(found->seq);
         FileResult result = resultOf(move.error);
         noteDoom(result);
         record(file, std::move(result));
@@ -338,7 +319,7 @@ void Run::takeFile(std::int32_t file) {
         record(file, {plannedOutcome(planned.state), {}, planned.other});
         return;
     }
-    m_currentSeq = m_journal != nullptr ? m_takenSeq++ : -1;
+    m_journal->beginStep();
     if (!heldBack(file)) {
         record(file, moveToNewName(file));
     }
@@ -351,101 +332,11 @@ bool Run::takenByAStep(std::int32_t file) const {
     return state == PlanState::Ok || state == PlanState::Exists;
 }
 
-// The files of order[begin, end) that steps take, as they stand now, in the run's order.
-std::vector<FileIdentity> Run::identifyGroup(std::size_t begin, std::size_t end) const {
-    std::vector<FileIdentity> identities;
-    std::string listed;
-    for (std::size_t at = begin; at < end; ++at) {
-        const std::int32_t file = m_plan.order[at];
-        if (!takenByAStep(file)) {
-            continue;
-        }
-        listed.assign(m_listed[static_cast<std::size_t>(file)]);
-        // One gone has no identity: its step will fail and say why.
-        identities.push_back(m_files.identify(FolderSide::Source, listed).valueOr({}));
-    }
-    return identities;
-}
-
-// What the group's steps are about to do goes to stable storage before the first of them:
-// whatever happens next, an undo finds each file under one of its two names.
-void Run::journalAhead(std::size_t begin, std::size_t end,
-                       const std::vector<FileIdentity>& identities) {
-    const JournalOp op = m_transfer == Transfer::Copy ? JournalOp::Copy : JournalOp::Move;
-    std::string& lines = m_journal->lines();
-    auto identity = identities.begin();
-    for (std::size_t at = begin; at < end; ++at) {
-        const std::int32_t file = m_plan.order[at];
-        if (!takenByAStep(file)) {
-            continue;
-        }
-        appendStepLine(lines, m_nextSeq++, op, *identity++,
-                       m_listed[static_cast<std::size_t>(file)],
-                       m_plan.newName(static_cast<std::size_t>(file)));
-        if (m_journal->full()) {
-            if (const std::error_code error = m_journal->writeOut()) {
-                journalFailed(error);
-                return;
-            }
-        }
-    }
-    secureJournal();
-}
-
-// The line after a journalled step. One that made a new file (a copy, a move that copied)
-// tells which, at once: it is what an undo may remove or move back.
-void Run::journalResult(FileResult result) {
-    // A step whose line could not be written ahead was never tried: nothing to add.
-    if (m_journal == nullptr || m_currentSeq < 0 || m_currentSeq >= m_nextSeq) {
-        return;
-    }
-    std::string& lines = m_journal->lines();
-    if (result.outcome != FileOutcome::Done) {
-        appendFailedLine(lines, m_currentSeq, result.error);
-    } else if (m_made.inode != 0) {
-        appendMadeLine(lines, m_currentSeq, m_made);
-    } else {
-        appendDoneLine(lines, m_currentSeq);
-    }
-    m_currentSeq = -1;
-    m_doneUnwritten += result.outcome == FileOutcome::Done ? 1 : 0;
-    const bool madeFile = result.outcome == FileOutcome::Done && m_made.inode != 0;
-    if (madeFile || m_journal->full()) {
-        writeOutJournal();
-    }
-}
-
-void Run::journalTrashed(const TrashedFile& kept) {
-    appendTrashedLine(m_journal->lines(), m_currentSeq, kept);
-}
-
-std::error_code Run::secureJournal() {
-    if (m_journal == nullptr) {
-        return {};
-    }
-    const std::error_code error = m_journal->secure();
-    journalWrote(error);
-    return error;
-}
-
-void Run::writeOutJournal() {
-    if (m_journal != nullptr) {
-        journalWrote(m_journal->writeOut());
-    }
-}
-
-void Run::journalWrote(std::error_code error) {
+// Without its journal a step could not be undone: the rest of the run is not tried. Gives the
+// error back.
+std::error_code Run::journalFailed(std::error_code error) {
     if (!error) {
-        m_doneUnwritten = 0;
-    } else {
-        journalFailed(error);
-    }
-}
-
-// Without its journal a step could not be undone: the rest of the run is not tried.
-void Run::journalFailed(std::error_code error) {
-    if (!error) {
-        return;
+        return error;
     }
     if (!m_report.journalError) {
         m_report.journalError = error;
@@ -454,18 +345,7 @@ void Run::journalFailed(std::error_code error) {
         m_doomingError = error;
         m_doomedAs = FileOutcome::JournalFailed;
     }
-}
-
-// The journal's last line; where it cannot be written, the journal may lack the lines of the
-// files done since it last took any.
-void Run::finishJournal() {
-    if (m_journal == nullptr) {
-        return;
-    }
-    appendEndLine(m_journal->lines(), m_report.stopped);
-    if (secureJournal()) {
-        m_report.journalMissing = m_doneUnwritten;
-    }
+    return error;
 }
 
 // After a request to stop or an error that dooms the run, a file is not tried: recorded so.
@@ -496,7 +376,7 @@ FileResult Run::moveToNewName(std::int32_t file) {
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
         m_left[at] = true;
-        m_unsettled.push_back({file, m_currentSeq});
+        m_unsettled.push_back({file, m_journal->currentStep()});
         m_awaitsSettling[at] = true;
     }
     noteDoom(result);
@@ -577,12 +457,10 @@ FileResult Run::replaceKeepingOld(const std::string& from, const std::string& ne
                    : FileResult{FileOutcome::TrashFailed, reserved.error()};
     }
     TrashedFile& kept = *reserved;
-    if (m_journal != nullptr && m_currentSeq >= 0) {
-        journalTrashed(kept);
-        if (const std::error_code error = secureJournal()) {
-            m_files.dropTrashReservation(kept);
-            return {FileOutcome::JournalFailed, error};
-        }
+    m_journal->noteTrashed(kept);
+    if (const std::error_code error = journalFailed(m_journal->secure())) {
+        m_files.dropTrashReservation(kept);
+        return {FileOutcome::JournalFailed, error};
     }
     const Transferred replaced = m_files.replace(m_transfer, from, newName, &kept);
     if (replaced.error) {
@@ -595,21 +473,19 @@ FileResult Run::replaceKeepingOld(const std::string& from, const std::string& ne
         return result;
     }
     m_made = replaced.made;
-    if (m_journal != nullptr && m_currentSeq >= 0 && replaced.trashed != kept.identity) {
+    if (replaced.trashed != kept.identity) {
         // Another file, or one changed, stood there by then: this line holds.
         kept.identity = replaced.trashed;
-        journalTrashed(kept);
+        m_journal->noteTrashed(kept);
     }
     ++m_report.trashed;
     return {FileOutcome::Done};
 }
 
 FileResult Run::replaceWithoutTrash(const std::string& from, const std::string& newName) {
-    if (m_journal != nullptr && m_currentSeq >= 0) {
-        appendNotRestorableLine(m_journal->lines(), m_currentSeq);
-        if (const std::error_code error = secureJournal()) {
-            return {FileOutcome::JournalFailed, error};
-        }
+    m_journal->noteNotRestorable();
+    if (const std::error_code error = journalFailed(m_journal->secure())) {
+        return {FileOutcome::JournalFailed, error};
     }
     FileResult result = resultOfTransfer(m_files.replace(m_transfer, from, newName));
     if (result.outcome == FileOutcome::Done) {
@@ -625,7 +501,8 @@ FileResult Run::resultOfTransfer(const Transferred& transferred) {
 }
 
 void Run::record(std::int32_t file, FileResult result) {
-    journalResult(result);
+    const bool done = result.outcome == FileOutcome::Done;
+    journalFailed(m_journal->recordResult(done, result.error, done ? m_made : FileIdentity{}));
     if (result.outcome == FileOutcome::Done) {
         ++m_report.done;
         return;
