@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/plan/collision_suffix.h"
 #include "core/plan/name_index.h"
-#include "names/name_extension.h"
+#include "core/plan/step_order.h"
 #include "names/number_prefix.h"
 
 namespace plitvane {
@@ -41,8 +42,6 @@ class Planner {
     void settleLaterClaimers();
     void settleFirstClaimers();
     void settleChainFrom(std::int32_t file);
-    void orderSteps();
-    std::int32_t dependencyOf(std::int32_t file) const;
 
     bool active(std::int32_t file) const { return !m_settled[at(file)]; }
     bool firstClaimer(std::int32_t file) const { return m_firstClaimer[at(file)]; }
@@ -92,7 +91,7 @@ RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) 
     }
     settleLaterClaimers();
     settleFirstClaimers();
-    orderSteps();
+    m_plan.order = orderSteps(m_plan.files, m_movesInPlace);
     return std::move(m_plan);
 }
 
@@ -169,28 +168,22 @@ void Planner::indexClaims() {
 // and in the plan.
 void Planner::giveSuffixes() {
     const auto keyAt = [this](std::int32_t file) { return newKey(file); };
+    const auto isFree = [&](std::string_view key) {
+        return !taken(key) && m_claims.find(key, keyAt) == NameIndex::kAbsent;
+    };
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
         if (!active(i) || firstClaimer(i)) {
             continue;
         }
         PlannedFile& file = fileAt(i);
-        const std::string base(NameBase(newName(i)));
-        const std::string extension(NameExtension(newName(i)));
-        for (int k = 2;; ++k) {
-            std::string candidate = base + "-" + std::to_string(k) + extension;
-            std::string folded;
-            const std::string_view key = m_comparison.key(candidate, folded);
-            if (!taken(key) && m_claims.find(key, keyAt) == NameIndex::kAbsent) {
-                setNewName(i, candidate);
-                if (m_comparison.ignoresCase()) {
-                    m_foldedNew[at(i)] = std::move(folded);
-                }
-                m_claims.insert(newKey(i), i, keyAt);
-                m_firstClaimer[at(i)] = true;
-                file.claimant = i;
-                break;
-            }
+        SuffixedName suffixed = firstFreeSuffixed(newName(i), m_comparison, isFree);
+        setNewName(i, suffixed.name);
+        if (m_comparison.ignoresCase()) {
+            m_foldedNew[at(i)] = std::move(suffixed.key);
         }
+        m_claims.insert(newKey(i), i, keyAt);
+        m_firstClaimer[at(i)] = true;
+        file.claimant = i;
         if (newName(i).size() > m_target.traits().nameMax) {
             file.state = PlanState::TooLong;
             file.claimant = kNoFile;
@@ -306,29 +299,6 @@ void Planner::settleChainFrom(std::int32_t start) {
         }
         m_settled[at(file)] = true;
         m_onPath[at(file)] = false;
-    }
-}
-
-// The listed file that must take its turn before this one, if any.
-std::int32_t Planner::dependencyOf(std::int32_t file) const {
-    const PlannedFile& planned = m_plan.files[at(file)];
-    const bool moves = planned.state == PlanState::Ok || planned.state == PlanState::Exists;
-    return moves && m_movesInPlace ? planned.other : kNoFile;
-}
-
-// List order, except that a file whose new name another listed file leaves goes after it.
-void Planner::orderSteps() {
-    std::vector<bool> taken(count(), false);
-    m_plan.order.reserve(count());
-    std::vector<std::int32_t> path;
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
-        path.clear();
-        for (std::int32_t file = i; file != kNoFile && !taken[at(file)];
-             file = dependencyOf(file)) {
-            path.push_back(file);
-            taken[at(file)] = true;
-        }
-        m_plan.order.insert(m_plan.order.end(), path.rbegin(), path.rend());
     }
 }
 
