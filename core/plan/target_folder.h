@@ -35,11 +35,14 @@ class NameComparison {
     bool m_ignoresCase = false;
 };
 
+/// The longest name that most file systems take, in bytes: where one does not tell.
+inline constexpr std::size_t kUsualNameMax = 255;
+
 /// What a target folder's file system allows, and where the folder is.
 struct TargetTraits {
     NameComparison comparison;
-    std::size_t nameMax = 255;    // the longest name in bytes
-    bool isSourceFolder = false;  // the run's source folder itself
+    std::size_t nameMax = kUsualNameMax;  // the longest name in bytes
+    bool isSourceFolder = false;          // the run's source folder itself
 };
 
 /// A run's target folder as it stood when the run was planned: every entry's name (hidden ones

@@ -22,11 +22,9 @@ constexpr long kNtfs3Magic = 0x7366746e;
 // The inode flag of an ext4 or f2fs folder that folds case (older headers lack it).
 constexpr unsigned kCaseFoldFlag = 0x40000000;
 
-constexpr std::size_t kDefaultNameMax = 255;
-
 std::size_t nameMaxOf(int folderFd) {
     const long max = fpathconf(folderFd, _PC_NAME_MAX);
-    return max > 0 ? static_cast<std::size_t>(max) : kDefaultNameMax;
+    return max > 0 ? static_cast<std::size_t>(max) : kUsualNameMax;
 }
 
 bool sameFolder(int a, int b) {
@@ -34,19 +32,6 @@ bool sameFolder(int a, int b) {
     struct stat second;
     return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
-}
-
-// A link counts as what it points to; a dangling link is an entry all the same.
-EntryKind kindOf(int folderFd, const dirent& entry) {
-    if (entry.d_type == DT_DIR) {
-        return EntryKind::Folder;
-    }
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
-        return EntryKind::File;
-    }
-    struct stat st;
-    return fstatat(folderFd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode) ? EntryKind::Folder
-                                                                               : EntryKind::File;
 }
 
 }  // namespace
@@ -73,7 +58,9 @@ TargetTraits folderTraits(int folderFd, int sourceFd) {
 Result<TargetFolder> readFolderEntries(int folderFd, int sourceFd) {
     TargetFolder folder(folderTraits(folderFd, sourceFd));
     const std::error_code error = readDirectory(folderFd, [&folder](int fd, const dirent& entry) {
-        folder.add(entry.d_name, kindOf(fd, entry));
+        // A link counts as what it points to; a dangling link is an entry all the same.
+        folder.add(entry.d_name,
+                   entryType(fd, entry) == DT_DIR ? EntryKind::Folder : EntryKind::File);
     });
     if (error) {
         return error;

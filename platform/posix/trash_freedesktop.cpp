@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/errors.h"
+#include "core/plan/target_folder.h"
 #include "platform/posix/plain_io_posix.h"
 #include "platform/posix/user_folders_posix.h"
 
@@ -16,7 +17,6 @@ namespace plitvane {
 namespace {
 
 constexpr std::string_view kInfoSuffix = ".trashinfo";
-constexpr std::size_t kNameMax = 255;
 
 // A path as a URL path: every byte but the unreserved ones and "/" as %HH.
 std::string percentEncoded(std::string_view path) {
@@ -51,7 +51,7 @@ std::string localTimeNow() {
 // that its info file's name still fits, cut at a character's start.
 std::string trashName(const std::string& name, int attempt) {
     const std::string suffix = attempt == 0 ? std::string() : "." + std::to_string(attempt + 1);
-    std::size_t keep = std::min(name.size(), kNameMax - kInfoSuffix.size() - suffix.size());
+    std::size_t keep = std::min(name.size(), kUsualNameMax - kInfoSuffix.size() - suffix.size());
     while (keep > 0 && keep < name.size() &&
            (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
         --keep;
