@@ -2,11 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <optional>
 #include <string>
 
 #include "core/file_functions.h"
+#include "platform/posix/file_copier_posix.h"
 #include "platform/posix/posix_calls.h"
+#include "platform/posix/temporary_names_posix.h"
 #include "platform/posix/trash_freedesktop.h"
 
 namespace plitvane {
@@ -25,7 +26,7 @@ class PosixFileFunctions : public FileFunctions {
     using FileFunctions::replace;
     FolderOpening openFolders(const std::string& sourceFolder,
                               const std::string& targetFolder) override;
-    void watchStop(const std::atomic<bool>* stop) override { m_stop = stop; }
+    void watchStop(const std::atomic<bool>* stop) override { m_copier.watchStop(stop); }
     int removeStaleTemporaries(const std::vector<std::string>& names) override;
     Result<TargetFolder> readTargetFolder() override;
     TargetTraits targetTraits() override;
@@ -46,10 +47,6 @@ class PosixFileFunctions : public FileFunctions {
     std::error_code sameContent(const std::string& inSource, const std::string& inTarget) override;
 
   private:
-    // A complete copy not yet under its name: an unnamed file, or a hidden temporary where
-    // the file system has no unnamed files.
-    struct PendingCopy;
-
     Transferred moveWithoutReplacing(const std::string& listed, const std::string& newName);
     Transferred moveAcrossFileSystems(const std::string& listed, const std::string& newName);
     Transferred moveLinkAcrossFileSystems(const std::string& listed, const std::string& newName,
@@ -66,36 +63,17 @@ class PosixFileFunctions : public FileFunctions {
     std::error_code replaceByCopy(Transfer how, const std::string& listed,
                                   const std::string& newName);
     Transferred copyToNewName(const std::string& listed, const std::string& newName);
-    std::error_code writeCopy(const std::string& listed, PendingCopy& copy, bool flush);
-    std::error_code nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
-    std::error_code copyContent(int in, int out, const struct stat& source);
-    std::error_code copyRange(int in, int out, off_t begin, off_t end);
-    std::error_code copyByReading(int in, int out, off_t length);
-    std::error_code copyMetadata(int in, int out, const struct stat& source);
-    std::error_code copyExtendedAttributes(int in, int out);
-    std::error_code linkUnnamed(int fd, const std::string& name);
-    bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
-    std::string nextTemporaryName(std::string_view suffix);
-    template <typename Attempt>
-    std::error_code withFreeTemporaryName(std::string& name, Attempt attempt,
-                                          std::string_view suffix);
     void closeFolders();
 
     int folderOf(FolderSide side) const { return side == FolderSide::Source ? m_source : m_target; }
 
     PosixCalls m_ownCalls;
     PosixCalls& m_calls;
-    const std::atomic<bool>* m_stop = nullptr;
-    std::optional<mode_t> m_umask;
-    // What the target folder has shown so far, so that calls known to fail are not repeated.
-    bool m_cloneFails = false;      // FICLONE is not served between these folders
-    bool m_emptyPathFails = false;  // linkat(AT_EMPTY_PATH) is not permitted to this process
-    bool m_renamesWork = false;     // both folders are on one mount: a rename joins them
-    uid_t m_newOwner = 0;           // who owns a file newly made in the target
-    gid_t m_newGroup = 0;
+    TemporaryNames m_names;
+    FileCopier m_copier;
+    bool m_renamesWork = false;  // both folders are on one mount: a rename joins them
     int m_source = -1;
     int m_target = -1;
-    unsigned m_temporaryCount = 0;
     std::vector<UnsettledMove> m_unsettled;  // moves whose sources wait for the next flush
     std::uint64_t m_unsettledBytes = 0;
     FreedesktopTrash m_trash;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "core/file_identity.h"
+#include "platform/posix/posix_calls.h"
+#include "platform/posix/temporary_names_posix.h"
+
+namespace plitvane {
+
+/// A complete copy not yet under its name: an unnamed file, or a hidden temporary where the
+/// file system has no unnamed files. What is not named when it goes is removed.
+struct PendingCopy {
+    PendingCopy(PosixCalls& calls, int folder) : m_calls(calls), m_folder(folder) {}
+    ~PendingCopy();
+    PendingCopy(const PendingCopy&) = delete;
+    PendingCopy& operator=(const PendingCopy&) = delete;
+
+    /// Closes the file now: a failing close can mean lost data.
+    std::error_code close();
+
+    int fd = -1;
+    std::string temporaryName;  // empty for an unnamed file
+    bool named = false;         // the copy stands under its new name; nothing to clean up
+    FileIdentity source;        // the listed file as it was read
+    FileIdentity made;          // the copy, once complete
+
+  private:
+    PosixCalls& m_calls;
+    int m_folder;
+};
+
+/// Copies a file of the source folder into the target folder as cp -a does: its data (blocks
+/// shared where the file system can, holes kept), its extended attributes, owner, permission
+/// bits and times. The copy takes a name only when it is complete, and never replaces one.
+class FileCopier {
+  public:
+    /// Every system call goes through `calls`; temporary names come from `names`. Both must
+    /// outlive this object.
+    FileCopier(PosixCalls& calls, TemporaryNames& names);
+
+    /// Copies go from `source` to `target` from now on; what the earlier folders showed is
+    /// forgotten. `targetStat` describes the target folder.
+    void useFolders(int source, int target, const struct stat& targetStat);
+    void watchStop(const std::atomic<bool>* stop) { m_stop = stop; }
+
+    /// The listed file's content and metadata into a new file that no name shows yet; flushed
+    /// when asked (a replace, which removes the old file at once). ChangedWhileCopied where
+    /// the source changed meanwhile.
+    std::error_code write(const std::string& listed, PendingCopy& copy, bool flush);
+    /// Gives the finished copy the name `newName`, never replacing what stands there.
+    std::error_code nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
+    /// Gives an unnamed copy a hidden temporary name: only a name can be renamed over another.
+    std::error_code nameTemporarily(PendingCopy& copy);
+
+  private:
+    std::error_code openCopy(PendingCopy& copy, mode_t mode);
+    std::error_code linkUnnamed(int fd, const std::string& name);
+    std::error_code copyContent(int in, int out, const struct stat& source);
+    std::error_code copyRange(int in, int out, off_t begin, off_t end);
+    std::error_code copyByReading(int in, int out, off_t length);
+    std::error_code copyMetadata(int in, int out, const struct stat& source);
+    std::error_code copyExtendedAttributes(int in, int out);
+    bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
+
+    PosixCalls& m_calls;
+    TemporaryNames& m_names;
+    const std::atomic<bool>* m_stop = nullptr;
+    std::optional<mode_t> m_umask;
+    int m_source = -1;
+    int m_target = -1;
+    // What the target folder has shown so far, so that calls known to fail are not repeated.
+    bool m_cloneFails = false;      // FICLONE is not served between these folders
+    bool m_emptyPathFails = false;  // linkat(AT_EMPTY_PATH) is not permitted to this process
+    uid_t m_newOwner = 0;           // who owns a file newly made in the target
+    gid_t m_newGroup = 0;
+};
+
+}  // namespace plitvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/posix/posix_calls.h"
+
+namespace plitvane {
+
+/// The hidden names under which this process keeps files that are not ready to be seen
+/// (".plitvane-PID-N.tmp"): no file list shows them, and the process id tells a later run
+/// whether their maker is gone.
+class TemporaryNames {
+  public:
+    explicit TemporaryNames(PosixCalls& calls) : m_calls(calls) {}
+
+    /// A name that this process has not given before.
+    std::string next();
+
+    /// Tries `attempt` (giving an error code) with fresh names while the name it got was
+    /// taken; `name` is the last one tried.
+    template <typename Attempt>
+    std::error_code withFreeName(std::string& name, Attempt attempt) {
+        constexpr int kAttempts = 100;
+        std::error_code error = make_error_code(std::errc::file_exists);
+        for (int tried = 0; tried < kAttempts && error == std::errc::file_exists; ++tried) {
+            name = next();
+            error = attempt(name);
+        }
+        return error;
+    }
+
+    /// The process that made the temporary name `name`, or 0 where it is no such name.
+    static pid_t ownerOf(std::string_view name);
+
+  private:
+    PosixCalls& m_calls;
+    unsigned m_count = 0;
+};
+
+}  // namespace plitvane
