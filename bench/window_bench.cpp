@@ -62,7 +62,7 @@ double windowRun(const std::string& folder) {
     });
     QEventLoop loop;
     QObject::connect(&window, &ui::MainWindow::runFinished, &loop, &QEventLoop::quit);
-    window.StartButtonClick();
+    window.onStartClicked();
     loop.exec();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

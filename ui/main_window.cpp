@@ -3,24 +3,18 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-#include "core/run/batch_run.h"
 #include "core/run/batch_texts.h"
-#include "core/undo/undo_texts.h"
 #include "platform/system.h"
 #include "ui/aligned_layout.h"
 #include "ui/clickable_label.h"
@@ -31,10 +25,8 @@
 #include "ui/file_list_box.h"
 #include "ui/footer_settings.h"
 #include "ui/message_dialog.h"
-#include "ui/preview_texts.h"
+#include "ui/preview_controller.h"
 #include "ui/splitter_bar.h"
-#include "ui/threaded_window_port.h"
-#include "ui/tool_tip_timing.h"
 #include "ui/url_opener.h"
 
 namespace plitvane::ui {
@@ -42,18 +34,6 @@ namespace plitvane::ui {
 namespace {
 
 constexpr int kWindowFontPixels = 11;
-constexpr int kTitleFontPixels = 24;
-constexpr int kHeadingFontPixels = 19;
-const QColor kGray(128, 128, 128);
-const QColor kLinkBlue(0, 0, 255);
-
-// The fonts of the design where they exist, else the nearest sans-serif fonts with Cyrillic.
-QFont fontOf(const char* designFamily, int pixels) {
-    QFont font;
-    font.setFamilies({designFamily, "Liberation Sans", "DejaVu Sans", "sans-serif"});
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // The keyboard order of the method group's arrow keys, which is not the order on screen.
 constexpr const char* kMethodArrowOrder[] = {"RenamingRadioButton", "CopyRadioButton",
@@ -78,39 +58,30 @@ std::vector<std::pair<QString, QString>> filterEntries(const QString& filter) {
 }
 
 constexpr int kStartButtonRepaintMs = 15;
-// The least that a list or tree keeps when the window is made small: a few rows of a name.
-constexpr int kListMinimumWidth = 60;
-constexpr int kListMinimumHeight = 48;
 constexpr int kFilterMinimumCharacters = 8;
 constexpr int kLinkGap = 8;
-constexpr int kToolTipDelayMs = 500;
-constexpr int kToolTipShowMs = 2500;
-
-// The text height that the design's window font has on this screen: 13 pixels at 96 dots per
-// inch, in proportion elsewhere. A stand-in font's own height says nothing about the screen, and
-// scaling by it would shrink the design for a font that is merely drawn a little smaller.
-int designTextHeightOnScreen(const QScreen* screen) {
-    const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
-    return qRound(kDesignTextHeight * dpi / 96.0);
-}
 
 }  // namespace
 
 MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer,
                        JournalStore* journals)
     : m_opener(opener),
-      m_fileLayer(std::move(fileLayer)),
-      m_journals(journals),
       m_collation(NameCollation::environmentLocale()),
+      m_builder(designScaleOn(screen()), designFont("MS Sans Serif", kWindowFontPixels),
+                m_collation),
       m_startFolder(startFolder) {
     setObjectName("MForm");
     setWindowTitle(kWindowTitle);
-    setFont(fontOf("MS Sans Serif", kWindowFontPixels));
-    m_scale = designTextHeightOnScreen(screen()) / static_cast<double>(kDesignTextHeight);
-
+    setFont(designFont("MS Sans Serif", kWindowFontPixels));
+    if (!fileLayer) {
+        fileLayer = [] { return plitvane::makeFileLayer(); };
+    }
+    m_runs = std::make_unique<RunController>(*this, fileLayer, journals);
     createContentArea();
-    createControls();
+    m_form = m_builder.build(m_content, mainFormDescription());
     bindControls();
+    m_preview = std::make_unique<PreviewController>(*this, *m_fileList, fileLayer,
+                                                    [this] { return runGoing(); });
     placeMailLink();
     setUpViews(startFolder);
     setUpMethodGroup();
@@ -121,26 +92,17 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
 }
 
 MainWindow::~MainWindow() {
-    if (m_previewThread.joinable()) {
-        m_previewThread.join();  // a plan takes a moment; its result is then dropped
-    }
+    m_preview.reset();  // a plan takes a moment; its result is then dropped
     // A run or an undo still going is asked to stop, and a run's last calls to the window are
-    // served.
-    if (runGoing()) {
-        m_stopRequested = true;
-        if (m_work == Work::Run) {
-            m_runPort->release();
-        }
-        while (runGoing()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-    }
+    // served while its controls stand; the window does nothing more at its end.
+    disconnect(m_runs.get(), nullptr, this, nullptr);
+    m_runs.reset();
 }
 
 // The design size where the screen's free area holds it with the window's frame, else the free
 // area less the frame; never below the size at which the controls stop overlapping.
 QSize MainWindow::openingSize() const {
-    const QSize design(scaled(kDesignClientWidth), scaled(kDesignClientHeight));
+    const QSize design(m_builder.scaled(kDesignClientWidth), m_builder.scaled(kDesignClientHeight));
     if (screen() == nullptr) {
         return design;
     }
@@ -169,16 +131,6 @@ void MainWindow::bindControls() {
     m_promoLabel = control<ClickableLabel>("Label12");
 }
 
-AlignedLayout* MainWindow::layoutOf(QWidget* container) const {
-    const auto found = std::find_if(m_layouts.begin(), m_layouts.end(),
-                                    [&](const auto& entry) { return entry.first == container; });
-    return found->second;
-}
-
-int MainWindow::scaled(int designPixels) const {
-    return qRound(designPixels * m_scale);
-}
-
 // The controls stand on a content area that never gets smaller than they need: on a screen too
 // small for it (800 x 600 at 1.5x), the window shows what fits and scrolls to the rest.
 void MainWindow::createContentArea() {
@@ -195,130 +147,14 @@ void MainWindow::createContentArea() {
     frame->addWidget(scroller);
 }
 
-void MainWindow::createControls() {
-    m_controls[""] = m_content;
-    m_layouts.emplace_back(m_content, new AlignedLayout(m_content, 0));
-    for (const ControlDescription& description : mainFormDescription()) {
-        QWidget* container = m_controls.at(description.container);
-        QWidget* widget = createControl(description, container);
-        widget->setObjectName(description.name);
-        m_controls[description.name] = widget;
-        if (description.kind == ControlKind::Panel) {
-            m_layouts.emplace_back(widget,
-                                   new AlignedLayout(widget, scaled(description.borderWidth)));
-        }
-        const bool vertical =
-            description.placement == Placement::Top || description.placement == Placement::Bottom;
-        QRect fixed(scaled(description.x), scaled(description.y), scaled(description.width),
-                    scaled(description.height));
-        if (description.sizedToText) {
-            fixed.setSize(widget->sizeHint());
-        }
-        layoutOf(container)->addControl(
-            widget, description.placement,
-            vertical ? scaled(description.height) : scaled(description.width), fixed);
-        if (!description.visible) {
-            widget->setVisible(false);
-            widget->setEnabled(false);
-        }
-    }
-}
-
-QWidget* MainWindow::createControl(const ControlDescription& description, QWidget* container) {
-    const QString text = QString::fromUtf8(description.text);
-    QWidget* widget = nullptr;
-    switch (description.kind) {
-        case ControlKind::Panel:
-            widget = new QWidget(container);
-            break;
-        case ControlKind::Label: {
-            auto* label = new ClickableLabel(text, container);
-            label->setWordWrap(description.wordWrap);
-            const bool heading = description.style == TextStyle::Heading;
-            label->setAlignment(heading ? Qt::AlignLeft | Qt::AlignVCenter
-                                        : Qt::AlignLeft | Qt::AlignTop);
-            widget = label;
-            break;
-        }
-        case ControlKind::Splitter: {
-            // It resizes the control that touches it on its left.
-            AlignedLayout* layout = layoutOf(container);
-            widget = new SplitterBar(container, layout->lastChild(Placement::Left), layout);
-            break;
-        }
-        case ControlKind::PushButton:
-            widget = new QPushButton(text, container);
-            break;
-        case ControlKind::CheckBox: {
-            auto* box = new QCheckBox(text, container);
-            box->setChecked(description.checked);
-            widget = box;
-            break;
-        }
-        case ControlKind::RadioButton: {
-            auto* button = new QRadioButton(text, container);
-            button->setChecked(description.checked);
-            widget = button;
-            break;
-        }
-        case ControlKind::DriveSelector:
-            widget = new DriveComboBox(container);
-            break;
-        case ControlKind::FilterSelector:
-            widget = new QComboBox(container);
-            break;
-        case ControlKind::DirectoryTree:
-            widget = new DirectoryListBox(container, m_collation);
-            widget->setMinimumSize(scaled(kListMinimumWidth), scaled(kListMinimumHeight));
-            break;
-        case ControlKind::FileList:
-            widget = new FileListBox(container, m_collation);
-            widget->setMinimumSize(scaled(kListMinimumWidth), scaled(kListMinimumHeight));
-            break;
-    }
-    applyTextStyle(widget, description.style);
-    if (*description.toolTip != '\0') {
-        widget->setToolTip(QString::fromUtf8(description.toolTip));
-        new ToolTipTiming(widget, kToolTipDelayMs, kToolTipShowMs);
-    }
-    return widget;
-}
-
 // The mail link stands 64 design pixels right of the web link, or just right of the web link's
 // text where that is wider, so that the two links never overlap.
 void MainWindow::placeMailLink() {
-    AlignedLayout* links = layoutOf(m_siteLink->parentWidget());
+    AlignedLayout* links = m_form.layoutOf(m_siteLink->parentWidget());
     const QRect site = links->fixedGeometry(m_siteLink);
     QRect mail = links->fixedGeometry(m_mailLink);
-    mail.moveLeft(std::max(mail.left(), site.right() + 1 + scaled(kLinkGap)));
+    mail.moveLeft(std::max(mail.left(), site.right() + 1 + m_builder.scaled(kLinkGap)));
     links->setFixedGeometry(m_mailLink, mail);
-}
-
-void MainWindow::applyTextStyle(QWidget* widget, TextStyle style) const {
-    QPalette palette = widget->palette();
-    QFont font = this->font();
-    switch (style) {
-        case TextStyle::Window:
-            return;
-        case TextStyle::Title:
-            font = fontOf("Arial", scaled(kTitleFontPixels));
-            break;
-        case TextStyle::Heading:
-            font = fontOf("Arial", scaled(kHeadingFontPixels));
-            palette.setColor(QPalette::WindowText, kGray);
-            palette.setColor(QPalette::ButtonText, kGray);
-            break;
-        case TextStyle::Caption:
-            palette.setColor(QPalette::WindowText, kGray);
-            break;
-        case TextStyle::Link:
-            font.setUnderline(true);
-            palette.setColor(QPalette::WindowText, kLinkBlue);
-            widget->setCursor(Qt::PointingHandCursor);
-            break;
-    }
-    widget->setFont(font);
-    widget->setPalette(palette);
 }
 
 void MainWindow::setUpViews(const std::string& startFolder) {
@@ -390,21 +226,24 @@ void MainWindow::setUpTabOrder() {
 }
 
 void MainWindow::connectHandlers() {
-    connect(m_startButton, &QPushButton::clicked, this, &MainWindow::StartButtonClick);
+    connect(m_startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
     connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
-            &MainWindow::undoLastRun);
-    connect(m_whereBox, &QCheckBox::clicked, this, &MainWindow::WhereCheckBoxClick);
-    connect(m_splitter, &SplitterBar::moved, this, &MainWindow::Splitter1Moved);
-    connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::Label8Click);
-    connect(m_mailLink, &ClickableLabel::clicked, this, &MainWindow::Label10Click);
-    connect(m_promoLabel, &ClickableLabel::clicked, this, &MainWindow::Label12Click);
+            &MainWindow::onUndoPressed);
+    connect(m_whereBox, &QCheckBox::clicked, this, &MainWindow::onWhereClicked);
+    connect(m_splitter, &SplitterBar::moved, this, &MainWindow::onSplitterMoved);
+    connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::onSiteLinkClicked);
+    connect(m_mailLink, &ClickableLabel::clicked, this, &MainWindow::onMailLinkClicked);
+    connect(m_promoLabel, &ClickableLabel::clicked, this, &MainWindow::onServiceLinkClicked);
+    connect(m_runs.get(), &RunController::started, this, &MainWindow::onWorkStarted);
+    connect(m_runs.get(), &RunController::finished, this, &MainWindow::onWorkFinished);
     // The preview follows every change of what a run would do.
+    PreviewController* preview = m_preview.get();
     for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
              m_renamingButton, m_copyButton, m_translitBox, m_numbersBox, m_whereBox}) {
-        connect(choice, &QAbstractButton::toggled, this, &MainWindow::schedulePreview);
+        connect(choice, &QAbstractButton::toggled, preview, &PreviewController::schedule);
     }
-    connect(m_fileList, &FileListBox::changed, this, &MainWindow::schedulePreview);
-    connect(m_whereTree, &DirectoryListBox::folderChanged, this, &MainWindow::schedulePreview);
+    connect(m_fileList, &FileListBox::changed, preview, &PreviewController::schedule);
+    connect(m_whereTree, &DirectoryListBox::folderChanged, preview, &PreviewController::schedule);
 }
 
 // ---- Handlers ----
@@ -418,170 +257,26 @@ void MainWindow::openAddress(const char* address) {
     }
 }
 
-void MainWindow::StartButtonClick() {
-    if (runGoing()) {
-        return;
-    }
-    m_stopRequested = false;
+void MainWindow::onStartClicked() {
+    m_runs->startRun();
+}
+
+void MainWindow::onUndoPressed() {
+    m_runs->undoLastRun();
+}
+
+void MainWindow::onWorkStarted() {
     m_closeAfterRun = false;
-    m_work = Work::Run;
-    m_runPort = std::make_shared<ThreadedWindowPort>(*this, *this);
     setControlsTakeInput(false);
-    m_runThread = std::thread([this, files = makeFileLayer()] {
-        const BatchReport report = BatchRun(*m_runPort, *files,
-                                            {.collisions = CollisionRule::Report,
-                                             .sourceEntries = nullptr,
-                                             .journals = m_journals,
-                                             .undoHint = kWindowUndoHint,
-                                             .stop = &m_stopRequested});
-        QMetaObject::invokeMethod(
-            this, [this, id = report.journalId, done = report.done] { runEnded(id, done); },
-            Qt::QueuedConnection);
-    });
 }
 
-std::unique_ptr<FileFunctions> MainWindow::makeFileLayer() const {
-    return m_fileLayer ? m_fileLayer() : plitvane::makeFileLayer();
-}
-
-// On the window's thread, after every call of the run has been served.
-void MainWindow::runEnded(std::string journalId, std::int64_t done) {
-    m_runThread.join();
-    m_work = Work::None;
-    m_runPort->showLatestCaption();
-    m_runPort.reset();
-    if (!journalId.empty()) {
-        // The run that went last is the one to undo; one that did nothing leaves nothing to undo.
-        m_lastRunId = done > 0 ? std::move(journalId) : std::string();
-        m_lastRunDone = done;
-    }
+// On the window's thread, after every call of the run or the undo has been served.
+void MainWindow::onWorkFinished() {
     setControlsTakeInput(true);
-    schedulePreview();
+    m_preview->schedule();
     emit runFinished();
     if (m_closeAfterRun) {
         close();
-    }
-}
-
-void MainWindow::undoLastRun() {
-    if (runGoing() || m_journals == nullptr || m_lastRunId.empty()) {
-        return;
-    }
-    if (ShowMessageDialog(undoQuestion(m_lastRunDone), DialogKind::Confirmation,
-                          {DialogButton::Yes, DialogButton::No}) != DialogAnswer::Yes) {
-        return;
-    }
-    setControlsTakeInput(false);
-    m_startButton->setEnabled(false);
-    m_stopRequested = false;
-    m_work = Work::Undo;
-    m_runThread = std::thread([this, id = m_lastRunId, files = makeFileLayer()] {
-        UndoReport report;
-        std::string unavailable = m_journals->folder();
-        // The journal is held from before it is read to the undo's last mark.
-        const Result<std::unique_ptr<JournalSink>> held = m_journals->reopen(id);
-        Result<Journal> journal = held ? m_journals->read(id) : Result<Journal>(held.error());
-        std::error_code error = journal.error();
-        if (journal) {
-            const UndoPlan plan = PlanUndo(std::move(*journal), *files);
-            error = plan.error;
-            unavailable = plan.unavailableFolder;
-            if (!error) {
-                report = CarryOutUndo(plan, *files, held->get(), &m_stopRequested);
-            }
-        }
-        if (error) {
-            report.failures.push_back({unavailable, {}, UndoAction::MoveBack, error});
-        }
-        QMetaObject::invokeMethod(
-            this, [this, report = std::move(report)] { undoEnded(report); }, Qt::QueuedConnection);
-    });
-}
-
-void MainWindow::undoEnded(const UndoReport& report) {
-    m_runThread.join();
-    m_work = Work::None;
-    if (report.failures.empty()) {
-        m_lastRunId.clear();  // all of it is back: nothing is left to undo
-    }
-    ShowMessageDialog(undoCompletionText(report), DialogKind::Information, kOkButtons);
-    RefreshFileList();
-    m_startButton->setEnabled(true);
-    setControlsTakeInput(true);
-    schedulePreview();
-    emit runFinished();
-}
-
-// ---- The preview ----
-
-// Every change of the choices, the destination or the list asks for a new preview; changes
-// within one pass of the event loop make one.
-void MainWindow::schedulePreview() {
-    if (m_previewQueued) {
-        return;
-    }
-    m_previewQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_previewQueued = false;
-        refreshPreview();
-    });
-}
-
-void MainWindow::refreshPreview() {
-    if (runGoing()) {
-        return;  // the list is read again at the run's end, which asks anew
-    }
-    ++m_previewGeneration;
-    if (missingChoice(GetActionMode(),
-                      {.numbering = GetNumbersOption(), .transliteration = GetTranslitOption()})) {
-        m_fileList->showPreview(nullptr, {});  // the plain list
-        return;
-    }
-    if (m_previewBusy) {
-        m_previewAgain = true;
-        return;
-    }
-    startPreview();
-}
-
-// The plan of the run that the start button would make now, from the same code as the run.
-void MainWindow::startPreview() {
-    m_previewBusy = true;
-    m_previewAgain = false;
-    if (m_previewThread.joinable()) {
-        m_previewThread.join();
-    }
-    m_previewThread =
-        std::thread([this, files = makeFileLayer(), names = m_fileList->sharedNames(),
-                     others = m_fileList->others(), source = GetSourceDir(),
-                     target = GetWhereOption() ? GetWhereDir() : GetSourceDir(),
-                     options = NameOptions{.numbering = GetNumbersOption(),
-                                           .transliteration = GetTranslitOption()},
-                     transfer = transferFor(GetActionMode()), generation = m_previewGeneration]() {
-            const std::vector<std::string_view> listed(names->begin(), names->end());
-            // The list's own reading of the folder serves a plan whose target is that folder.
-            FolderPlan result = PlanFromFolders(
-                *files, source, target,
-                {.listed = listed, .options = options, .transfer = transfer}, others.get());
-            std::shared_ptr<const RunPlan> plan;
-            if (!result.error) {
-                plan = std::make_shared<const RunPlan>(std::move(result.plan));
-            }
-            QMetaObject::invokeMethod(
-                this, [this, generation, plan] { previewReady(generation, plan); },
-                Qt::QueuedConnection);
-        });
-}
-
-void MainWindow::previewReady(std::uint64_t generation, std::shared_ptr<const RunPlan> plan) {
-    m_previewThread.join();
-    m_previewBusy = false;
-    if (generation == m_previewGeneration && !runGoing()) {
-        const QString counts = plan != nullptr ? previewCounts(*plan, GetActionMode()) : QString();
-        m_fileList->showPreview(std::move(plan), counts);
-    }
-    if (m_previewAgain) {
-        startPreview();
     }
 }
 
@@ -598,17 +293,11 @@ void MainWindow::setControlsTakeInput(bool take) {
 
 // The run waits while the question is open; a yes stops it after its current file.
 bool MainWindow::askToStop() {
-    m_runPort->hold();
-    MessageDialog question(this, std::string(kStopQuestionText), DialogKind::Confirmation,
-                           {DialogButton::Yes, DialogButton::No});
-    const bool stop = question.ask() == DialogAnswer::Yes;
-    if (stop) {
-        m_stopRequested = true;
-    }
-    if (m_runPort) {
-        m_runPort->release();  // the run may have ended while the question was open
-    }
-    return stop;
+    return m_runs->askToStop([this] {
+        MessageDialog question(this, std::string(kStopQuestionText), DialogKind::Confirmation,
+                               {DialogButton::Yes, DialogButton::No});
+        return question.ask() == DialogAnswer::Yes;
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -617,7 +306,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    if (m_work == Work::Undo) {
+    if (!m_runs->running()) {
         return;  // an undo goes to its end
     }
     if (!m_closeAfterRun && askToStop()) {
@@ -627,15 +316,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && runGoing()) {
-        if (m_work == Work::Run) {
-            askToStop();
-        }
+        askToStop();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void MainWindow::WhereCheckBoxClick() {
+void MainWindow::onWhereClicked() {
     const bool on = m_whereBox->isChecked();
     auto* tree = m_whereTree;
     if (on && tree->currentFolder().empty()) {
@@ -648,43 +335,36 @@ void MainWindow::WhereCheckBoxClick() {
         view->setVisible(on);
         view->setEnabled(on);
     }
-    layOutAll();
+    m_form.layOutAll();
 }
 
-void MainWindow::FormResize() {
-    layOutAll();
+void MainWindow::onResized() {
+    m_form.layOutAll();
     QRect geometry = m_filter->geometry();
     geometry.setWidth(m_fileList->width());
-    layoutOf(m_filter->parentWidget())->setFixedGeometry(m_filter, geometry);
+    m_form.layoutOf(m_filter->parentWidget())->setFixedGeometry(m_filter, geometry);
     m_filter->setGeometry(geometry);
 }
 
-void MainWindow::Splitter1Moved() {
-    FormResize();
+void MainWindow::onSplitterMoved() {
+    onResized();
 }
 
-void MainWindow::Label8Click() {
+void MainWindow::onSiteLinkClicked() {
     openAddress(kSiteAddress);
 }
 
-void MainWindow::Label10Click() {
+void MainWindow::onMailLinkClicked() {
     openAddress(kMailAddress);
 }
 
-void MainWindow::Label12Click() {
+void MainWindow::onServiceLinkClicked() {
     openAddress(kServiceAddress);
-}
-
-// Every container lays out its children now, parents first, also those not shown yet.
-void MainWindow::layOutAll() {
-    for (const auto& [container, layout] : m_layouts) {
-        layout->setGeometry(container->rect());
-    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FormResize();
+    onResized();
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -698,7 +378,7 @@ bool MainWindow::event(QEvent* event) {
 // The method group's arrow keys walk its buttons in their keyboard order, selecting as they go.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_content && event->type() == QEvent::Resize) {
-        FormResize();  // the content area took its new size
+        onResized();  // the content area took its new size
     }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
