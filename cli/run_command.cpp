@@ -89,7 +89,7 @@ int dryRun(const RunOptions& options, const std::vector<std::string>& names,
     }
     const std::unique_ptr<FileFunctions> files = makeFileLayer();
     const std::vector<std::string_view> listed(names.begin(), names.end());
-    const FolderPlan result = PlanFromFolders(
+    const FolderPlan result = planFromFolders(
         *files, options.folder, options.destination.value_or(options.folder),
         {.listed = listed,
          .options = {.numbering = options.numbers, .transliteration = options.translit},
@@ -121,7 +121,7 @@ int runRunCommand(std::span<const std::string_view> args) {
         return 0;
     }
     const NameCollation collation(NameCollation::environmentLocale());
-    Result<FolderListing> listing = ListFolder(options->folder, options->filter, collation);
+    Result<FolderListing> listing = listFolder(options->folder, options->filter, collation);
     if (!listing) {
         printError(options->folder, listing.error());
         return kExitUsage;

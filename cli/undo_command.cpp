@@ -109,7 +109,7 @@ Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctio
         if (fullyUndone(*journal)) {
             continue;
         }
-        ChosenRun chosen{.plan = PlanUndo(std::move(*journal), files), .journal = std::move(*held)};
+        ChosenRun chosen{.plan = planUndo(std::move(*journal), files), .journal = std::move(*held)};
         if (chosen.plan.error) {
             printError(chosen.plan.unavailableFolder, chosen.plan.error);
             return {std::nullopt, kExitFailures};
@@ -118,7 +118,7 @@ Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctio
             return {std::move(chosen), 0};
         }
         if (!options.dryRun) {
-            CarryOutUndo(chosen.plan, files, chosen.journal.get());
+            carryOutUndo(chosen.plan, files, chosen.journal.get());
         }
     }
     if (!ids) {
@@ -180,7 +180,7 @@ int runUndoCommand(std::span<const std::string_view> args) {
         return interrupts.exitStatus() != 0 ? interrupts.exitStatus() : kExitUsage;
     }
     const UndoReport report =
-        CarryOutUndo(chosen.plan, files, chosen.journal.get(), &interrupts.stopRequested());
+        carryOutUndo(chosen.plan, files, chosen.journal.get(), &interrupts.stopRequested());
     if (report.stopped) {
         printLine("Отмена остановлена.");
     }

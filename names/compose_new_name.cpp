@@ -17,7 +17,7 @@ std::string ComposeNewName(std::string_view listedName, std::int64_t index, int 
     if (options.transliteration) {
         // The number text holds no ".", so the numbered name ends in the listed name's extension.
         const std::string_view extension = NameExtension(listedName);
-        std::string slug = Translit(NameBase(name));
+        std::string slug = Translit(nameBase(name));
         slug += extension;
         return slug;
     }

@@ -10,7 +10,7 @@ std::string_view NameExtension(std::string_view name) {
     return name.substr(found);
 }
 
-std::string_view NameBase(std::string_view name) {
+std::string_view nameBase(std::string_view name) {
     return name.substr(0, name.size() - NameExtension(name).size());
 }
 

@@ -9,6 +9,6 @@ namespace plitvane {
 std::string_view NameExtension(std::string_view name);
 
 /// The name without its extension.
-std::string_view NameBase(std::string_view name);
+std::string_view nameBase(std::string_view name);
 
 }  // namespace plitvane

@@ -31,7 +31,7 @@ struct ListingFixture {
         mkfifo(folder.pathOf("pipe.jpg").c_str(), 0600);
     }
 
-    Names list(const char* masks) { return ListFolder(folder.path(), masks, collation)->names; }
+    Names list(const char* masks) { return listFolder(folder.path(), masks, collation)->names; }
 };
 
 // In the Russian rules Cyrillic comes before Latin.
@@ -45,7 +45,7 @@ TEST(ListFolder, AllFilesInAlphabeticalOrderWithoutRegardToCase) {
 TEST(ListFolder, RootRulesPutLatinFirst) {
     ListingFixture fixture;
     const NameCollation root("C.UTF-8");
-    EXPECT_EQ(ListFolder(fixture.folder.path(), "*.jpg", root)->names,
+    EXPECT_EQ(listFolder(fixture.folder.path(), "*.jpg", root)->names,
               (Names{"A.JPG", "b.jpg", "link-to-file.jpg", "Ёлка.jpg"}));
 }
 
@@ -69,7 +69,7 @@ TEST(ListFolder, NamesEqualButForCaseKeepAFixedOrder) {
         folder.write(name, name);
     }
     const NameCollation collation("C");
-    EXPECT_EQ(ListFolder(folder.path(), "*.*", collation)->names,
+    EXPECT_EQ(listFolder(folder.path(), "*.*", collation)->names,
               (Names{"a.txt", "B.txt", "b.txt"}));
 }
 
@@ -80,13 +80,13 @@ TEST(ListFolder, LegacyNamesSortByTheirCyrillicReading) {
         folder.write(name, name);
     }
     const NameCollation collation("ru_RU.UTF-8");
-    EXPECT_EQ(ListFolder(folder.path(), "*.txt", collation)->names,
+    EXPECT_EQ(listFolder(folder.path(), "*.txt", collation)->names,
               (Names{"Арбуз.txt", legacyB, "Ягода.txt"}));
 }
 
 TEST(ListFolder, AFolderThatCannotBeReadGivesItsError) {
     const NameCollation collation("");
-    EXPECT_EQ(ListFolder("/nonexistent/folder", "*.*", collation).error(), systemError(ENOENT));
+    EXPECT_EQ(listFolder("/nonexistent/folder", "*.*", collation).error(), systemError(ENOENT));
 }
 
 TEST(NameCollation, EnvironmentLocalePrefersLcAllThenLcCollateThenLang) {

@@ -20,7 +20,7 @@ class NameExtensionTable : public ::testing::TestWithParam<ExtensionCase> {};
 TEST_P(NameExtensionTable, SplitsAtTheLastDot) {
     const ExtensionCase& c = GetParam();
     EXPECT_EQ(NameExtension(c.name), c.extension);
-    EXPECT_EQ(std::string(NameBase(c.name)) + std::string(NameExtension(c.name)), c.name);
+    EXPECT_EQ(std::string(nameBase(c.name)) + std::string(NameExtension(c.name)), c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, NameExtensionTable,

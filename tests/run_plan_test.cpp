@@ -79,7 +79,7 @@ TEST_P(RunPlanStates, EachFileGetsItsNameStateAndTurn) {
     const PlanCase& c = GetParam();
     const TargetFolder target = targetFor(c.where, c.listed);
     const std::vector<std::string_view> listed = views(c.listed);
-    const RunPlan plan = PlanRun({.listed = listed,
+    const RunPlan plan = planRun({.listed = listed,
                                   .options = c.options,
                                   .transfer = c.transfer,
                                   .collisions = c.collisions},
@@ -213,7 +213,7 @@ TEST(RunPlan, ACycleIsACollisionWithTheFileAtEachName) {
     const Lines listed{"a", "b", "c", "d", "e"};
     const TargetFolder target = targetFor({}, listed);
     const RunPlan plan =
-        PlanNewNames({.listed = views(listed), .options = {}}, {"b", "c", "a", "a", "f"}, target);
+        planNewNames({.listed = views(listed), .options = {}}, {"b", "c", "a", "a", "f"}, target);
     EXPECT_EQ(describe(plan),
               (Lines{"b collision 1", "c collision 2", "a collision 0", "a collision 2", "f ok"}));
     EXPECT_EQ(stepsOf(plan), (Lines{"take 0", "take 1", "take 2", "take 3", "take 4"}));
@@ -229,7 +229,7 @@ TEST(RunPlan, ALongChainIsOrderedWithoutRecursion) {
         newNames.push_back(std::to_string(i + 1));
     }
     const TargetFolder target = targetFor({}, listed);
-    const RunPlan plan = PlanNewNames({.listed = views(listed), .options = {}}, newNames, target);
+    const RunPlan plan = planNewNames({.listed = views(listed), .options = {}}, newNames, target);
     ASSERT_EQ(plan.order.size(), static_cast<std::size_t>(kFiles));
     EXPECT_EQ(plan.order.front(), kFiles - 1);
     EXPECT_EQ(plan.order.back(), 0);

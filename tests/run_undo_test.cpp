@@ -38,13 +38,13 @@ class UndoTest : public ::testing::Test {
     UndoPlan plan(FileFunctions& files) {
         Result<Journal> journal = journals.read(m_id);
         EXPECT_TRUE(journal) << journal.error();
-        return PlanUndo(journal.valueOr({}), files);
+        return planUndo(journal.valueOr({}), files);
     }
 
     UndoReport undo(FileFunctions& files, const std::atomic<bool>* stop = nullptr) {
         const Result<std::unique_ptr<JournalSink>> held = journals.reopen(m_id);
         EXPECT_TRUE(held) << held.error();
-        return CarryOutUndo(plan(files), files, held ? held->get() : nullptr, stop);
+        return carryOutUndo(plan(files), files, held ? held->get() : nullptr, stop);
     }
 
     UndoReport undo() {
@@ -144,7 +144,7 @@ TEST_F(UndoTest, AMoveThatCopiedKilledBeforeItsSourcesWentIsUndone) {
     ASSERT_TRUE(held) << held.error();
     PosixFileFunctions files;
     const UndoReport report =
-        CarryOutUndo(PlanUndo(journals.read(ids[0]).valueOr({}), files), files, held->get());
+        carryOutUndo(planUndo(journals.read(ids[0]).valueOr({}), files), files, held->get());
     EXPECT_TRUE(report.failures.empty()) << report.failures[0].from;
     EXPECT_EQ(report.reversed, 2);
     EXPECT_EQ(ram.contents(), original);

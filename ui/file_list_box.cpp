@@ -199,7 +199,7 @@ std::error_code FileListBox::read(FolderFiles* freshFiles) {
         files.others = std::move(contents->others);
     }
     std::vector<std::string> names =
-        ListFiles(std::move(files.files), m_mask, m_collation, &files.others);
+        listFiles(std::move(files.files), m_mask, m_collation, &files.others);
     m_others = std::make_shared<const TargetFolder>(std::move(files.others));
     // A long list shows the busy pointer while it fills.
     const bool busy = names.size() > 100;

@@ -66,7 +66,7 @@ void PreviewController::start() {
          transfer = transferFor(m_window.GetActionMode()), generation = m_generation]() {
             const std::vector<std::string_view> listed(names->begin(), names->end());
             // The list's own reading of the folder serves a plan whose target is that folder.
-            FolderPlan result = PlanFromFolders(
+            FolderPlan result = planFromFolders(
                 *files, source, target,
                 {.listed = listed, .options = options, .transfer = transfer}, others.get());
             std::shared_ptr<const RunPlan> plan;

@@ -82,11 +82,11 @@ void RunController::undoLastRun() {
         Result<Journal> journal = held ? m_journals->read(id) : Result<Journal>(held.error());
         std::error_code error = journal.error();
         if (journal) {
-            const UndoPlan plan = PlanUndo(std::move(*journal), *files);
+            const UndoPlan plan = planUndo(std::move(*journal), *files);
             error = plan.error;
             unavailable = plan.unavailableFolder;
             if (!error) {
-                report = CarryOutUndo(plan, *files, held->get(), &m_stopRequested);
+                report = carryOutUndo(plan, *files, held->get(), &m_stopRequested);
             }
         }
         if (error) {

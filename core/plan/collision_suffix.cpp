@@ -6,7 +6,7 @@ namespace plitvane {
 
 SuffixedName firstFreeSuffixed(std::string_view newName, const NameComparison& comparison,
                                const std::function<bool(std::string_view key)>& isFree) {
-    const std::string base(NameBase(newName));
+    const std::string base(nameBase(newName));
     const std::string extension(NameExtension(newName));
     for (int k = 2;; ++k) {
         SuffixedName candidate{.name = base + "-" + std::to_string(k) + extension, .key = {}};

@@ -5,18 +5,18 @@
 
 namespace plitvane {
 
-Result<FolderListing> ListFolder(const std::string& folder, std::string_view maskString,
+Result<FolderListing> listFolder(const std::string& folder, std::string_view maskString,
                                  const NameCollation& collation) {
     Result<FolderContents> contents = readFolderContents(folder);
     if (!contents) {
         return contents.error();
     }
     FolderListing listing{.names = {}, .others = std::move(contents->others)};
-    listing.names = ListFiles(std::move(contents->files), maskString, collation, &listing.others);
+    listing.names = listFiles(std::move(contents->files), maskString, collation, &listing.others);
     return listing;
 }
 
-std::vector<std::string> ListFiles(std::vector<std::string> files, std::string_view maskString,
+std::vector<std::string> listFiles(std::vector<std::string> files, std::string_view maskString,
                                    const NameCollation& collation, TargetFolder* others) {
     const MaskSet masks(maskString);
     std::erase_if(files, [&](const std::string& name) {

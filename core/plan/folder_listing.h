@@ -20,13 +20,13 @@ struct FolderListing {
 /// The names that a file list shows for a folder and a mask string: the folder's files that
 /// any mask matches, hidden ones left out, in alphabetical order without regard to case; or
 /// why the folder cannot be read.
-Result<FolderListing> ListFolder(const std::string& folder, std::string_view maskString,
+Result<FolderListing> listFolder(const std::string& folder, std::string_view maskString,
                                  const NameCollation& collation);
 
 /// The same for a folder's files read already (FolderContents::files). With `others` (the
 /// folder's other entries, unsealed), the files that no mask takes join them, and they are
 /// sealed.
-std::vector<std::string> ListFiles(std::vector<std::string> files, std::string_view maskString,
+std::vector<std::string> listFiles(std::vector<std::string> files, std::string_view maskString,
                                    const NameCollation& collation, TargetFolder* others = nullptr);
 
 }  // namespace plitvane

@@ -2,7 +2,7 @@
 
 namespace plitvane {
 
-FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder,
+FolderPlan planFromFolders(FileFunctions& files, const std::string& sourceFolder,
                            const std::string& targetFolder, const PlanRequest& request,
                            const TargetFolder* sourceEntries) {
     FolderPlan result;
@@ -14,7 +14,7 @@ FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder
         return result;
     }
     if (sourceEntries != nullptr && files.targetTraits().isSourceFolder) {
-        result.plan = PlanRun(request, *sourceEntries);
+        result.plan = planRun(request, *sourceEntries);
         result.temporaries = sourceEntries->temporaries();
         return result;
     }
@@ -24,7 +24,7 @@ FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder
         result.unavailableFolder = targetFolder;
         return result;
     }
-    result.plan = PlanRun(request, *target);
+    result.plan = planRun(request, *target);
     result.temporaries = target->temporaries();
     return result;
 }

@@ -21,7 +21,7 @@ struct FolderPlan {
 /// Opens the folders through `files` and plans. `sourceEntries`, where given, is the source
 /// folder as its listing read it, less the listed files: a run whose target is its source
 /// folder plans from it instead of reading again.
-FolderPlan PlanFromFolders(FileFunctions& files, const std::string& sourceFolder,
+FolderPlan planFromFolders(FileFunctions& files, const std::string& sourceFolder,
                            const std::string& targetFolder, const PlanRequest& request,
                            const TargetFolder* sourceEntries = nullptr);
 

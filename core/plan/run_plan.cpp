@@ -336,7 +336,7 @@ bool RunPlan::hasFailure() const {
                        [](const PlannedFile& file) { return isPlannedFailure(file.state); });
 }
 
-RunPlan PlanRun(const PlanRequest& request, const TargetFolder& target) {
+RunPlan planRun(const PlanRequest& request, const TargetFolder& target) {
     const int width = NumberWidth(static_cast<std::int64_t>(request.listed.size()));
     return Planner(request, target).plan([&](std::size_t i) {
         return ComposeNewName(request.listed[i], static_cast<std::int64_t>(i), width,
@@ -344,7 +344,7 @@ RunPlan PlanRun(const PlanRequest& request, const TargetFolder& target) {
     });
 }
 
-RunPlan PlanNewNames(const PlanRequest& request, std::vector<std::string> newNames,
+RunPlan planNewNames(const PlanRequest& request, std::vector<std::string> newNames,
                      const TargetFolder& target) {
     return Planner(request, target).plan([&](std::size_t i) { return std::move(newNames[i]); });
 }

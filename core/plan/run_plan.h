@@ -81,11 +81,11 @@ struct RunPlan {
 
 /// Plans a run from the listed names, the options and the target folder as it stands. Numbers
 /// follow list order whatever the order of the steps.
-RunPlan PlanRun(const PlanRequest& request, const TargetFolder& target);
+RunPlan planRun(const PlanRequest& request, const TargetFolder& target);
 
 /// The same for new names composed already (`newNames[i]` for `request.listed[i]`; the
 /// request's options are not used).
-RunPlan PlanNewNames(const PlanRequest& request, std::vector<std::string> newNames,
+RunPlan planNewNames(const PlanRequest& request, std::vector<std::string> newNames,
                      const TargetFolder& target);
 
 }  // namespace plitvane

@@ -183,7 +183,7 @@ bool Run::planned(ActionMode mode) {
         m_listed.emplace_back(m_port.GetListItem(i));
     }
     m_transfer = transferFor(mode);
-    FolderPlan result = PlanFromFolders(m_files, m_sourceFolder, m_targetFolder,
+    FolderPlan result = planFromFolders(m_files, m_sourceFolder, m_targetFolder,
                                         {.listed = m_listed,
                                          .options = m_options,
                                          .transfer = m_transfer,

@@ -429,7 +429,7 @@ std::string_view undoActionName(UndoAction action) {
     return "missing";
 }
 
-UndoPlan PlanUndo(Journal journal, FileFunctions& files) {
+UndoPlan planUndo(Journal journal, FileFunctions& files) {
     UndoPlan plan;
     plan.journal = std::move(journal);
     const JournalHeader& header = plan.journal.header;
@@ -487,7 +487,7 @@ bool hasWork(const UndoPlan& plan) {
     });
 }
 
-UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
+UndoReport carryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
                         const std::atomic<bool>* stop) {
     return Undo(plan, files, journal, stop).perform();
 }

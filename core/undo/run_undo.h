@@ -61,7 +61,7 @@ struct UndoPlan {
 
 /// Opens the run's folders the other way round (the run's target as the source) and decides
 /// each step of its journal.
-UndoPlan PlanUndo(Journal journal, FileFunctions& files);
+UndoPlan planUndo(Journal journal, FileFunctions& files);
 
 /// Where an item's file stands (a name in the run's target, or a path in the trash), and
 /// where it goes (a name in the run's folder; for the file that the run replaced, in the
@@ -90,10 +90,10 @@ struct UndoReport {
                                    // all the same
 };
 
-/// Carries out an undo plan on the files that PlanUndo opened, and marks in `journal` (held
+/// Carries out an undo plan on the files that planUndo opened, and marks in `journal` (held
 /// by this undo; none: no marks) each step it reversed, or found reversed. Once `*stop` is
 /// set, it ends after the current step.
-UndoReport CarryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
+UndoReport carryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
                         const std::atomic<bool>* stop = nullptr);
 
 }  // namespace plitvane

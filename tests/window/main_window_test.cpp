@@ -317,7 +317,7 @@ class MainWindowTest : public QObject {
 
         PosixFileFunctions layer;
         const std::vector<std::string_view> listed(files->names().begin(), files->names().end());
-        const FolderPlan expected = PlanFromFolders(
+        const FolderPlan expected = planFromFolders(
             layer, folder.path(), folder.path(),
             {.listed = listed, .options = {.numbering = false, .transliteration = true}});
         QVERIFY(!expected.error);
