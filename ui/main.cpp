@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/run/batch_texts.h"
 #include "platform/system.h"
 #include "ui/error_box.h"
 #include "ui/form_description.h"
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     Application application(argc, argv);  // takes Qt's own options out of argv
     std::string folder = startFolder(argc, argv);
     if (const std::error_code error = plitvane::enterFolder(folder)) {
-        std::fprintf(stderr, "plitvane: %s: %s\n", folder.c_str(), error.message().c_str());
+        std::fprintf(stderr, "plitvane: %s: %s\n", folder.c_str(),
+                     plitvane::errorText(error).c_str());
         return 2;
     }
     folder = currentFolder();
