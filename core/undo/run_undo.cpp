@@ -297,7 +297,7 @@ UndoReport Undo::perform() {
             }
             const std::error_code error = carryOut(item);
             bool& back = item.replaced ? step.replacedBack : step.fileBack;
-            if (error == std::errc::operation_canceled) {
+            if (error && error == std::errc::operation_canceled) {
                 m_report.stopped = true;
                 back = false;
             } else if (isUndoFailure(item.action) || error) {

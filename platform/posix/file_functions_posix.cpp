@@ -156,8 +156,9 @@ Transferred PosixFileFunctions::moveWithoutReplacing(const std::string& listed,
                                                      const std::string& newName) {
     const std::error_code error =
         renameWithoutReplacing(m_calls, m_source, listed.c_str(), m_target, newName.c_str());
-    return error == std::errc::cross_device_link ? moveAcrossFileSystems(listed, newName)
-                                                 : Transferred{error};
+    // Tested only on failure: comparing an error_code to a condition asks its category.
+    return error && error == std::errc::cross_device_link ? moveAcrossFileSystems(listed, newName)
+                                                          : Transferred{error};
 }
 
 Transferred PosixFileFunctions::moveAcrossFileSystems(const std::string& listed,
