@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "platform/posix/descriptor_posix.h"
 #include "platform/posix/plain_io_posix.h"
+#include "platform/posix/rename_without_replacing.h"
 
 namespace plitvane {
 

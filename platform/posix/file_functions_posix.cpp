@@ -14,6 +14,7 @@
 #include "platform/posix/descriptor_posix.h"
 #include "platform/posix/directory_reader_posix.h"
 #include "platform/posix/plain_io_posix.h"
+#include "platform/posix/rename_without_replacing.h"
 #include "platform/posix/target_folder_posix.h"
 
 namespace plitvane {

@@ -33,13 +33,4 @@ std::error_code flushFolder(PosixCalls& calls, const std::string& path);
 /// Device, inode, size and modification time of what `st` describes.
 FileIdentity identityOf(const struct stat& st);
 
-/// Whether link(2) failed because the file system has no hard links.
-bool linkUnavailable(std::error_code error);
-
-/// Gives `from` in `fromDir` the name `to` in `toDir` without replacing anything there:
-/// RENAME_NOREPLACE where the file system takes it; else a hard link, which fails on an
-/// existing name just the same; else a checked rename. File_exists where the name is taken.
-std::error_code renameWithoutReplacing(PosixCalls& calls, int fromDir, const char* from, int toDir,
-                                       const char* to);
-
 }  // namespace plitvane

@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/plan/target_folder.h"
 #include "platform/posix/plain_io_posix.h"
+#include "platform/posix/rename_without_replacing.h"
 #include "platform/posix/user_folders_posix.h"
 
 namespace plitvane {
