@@ -331,6 +331,10 @@ bool isPlannedFailure(PlanState state) {
            state == PlanState::TooLong;
 }
 
+bool takesAStep(PlanState state) {
+    return state == PlanState::Ok || state == PlanState::Exists;
+}
+
 bool RunPlan::hasFailure() const {
     return std::any_of(files.begin(), files.end(),
                        [](const PlannedFile& file) { return isPlannedFailure(file.state); });

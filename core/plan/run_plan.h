@@ -32,6 +32,10 @@ const char* planStateName(PlanState state);
 /// Whether a state is a failure that the plan already knows of.
 bool isPlannedFailure(PlanState state);
 
+/// Whether the run moves or copies a file of this state (Ok; Exists, after the question), so
+/// that its step is tried and journalled.
+bool takesAStep(PlanState state);
+
 /// What becomes of the second and later files that want one new name.
 enum class CollisionRule {
     Report,  // each is a collision

@@ -6,8 +6,7 @@ namespace {
 
 // The listed file that must take its turn before this one, if any.
 std::int32_t dependencyOf(const PlannedFile& planned, bool movesInPlace) {
-    const bool moves = planned.state == PlanState::Ok || planned.state == PlanState::Exists;
-    return moves && movesInPlace ? planned.other : kNoFile;
+    return takesAStep(planned.state) && movesInPlace ? planned.other : kNoFile;
 }
 
 }  // namespace

@@ -81,7 +81,6 @@ class Run {
     bool confirmed();
     bool journalStarted(ActionMode mode);
     std::error_code journalFailed(std::error_code error);
-    bool takenByAStep(std::int32_t file) const;
     bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
     bool holdingBack() const { return m_report.stopped || m_doomingError; }
     void carryOutPlan();
@@ -314,8 +313,8 @@ void Run::settleMoves() {
 }
 
 void Run::takeFile(std::int32_t file) {
-    if (!takenByAStep(file)) {
-        const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+    const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+    if (!takesAStep(planned.state)) {
         record(file, {plannedOutcome(planned.state), {}, planned.other});
         return;
     }
@@ -323,13 +322,6 @@ void Run::takeFile(std::int32_t file) {
     if (!heldBack(file)) {
         record(file, moveToNewName(file));
     }
-}
-
-// Whether the plan has the file moved or copied (Ok; Exists, after the question), so that its step
-// is tried and journalled.
-bool Run::takenByAStep(std::int32_t file) const {
-    const PlanState state = m_plan.files[static_cast<std::size_t>(file)].state;
-    return state == PlanState::Ok || state == PlanState::Exists;
 }
 
 // Without its journal a step could not be undone: the rest of the run is not tried. Gives the

@@ -26,11 +26,8 @@ std::size_t JournalWriter::groupEnd(std::size_t begin) const {
     return std::min(m_plan.order.size(), begin + kGroup);
 }
 
-// Whether the plan has the file moved or copied (Ok; Exists, after the question), so that its
-// step is tried and journalled.
 bool JournalWriter::takesFile(std::int32_t file) const {
-    const PlanState state = m_plan.files[static_cast<std::size_t>(file)].state;
-    return state == PlanState::Ok || state == PlanState::Exists;
+    return takesAStep(m_plan.files[static_cast<std::size_t>(file)].state);
 }
 
 // The files of order[begin, end) that steps take, as they stand now, in the run's order. One

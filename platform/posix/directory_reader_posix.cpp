@@ -47,7 +47,7 @@ std::error_code readDirectory(int folderFd,
         errno = 0;
         const dirent* entry = readdir(dir);
         if (entry == nullptr) {
-            error = systemError(errno);
+            error = lastError();  // none at the folder's end
             break;
         }
         if (!isDotOrDotDot(entry->d_name)) {

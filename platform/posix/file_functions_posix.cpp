@@ -23,10 +23,6 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // What tells the mount of an open folder: its mount id, else (an old kernel) its device.
 std::uint64_t mountKeyOf(PosixCalls& calls, int folder) {
     std::uint64_t mount = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -29,6 +31,11 @@ std::error_code writeAll(PosixCalls& calls, int fd, std::string_view text);
 /// Puts the entries of the folder at `path` (names made, renamed or removed in it) on stable
 /// storage.
 std::error_code flushFolder(PosixCalls& calls, const std::string& path);
+
+/// Whether the two describe one file: the same device and inode.
+inline bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 /// Device, inode, size and modification time of what `st` describes.
 FileIdentity identityOf(const struct stat& st);

@@ -1,6 +1,7 @@
 #include "platform/posix/target_folder_posix.h"
 
 #include "platform/posix/directory_reader_posix.h"
+#include "platform/posix/plain_io_posix.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -30,8 +31,7 @@ std::size_t nameMaxOf(int folderFd) {
 bool sameFolder(int a, int b) {
     struct stat first;
     struct stat second;
-    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && sameFile(first, second);
 }
 
 }  // namespace
