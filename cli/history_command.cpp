@@ -20,8 +20,8 @@ void printRun(const Journal& journal, bool going) {
     const std::string line = header.id + '\t' + header.start + '\t' + header.method + '\t' +
                              escapeName(header.folder) + '\t' + escapeName(header.target) + '\t' +
                              std::to_string(doneCount(journal)) + '\t' +
-                             std::string(runStateName(state)) + '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
+                             std::string(runStateName(state));
+    printLine(line);
 }
 
 }  // namespace

@@ -3,17 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/output.h"
 #include "cli/usage.h"
 #include "names/translit.h"
 
 namespace plitvane::cli {
 
 namespace {
-
-void writeLine(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
 
 // Lines end in LF; a last line without one still counts, so an empty input gives no line.
 void translitStandardInput() {
@@ -22,7 +18,7 @@ void translitStandardInput() {
     bool pending = false;
     while ((c = std::getc(stdin)) != EOF) {
         if (c == '\n') {
-            writeLine(Translit(line));
+            printLine(Translit(line));
             line.clear();
             pending = false;
         } else {
@@ -31,7 +27,7 @@ void translitStandardInput() {
         }
     }
     if (pending) {
-        writeLine(Translit(line));
+        printLine(Translit(line));
     }
 }
 
@@ -60,7 +56,7 @@ int runTranslitCommand(std::span<const std::string_view> args) {
         translitStandardInput();
     }
     for (const std::string_view text : texts) {
-        writeLine(Translit(text));
+        printLine(Translit(text));
     }
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
