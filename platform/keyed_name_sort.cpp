@@ -1,0 +1,129 @@
+#include "platform/keyed_name_sort.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <thread>
+
+namespace plitvane {
+
+namespace {
+
+// Sort keys of a run of names, end to end in one growing buffer, so that sorting compares
+// bytes only. A key that does not fit is asked again with the room its maker says it needs.
+class SortKeys {
+  public:
+    /// Room for `names` keys of `bytes` in all, as first guessed: the buffer's pages are touched
+    /// only as far as the keys reach, so a generous guess costs no memory, and a short one
+    /// only a copy.
+    SortKeys(std::size_t names, std::size_t bytes) {
+        m_ends.reserve(names);
+        reserve(bytes);
+    }
+
+    void append(const SortKeyMaker& make, std::string_view name) {
+        std::size_t room = name.size() * 4 + 16;
+        for (;;) {
+            reserve(m_size + room);
+            const std::size_t needed = make(name, m_bytes.get() + m_size, room);
+            if (needed == 0) {
+                break;
+            }
+            if (needed <= room) {
+                m_size += needed;
+                break;
+            }
+            room = needed;
+        }
+        m_ends.push_back(m_size);
+    }
+
+    std::size_t count() const { return m_ends.size(); }
+    std::string_view key(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return {reinterpret_cast<const char*>(m_bytes.get()) + begin, m_ends[i] - begin};
+    }
+
+  private:
+    void reserve(std::size_t bytes) {
+        if (bytes <= m_capacity) {
+            return;
+        }
+        const std::size_t capacity = std::max(bytes, m_capacity * 2);
+        auto grown = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+        if (m_size > 0) {
+            std::memcpy(grown.get(), m_bytes.get(), m_size);
+        }
+        m_bytes = std::move(grown);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+    std::vector<std::size_t> m_ends;
+};
+
+// Puts names[order[0]] first, names[order[1]] second and so on, in place: following each cycle
+// of the permutation moves every name once and takes no second vector of names.
+void permute(std::vector<std::string>& names, std::vector<std::uint32_t>& order) {
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        std::string held = std::move(names[start]);
+        std::size_t to = start;
+        for (std::size_t from = order[to]; from != start; from = order[to]) {
+            names[to] = std::move(names[from]);
+            order[to] = static_cast<std::uint32_t>(to);
+            to = from;
+        }
+        names[to] = std::move(held);
+        order[to] = static_cast<std::uint32_t>(to);
+    }
+}
+
+}  // namespace
+
+void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
+                const SortKeyMaker* second) {
+    // Making the keys is the costly part.
+    const std::size_t half =
+        second != nullptr && names.size() >= kNamesWorthASecondThread ? names.size() / 2 : 0;
+    // A key takes about three bytes a character; a character takes one to four bytes of a name.
+    auto guess = [&names](std::size_t begin, std::size_t end) {
+        std::size_t bytes = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            bytes += names[i].size() * 3 + 16;
+        }
+        return bytes;
+    };
+    const std::size_t split = names.size() - half;
+    SortKeys head(split, guess(0, split));
+    SortKeys tail(half, guess(split, names.size()));
+    auto keyRange = [&names](const SortKeyMaker& make, SortKeys& keys, std::size_t begin,
+                             std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            keys.append(make, names[i]);
+        }
+    };
+    if (half > 0) {
+        std::thread helper(keyRange, std::cref(*second), std::ref(tail), split, names.size());
+        keyRange(first, head, 0, split);
+        helper.join();
+    } else {
+        keyRange(first, head, 0, split);
+    }
+    auto keyOf = [&](std::uint32_t i) { return i < split ? head.key(i) : tail.key(i - split); };
+    std::vector<std::uint32_t> order(names.size());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int comparison = keyOf(a).compare(keyOf(b));
+        return comparison != 0 ? comparison < 0 : names[a] < names[b];
+    });
+    permute(names, order);
+}
+
+}  // namespace plitvane

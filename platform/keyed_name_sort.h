@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plitvane {
+
+/// Writes the sort key of `name` into `room` (`size` bytes) and returns the key's length; where
+/// that is more than `size`, nothing usable was written, and it is asked again with that much
+/// room. 0: the name has no key (it sorts by its bytes among such names).
+using SortKeyMaker =
+    std::function<std::size_t(std::string_view name, unsigned char* room, std::size_t size)>;
+
+/// Lists shorter than this are keyed on one thread: a second one costs more than it saves.
+inline constexpr std::size_t kNamesWorthASecondThread = 4000;
+
+/// Sorts `names` by their sort keys, names with equal keys by their bytes, so the order is total
+/// and fixed. With `second` (a maker for another thread: a collator is not shared between
+/// threads), the second half of a long list is keyed on a second thread.
+void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
+                const SortKeyMaker* second);
+
+}  // namespace plitvane
