@@ -36,10 +36,19 @@ FileResult resultOf(std::error_code error) {
     return {FileOutcome::Failed, error};
 }
 
+// A full disk quota (EDQUOT, which std::errc does not name; Windows reports it as a full disk).
+bool isQuotaExceeded([[maybe_unused]] std::error_code error) {
+#ifdef EDQUOT
+    return error == systemError(EDQUOT);
+#else
+    return false;
+#endif
+}
+
 // Errors after which no later file can fare better: the rest of the run is not tried.
 bool doomsTheRun(std::error_code error) {
     return error == std::errc::no_space_on_device || error == std::errc::read_only_file_system ||
-           error == std::errc::io_error || error == systemError(EDQUOT);
+           error == std::errc::io_error || isQuotaExceeded(error);
 }
 
 // Errors by which the trash says that none can be had for a file where it stands (its mount

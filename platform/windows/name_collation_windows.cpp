@@ -1,0 +1,82 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/plan/name_collation.h"
+#include "names/name_text.h"
+#include "platform/keyed_name_sort.h"
+#include "platform/windows/wtf8.h"
+
+namespace plitvane {
+
+namespace {
+
+// "ru_RU.UTF-8" -> "ru-RU"; "" (the environment names none) -> the user's own locale.
+std::wstring windowsLocaleName(const std::string& name) {
+    std::string tag = name.substr(0, name.find_first_of(".@"));
+    if (tag.empty()) {
+        return {};
+    }
+    if (tag == "C" || tag == "POSIX") {
+        return L"!invariant";
+    }
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    return wideFromWtf8(tag);
+}
+
+constexpr DWORD kKeyFlags = LCMAP_SORTKEY | NORM_IGNORECASE | LINGUISTIC_IGNORECASE;
+
+}  // namespace
+
+struct NameCollation::Collator {
+    std::wstring locale;  // empty: the user's own
+
+    const wchar_t* localeName() const {
+        if (locale.empty()) {
+            return LOCALE_NAME_USER_DEFAULT;
+        }
+        return locale == L"!invariant" ? LOCALE_NAME_INVARIANT : locale.c_str();
+    }
+};
+
+NameCollation::NameCollation(const std::string& localeName) : m_collator(new Collator) {
+    m_collator->locale = windowsLocaleName(localeName);
+    if (!m_collator->locale.empty() && m_collator->locale != L"!invariant" &&
+        IsValidLocaleName(m_collator->locale.c_str()) == FALSE) {
+        m_collator->locale.clear();
+    }
+}
+
+NameCollation::~NameCollation() = default;
+
+// Windows keeps no collation in the environment: the user's locale orders the list.
+std::string NameCollation::environmentLocale() {
+    return {};
+}
+
+void NameCollation::sort(std::vector<std::string>& names) const {
+    const wchar_t* locale = m_collator->localeName();
+    // LCMapStringEx is documented to make a key into any room, and to say how much it needs.
+    const SortKeyMaker keys = [locale](std::string_view name, unsigned char* room,
+                                       std::size_t size) -> std::size_t {
+        const std::u16string text = nameToUtf16(name);
+        const auto* chars = reinterpret_cast<const wchar_t*>(text.data());
+        const int length = static_cast<int>(text.size());
+        if (length == 0) {
+            return 0;
+        }
+        const int made =
+            LCMapStringEx(locale, kKeyFlags, chars, length, reinterpret_cast<wchar_t*>(room),
+                          static_cast<int>(size), nullptr, nullptr, 0);
+        if (made > 0) {
+            return static_cast<std::size_t>(made);
+        }
+        const int needed =
+            LCMapStringEx(locale, kKeyFlags, chars, length, nullptr, 0, nullptr, nullptr, 0);
+        return needed > 0 ? static_cast<std::size_t>(needed) : 0;
+    };
+    sortByKeys(names, keys, &keys);
+}
+
+}  // namespace plitvane

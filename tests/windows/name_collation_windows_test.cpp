@@ -1,0 +1,65 @@
+// The list's order on Windows: the user's locale as LCMapStringEx's sort keys give it. Windows
+// puts Latin letters before Cyrillic ones (ICU's Russian rules, on Linux, the other way round).
+#include "core/plan/name_collation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "scenario_name.h"
+
+namespace plitvane {
+namespace {
+
+using test::PrintTo;
+
+struct OrderCase {
+    std::string scenario;
+    std::string locale;
+    std::vector<std::string> expected;
+};
+
+class WindowsOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(WindowsOrder, AnyShuffleSortsIntoTheSystemsOrder) {
+    const OrderCase& c = GetParam();
+    const NameCollation collation(c.locale);
+    std::mt19937 random(7);
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::string> names = c.expected;
+        std::shuffle(names.begin(), names.end(), random);
+        collation.sort(names);
+        EXPECT_EQ(names, c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, WindowsOrder,
+    testing::Values(
+        OrderCase{"latin_before_cyrillic",
+                  "ru_RU",
+                  {"apple.txt", "Zebra.txt", "Арбуз.txt", "яблоко.txt"}},
+        OrderCase{"case_ignored_then_bytes",
+                  "ru_RU",
+                  {"ФОТО.jpg", "Фото.jpg", "фото.jpg", "фотография.jpg"}},
+        OrderCase{"yo_after_e", "ru_RU", {"ежик", "ёжик", "жук"}},
+        OrderCase{"user_locale", "", {"a", "B", "c", "Б", "в"}},
+        OrderCase{"digits_as_characters", "ru_RU", {"Фото 1.jpg", "Фото 10.jpg", "Фото 2.jpg"}}),
+    test::ScenarioName());
+
+TEST(WindowsOrder, ALongListIsKeyedOnTwoThreadsInTheSameOrder) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "файл %05d.txt", i);
+        expected.emplace_back(name);
+    }
+    std::vector<std::string> names = expected;
+    std::shuffle(names.begin(), names.end(), std::mt19937(3));
+    NameCollation("ru_RU").sort(names);
+    EXPECT_EQ(names, expected);
+}
+
+}  // namespace
+}  // namespace plitvane

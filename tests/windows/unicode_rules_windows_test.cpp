@@ -1,0 +1,73 @@
+// The name rules' Unicode rules as Windows' own functions give them.
+#include <gtest/gtest.h>
+
+#include "core/plan/target_folder.h"
+#include "names/translit.h"
+#include "names/unicode_rules.h"
+#include "scenario_name.h"
+
+namespace plitvane {
+namespace {
+
+using test::PrintTo;
+
+struct ComposeCase {
+    std::string scenario;
+    std::string text;
+    bool changes;
+    std::string composed;
+};
+
+class ComposeOnWindows : public testing::TestWithParam<ComposeCase> {};
+
+TEST_P(ComposeOnWindows, DecomposedTextIsComposedAndComposedTextLeftAlone) {
+    const ComposeCase& c = GetParam();
+    std::string composed = "untouched";
+    EXPECT_EQ(composeUtf8IfNeeded(c.text, composed), c.changes);
+    EXPECT_EQ(composed, c.changes ? c.composed : "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ComposeOnWindows,
+    testing::Values(ComposeCase{"short_i_decomposed", "\xD0\xB8\xCC\x86", true, "й"},
+                    ComposeCase{"yo_decomposed_in_a_word", "\xD0\x95\xCC\x88лка", true, "Ёлка"},
+                    ComposeCase{"latin_e_acute", "cafe\xCC\x81.txt", true, "café.txt"},
+                    ComposeCase{"composed_already", "Ёлка.txt", false, ""},
+                    ComposeCase{"ascii", "photo.jpg", false, ""}),
+    test::ScenarioName());
+
+TEST(TranslitOnWindows, DecomposedNamesTransliterateAsComposedOnes) {
+    EXPECT_EQ(Translit("\xD0\x95\xCC\x88лка \xD0\xB8\xCC\x86"), Translit("Ёлка й"));
+}
+
+struct CaseKeyCase {
+    std::string scenario;
+    std::string a;
+    std::string b;
+    bool same;
+};
+
+class CaseKeysOnWindows : public testing::TestWithParam<CaseKeyCase> {};
+
+// Keys equal exactly where NTFS and FAT take the two names for one.
+TEST_P(CaseKeysOnWindows, NamesThatDifferInCaseOnlyShareAKey) {
+    const CaseKeyCase& c = GetParam();
+    const NameComparison comparison(true);
+    std::string first;
+    std::string second;
+    EXPECT_EQ(comparison.key(c.a, first) == comparison.key(c.b, second), c.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CaseKeysOnWindows,
+                         testing::Values(CaseKeyCase{"latin", "Photo.JPG", "photo.jpg", true},
+                                         CaseKeyCase{"cyrillic", "ФОТО Ёлки.txt", "фото ёлки.txt",
+                                                     true},
+                                         CaseKeyCase{"greek", "ΑΒΓ", "αβγ", true},
+                                         CaseKeyCase{"different_letters", "Фото", "Фата", false},
+                                         CaseKeyCase{"e_and_yo_differ", "ель", "ёль", false},
+                                         CaseKeyCase{"beyond_the_plane_kept", "a\xF0\x9F\x98\x80",
+                                                     "A\xF0\x9F\x98\x80", true}),
+                         test::ScenarioName());
+
+}  // namespace
+}  // namespace plitvane
