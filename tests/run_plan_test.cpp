@@ -19,6 +19,7 @@ struct Where {
     bool ignoresCase = false;  // the target's file system compares names without case
     std::size_t nameMax = 255;
     Entries others = {};  // entries of the target besides the listed names
+    NameSystem system = NameSystem::Posix;
 };
 
 struct PlanCase {
@@ -35,7 +36,8 @@ struct PlanCase {
 TargetFolder targetFor(const Where& where, const Lines& listed) {
     TargetFolder target({.comparison = NameComparison(where.ignoresCase),
                          .nameMax = where.nameMax,
-                         .isSourceFolder = where.inPlace});
+                         .isSourceFolder = where.inPlace,
+                         .system = where.system});
     if (where.inPlace) {
         for (const std::string& name : listed) {
             target.add(name, EntryKind::File);
@@ -127,6 +129,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {.nameMax = 8, .others = {{"sch.txt", EntryKind::Folder}}},
                  {"schuka.txt too-long", "sch.txt folder", "abcdefghij.txt too-long"},
                  {"take 0", "take 1", "take 2"}},
+        // Windows refuses device names with any extension and names ending in a dot or space;
+        // a dot hides nothing there, and its limit counts UTF-16 units, not bytes.
+        PlanCase{"windows_refuses_device_names_and_trailing_dots",
+                 {"Нул.txt", "Ком1.log", "Кон", "ъ.txt", "комп.txt", "а.", "Щука.txt"},
+                 kTranslit,
+                 Transfer::Move,
+                 {.ignoresCase = true, .nameMax = 10, .system = NameSystem::Windows},
+                 {"nul.txt invalid", "kom1.log ok", "kon ok", ".txt ok", "komp.txt ok",
+                  "a. invalid", "schuka.txt ok"},
+                 {"take 0", "take 1", "take 2", "take 3", "take 4", "take 5", "take 6"}},
+        PlanCase{
+            "windows_counts_utf16_units_and_refuses_reserved_characters",
+            {"Фотография.jpg", "a?b.txt", "COM3 .txt", "lpt9", "x.txt"},
+            {.numbering = false, .transliteration = false},
+            Transfer::Copy,
+            {.inPlace = false, .ignoresCase = true, .nameMax = 14, .system = NameSystem::Windows},
+            {"Фотография.jpg ok", "a?b.txt invalid", "COM3 .txt invalid", "lpt9 invalid",
+             "x.txt ok"},
+            {"take 0", "take 1", "take 2", "take 3", "take 4"}},
         // Numbering "0" gives "1 0", a listed file that moves on to "2 1 0": it goes first.
         PlanCase{"a_chain_moves_the_holder_first",
                  {"0", "1 0"},

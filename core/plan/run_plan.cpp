@@ -125,25 +125,28 @@ std::string_view Planner::listedKey(std::int32_t file) const {
 }
 
 // The states that a file's own names and the target decide: Empty, Hidden, TooLong,
-// Unchanged, Folder.
+// Unchanged, Invalid, Folder.
 void Planner::settleKnownStates() {
     m_settled.assign(count(), true);
-    const bool inSourceFolder = m_target.traits().isSourceFolder;
+    const TargetTraits& traits = m_target.traits();
+    const bool inSourceFolder = traits.isSourceFolder;
     for (std::size_t i = 0; i < count(); ++i) {
         PlannedFile& file = m_plan.files[i];
         const std::string_view listed = m_request.listed[i];
         const std::string_view name = m_plan.newName(i);
         if (name.empty()) {
             file.state = PlanState::Empty;
-        } else if (name.front() == '.' && !listed.starts_with('.')) {
+        } else if (traits.hides(name) && !traits.hides(listed)) {
             file.state = PlanState::Hidden;
-        } else if (name.size() > m_target.traits().nameMax) {
+        } else if (traits.tooLong(name)) {
             file.state = PlanState::TooLong;
         } else if (inSourceFolder &&
                    newKey(static_cast<std::int32_t>(i)) ==
                        listedKey(static_cast<std::int32_t>(i)) &&
                    (name == listed || m_request.transfer == Transfer::Copy)) {
             file.state = PlanState::Unchanged;
+        } else if (traits.refuses(name)) {
+            file.state = PlanState::Invalid;
         } else if (m_target.find(newKey(static_cast<std::int32_t>(i))) == EntryKind::Folder) {
             file.state = PlanState::Folder;
         } else {
@@ -184,7 +187,7 @@ void Planner::giveSuffixes() {
         m_claims.insert(newKey(i), i, keyAt);
         m_firstClaimer[at(i)] = true;
         file.claimant = i;
-        if (newName(i).size() > m_target.traits().nameMax) {
+        if (m_target.traits().tooLong(newName(i))) {
             file.state = PlanState::TooLong;
             file.claimant = kNoFile;
             m_settled[at(i)] = true;
@@ -322,13 +325,15 @@ const char* planStateName(PlanState state) {
             return "folder";
         case PlanState::TooLong:
             return "too-long";
+        case PlanState::Invalid:
+            return "invalid";
     }
     return "?";
 }
 
 bool isPlannedFailure(PlanState state) {
     return state == PlanState::Collision || state == PlanState::Folder ||
-           state == PlanState::TooLong;
+           state == PlanState::TooLong || state == PlanState::Invalid;
 }
 
 bool takesAStep(PlanState state) {

@@ -12,21 +12,22 @@
 namespace plitvane {
 
 /// What a plan expects for one listed file. The first that applies wins, in this order:
-/// Empty, Hidden, TooLong, Unchanged, Folder, Exists, Collision, Ok.
+/// Empty, Hidden, TooLong, Unchanged, Invalid, Folder, Exists, Collision, Ok.
 enum class PlanState : std::uint8_t {
     Ok,         // will be moved or copied
     Unchanged,  // the new name is its name in its own folder: passed over
     Empty,      // the new name is empty: passed over
-    Hidden,     // the new name would begin with "." and hide the file: passed over
+    Hidden,     // the new name would hide the file (on POSIX: begin with "."): passed over
     Exists,     // a file that is not part of the run stands at the new name: the question
     Collision,  // an earlier file of the run takes the same new name, or the listed file at the
                 // new name waits for this one in turn (a cycle of names): a failure
     Folder,     // a folder stands at the new name: a failure
     TooLong,    // longer than the target's file system allows: a failure
+    Invalid,    // a name that the system refuses (on Windows: NUL, "a.", "a?b"): a failure
 };
 
 /// The state's name in the dry run's output: "ok", "unchanged", "empty", "hidden", "exists",
-/// "collision", "folder", "too-long".
+/// "collision", "folder", "too-long", "invalid".
 const char* planStateName(PlanState state);
 
 /// Whether a state is a failure that the plan already knows of.

@@ -1,6 +1,7 @@
 #include "core/plan/target_folder.h"
 
 #include "names/name_case.h"
+#include "names/windows_names.h"
 
 namespace plitvane {
 
@@ -10,6 +11,18 @@ std::string_view NameComparison::key(std::string_view name, std::string& storage
     }
     storage = caseFoldedUtf8(name);
     return storage;
+}
+
+bool TargetTraits::tooLong(std::string_view name) const {
+    return (system == NameSystem::Windows ? utf16Length(name) : name.size()) > nameMax;
+}
+
+bool TargetTraits::refuses(std::string_view name) const {
+    return system == NameSystem::Windows && isRefusedByWindows(name);
+}
+
+bool TargetTraits::hides(std::string_view name) const {
+    return system == NameSystem::Posix && name.starts_with('.');
 }
 
 void TargetFolder::add(std::string_view name, EntryKind kind) {

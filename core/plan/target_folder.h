@@ -38,11 +38,26 @@ class NameComparison {
 /// The longest name that most file systems take, in bytes: where one does not tell.
 inline constexpr std::size_t kUsualNameMax = 255;
 
+/// The system's rules for names, beside what the file system allows.
+enum class NameSystem : std::uint8_t {
+    Posix,    // a name beginning with "." is hidden; the longest name counts bytes
+    Windows,  // hidden is an attribute, not a name; device names, a dot or space at the end and
+              // < > : " / \ | ? * are refused; the longest name counts UTF-16 units
+};
+
 /// What a target folder's file system allows, and where the folder is.
 struct TargetTraits {
     NameComparison comparison;
-    std::size_t nameMax = kUsualNameMax;  // the longest name in bytes
+    std::size_t nameMax = kUsualNameMax;  // the longest name, in the units that `system` counts
     bool isSourceFolder = false;          // the run's source folder itself
+    NameSystem system = NameSystem::Posix;
+
+    /// Whether `name` is longer than the file system takes.
+    bool tooLong(std::string_view name) const;
+    /// Whether the system refuses `name` as a file name.
+    bool refuses(std::string_view name) const;
+    /// Whether a file under `name` (that it did not have before) would be hidden.
+    bool hides(std::string_view name) const;
 };
 
 /// A run's target folder as it stood when the run was planned: every entry's name (hidden ones

@@ -17,6 +17,7 @@ enum class FileOutcome {
     Collision,      // failed: another file of this run takes the new name (`otherName`)
     Folder,         // failed: a folder stands at the new name
     TooLong,        // failed: the new name is longer than the target's file system allows
+    InvalidName,    // failed: the system refuses the new name as a file name
     LinkToTarget,   // passed over: the listed name is a link to the file at the new name
     SameFile,       // failed: the new name is another name of this same file
     NotRegular,     // failed: the listed name is no regular file (a FIFO, a device)

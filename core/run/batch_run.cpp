@@ -536,6 +536,7 @@ bool isFailure(FileOutcome outcome) {
         case FileOutcome::Collision:
         case FileOutcome::Folder:
         case FileOutcome::TooLong:
+        case FileOutcome::InvalidName:
         case FileOutcome::SameFile:
         case FileOutcome::NotRegular:
         case FileOutcome::Changed:
@@ -576,6 +577,8 @@ FileOutcome plannedOutcome(PlanState state) {
             return FileOutcome::Folder;
         case PlanState::TooLong:
             return FileOutcome::TooLong;
+        case PlanState::Invalid:
+            return FileOutcome::InvalidName;
         case PlanState::Ok:
         case PlanState::Exists:
             break;

@@ -105,6 +105,8 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
             return "на месте нового имени стоит папка";
         case FileOutcome::TooLong:
             return "новое имя длиннее, чем допускает файловая система";
+        case FileOutcome::InvalidName:
+            return "такое имя файла недопустимо в Windows";
         case FileOutcome::SameFile:
             return "уже другое имя этого же файла";
         case FileOutcome::LinkToTarget:
