@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/undo/journal_times.h"
 #include "platform/posix/directory_reader_posix.h"
 #include "platform/posix/plain_io_posix.h"
 #include "platform/posix/user_folders_posix.h"
@@ -83,30 +84,6 @@ class JournalFile final : public JournalSink {
     std::error_code m_error;  // the first failure: no line after it counts
 };
 
-// "20261215-143924-123": the time in UTC to the millisecond, which sorts as it passes.
-std::string idStem(const timespec& now) {
-    std::tm utc{};
-    gmtime_r(&now.tv_sec, &utc);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    char millis[24];
-    std::snprintf(millis, sizeof millis, "-%03ld", now.tv_nsec / 1000000);
-    return std::string(text) + millis;
-}
-
-// "2026-12-15T14:39:24+01:00": local time with its offset.
-std::string isoLocalTime(const timespec& now) {
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string iso(text);
-    if (iso.size() >= 5) {
-        iso.insert(iso.size() - 2, ":");
-    }
-    return iso;
-}
-
 }  // namespace
 
 PosixJournalStore::PosixJournalStore(std::string folder)
@@ -136,8 +113,12 @@ Result<std::unique_ptr<JournalSink>> PosixJournalStore::create(JournalHeader& he
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    const std::string stem = idStem(now);
-    header.start = isoLocalTime(now);
+    std::tm utc{};
+    std::tm local{};
+    gmtime_r(&now.tv_sec, &utc);
+    localtime_r(&now.tv_sec, &local);
+    const std::string stem = journalIdStem(utc, now.tv_nsec / 1000000);
+    header.start = isoLocalTime(local, local.tm_gmtoff);
     for (int attempt = 1; attempt <= 100; ++attempt) {
         header.id = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
         const std::string starting = m_folder + "/" + header.id + std::string(kStartingSuffix);
