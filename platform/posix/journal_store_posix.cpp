@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "core/undo/journal_times.h"
+#include "core/undo/journal_ids.h"
 #include "platform/posix/directory_reader_posix.h"
 #include "platform/posix/plain_io_posix.h"
 #include "platform/posix/user_folders_posix.h"
@@ -18,15 +18,8 @@ namespace plitvane {
 
 namespace {
 
-constexpr std::string_view kSuffix = ".journal";
-// A journal being started, before its header stands on the disk.
-constexpr std::string_view kStartingSuffix = ".journal.new";
-
-// Ids are made here of digits and dashes; nothing else may reach a path.
-bool validId(std::string_view id) {
-    return !id.empty() && std::all_of(id.begin(), id.end(),
-                                      [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
-}
+constexpr std::string_view kSuffix = kJournalSuffix;
+constexpr std::string_view kStartingSuffix = kStartingJournalSuffix;
 
 // The lock of a journal: an open file description's own (OFD) lock on the whole file, like
 // flock(2) gone with the last descriptor of its opening, but one that another process can look
@@ -170,7 +163,7 @@ Result<std::vector<std::string>> PosixJournalStore::ids() {
     const std::error_code error = readDirectory(folder, [&](int fd, const dirent& entry) {
         const std::string_view name(entry.d_name);
         const std::string_view id = name.substr(0, name.size() - kSuffix.size());
-        if (!name.ends_with(kSuffix) || !validId(id)) {
+        if (!name.ends_with(kSuffix) || !isJournalId(id)) {
             return;
         }
         struct stat st;
@@ -228,7 +221,7 @@ void PosixJournalStore::removeOldest() {
 }
 
 Result<Journal> PosixJournalStore::read(const std::string& id) {
-    if (!validId(id)) {
+    if (!isJournalId(id)) {
         return make_error_code(std::errc::no_such_file_or_directory);
     }
     const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDONLY | O_CLOEXEC, 0);
@@ -258,7 +251,7 @@ Result<Journal> PosixJournalStore::read(const std::string& id) {
 }
 
 bool PosixJournalStore::inUse(const std::string& id) {
-    if (!validId(id)) {
+    if (!isJournalId(id)) {
         return false;
     }
     const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDONLY | O_CLOEXEC, 0);
@@ -271,7 +264,7 @@ bool PosixJournalStore::inUse(const std::string& id) {
 }
 
 Result<std::unique_ptr<JournalSink>> PosixJournalStore::reopen(const std::string& id) {
-    if (!validId(id)) {
+    if (!isJournalId(id)) {
         return make_error_code(std::errc::no_such_file_or_directory);
     }
     const int fd = m_calls.openAt(AT_FDCWD, pathOf(id).c_str(), O_RDWR | O_APPEND | O_CLOEXEC, 0);

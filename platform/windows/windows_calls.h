@@ -41,11 +41,12 @@ class WindowsHandle {
 
     bool valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
     HANDLE get() const { return m_handle; }
-    void reset() {
+    /// Closes the handle held, and holds `handle` instead.
+    void reset(HANDLE handle = INVALID_HANDLE_VALUE) {
         if (valid()) {
             m_calls.closeHandle(m_handle);
         }
-        m_handle = INVALID_HANDLE_VALUE;
+        m_handle = handle;
     }
 
   private:

@@ -1,9 +1,15 @@
-#include "core/undo/journal_times.h"
+#include "core/undo/journal_ids.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace plitvane {
+
+bool isJournalId(std::string_view id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(),
+                                      [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
 
 std::string journalIdStem(const std::tm& utc, long milliseconds) {
     char text[96];

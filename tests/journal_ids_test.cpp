@@ -1,4 +1,4 @@
-#include "core/undo/journal_times.h"
+#include "core/undo/journal_ids.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,695 @@
+#include "platform/windows/file_functions_windows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "core/plan/target_folder.h"
+#include "core/plan/temporary_name.h"
+#include "platform/windows/folder_reading_windows.h"
+#include "platform/windows/windows_error.h"
+#include "platform/windows/windows_paths.h"
+#include "platform/windows/wtf8.h"
+
+namespace plitvane {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A source is read only where nobody writes it: a writer still at work is reported, not
+// half-copied.
+constexpr DWORD kShareWithReaders = FILE_SHARE_READ | FILE_SHARE_DELETE;
+// Entries are opened as themselves: a folder too, a link not followed.
+constexpr DWORD kOpenEntry = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+// FileRenameInfoEx and its flags, which older headers lack.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1;
+constexpr DWORD kRenamePosixSemantics = 0x2;
+// Where kept files stand beside their old names; a "-hidden" end says the file was hidden
+// before, so that bringing it back leaves it hidden.
+constexpr std::string_view kKeptPrefix = ".plitvane-kept-";
+constexpr std::string_view kWasHidden = "-hidden";
+
+bool isFolder(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool isLink(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Renames the file of `handle` (opened with DELETE access) to `to`: exactly that file,
+// whatever stands at its old name by then.
+std::error_code renameHandle(WindowsCalls& calls, HANDLE handle, const std::wstring& to,
+                             bool replacing) {
+    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t);
+    const auto buffer = std::make_unique<unsigned char[]>(bytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.get());
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, to.c_str(), (to.size() + 1) * sizeof(wchar_t));
+    if (replacing) {
+        // One step that replaces, also a file that is open elsewhere; older systems take the
+        // plain form.
+        const DWORD flags = kRenameReplaceIfExists | kRenamePosixSemantics;
+        std::memcpy(buffer.get(), &flags, sizeof flags);
+        if (calls.setFileInformation(handle, kFileRenameInfoEx, info,
+                                     static_cast<DWORD>(bytes)) != FALSE) {
+            return {};
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
+            error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED) {
+            return windowsError(error);
+        }
+        std::memset(buffer.get(), 0, sizeof flags);
+    }
+    info->ReplaceIfExists = replacing ? TRUE : FALSE;
+    return calls.setFileInformation(handle, FileRenameInfo, info, static_cast<DWORD>(bytes)) != FALSE
+               ? std::error_code()
+               : lastWindowsError();
+}
+
+// Marks the file of `handle` (opened with DELETE access) to go when its last handle closes.
+std::error_code removeHandle(WindowsCalls& calls, HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return calls.setFileInformation(handle, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != FALSE
+               ? std::error_code()
+               : lastWindowsError();
+}
+
+std::error_code setAttributes(WindowsCalls& calls, HANDLE handle, DWORD attributes) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return calls.setFileInformation(handle, FileBasicInfo, &basic, sizeof basic) != FALSE
+               ? std::error_code()
+               : lastWindowsError();
+}
+
+Result<BY_HANDLE_FILE_INFORMATION> informationOf(WindowsCalls& calls, HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (calls.getFileInformation(handle, &info) == FALSE) {
+        return lastWindowsError();
+    }
+    return info;
+}
+
+bool notFound(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory;
+}
+
+}  // namespace
+
+/// A copy being written under a hidden temporary name in the target: removed on every way out
+/// unless it was named.
+class PendingCopy {
+  public:
+    explicit PendingCopy(WindowsCalls& calls) : file(calls, INVALID_HANDLE_VALUE), m_calls(calls) {}
+    ~PendingCopy() {
+        if (file.valid() && !named) {
+            removeHandle(m_calls, file.get());
+        }
+    }
+    PendingCopy(const PendingCopy&) = delete;
+    PendingCopy& operator=(const PendingCopy&) = delete;
+
+    WindowsHandle file;
+    FileIdentity source;
+    FileIdentity made;
+    DWORD attributes = 0;  // the source's
+    bool named = false;
+
+  private:
+    WindowsCalls& m_calls;
+};
+
+WindowsFileFunctions::WindowsFileFunctions() : WindowsFileFunctions(m_ownCalls) {}
+
+WindowsFileFunctions::WindowsFileFunctions(WindowsCalls& calls) : m_calls(calls) {}
+
+WindowsFileFunctions::~WindowsFileFunctions() {
+    settleMoves({});  // a source whose copy stands is not left beside it
+}
+
+std::wstring WindowsFileFunctions::sourcePath(const std::string& name) const {
+    return pathIn(m_source, name);
+}
+
+std::wstring WindowsFileFunctions::targetPath(const std::string& name) const {
+    return pathIn(m_target, name);
+}
+
+std::wstring WindowsFileFunctions::nextTemporary() {
+    return targetPath(temporaryName(m_calls.processId(), ++m_temporaries));
+}
+
+FolderOpening WindowsFileFunctions::openFolders(const std::string& sourceFolder,
+                                                const std::string& targetFolder) {
+    settleMoves({});
+    struct Opened {
+        std::wstring path;
+        BY_HANDLE_FILE_INFORMATION info;
+    };
+    auto open = [this](const std::string& folder) -> Result<Opened> {
+        Opened opened{longPath(folder), {}};
+        if (opened.path.empty()) {
+            return lastWindowsError();
+        }
+        WindowsHandle handle(m_calls, m_calls.createFile(opened.path.c_str(), 0, kShareAll,
+                                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+        if (!handle.valid()) {
+            return lastWindowsError();
+        }
+        Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, handle.get());
+        if (!info) {
+            return info.error();
+        }
+        if (!isFolder(*info)) {
+            return windowsError(ERROR_DIRECTORY);
+        }
+        opened.info = *info;
+        return opened;
+    };
+    const Result<Opened> source = open(sourceFolder);
+    if (!source) {
+        return {source.error(), FolderSide::Source};
+    }
+    const Result<Opened> target = open(targetFolder);
+    if (!target) {
+        return {target.error(), FolderSide::Target};
+    }
+    m_source = source->path;
+    m_inPlace = identityOf(source->info).sameInode(identityOf(target->info));
+    // The source folder reached by another path is used by the source's own path.
+    m_target = m_inPlace ? m_source : target->path;
+    m_oneVolume = source->info.dwVolumeSerialNumber == target->info.dwVolumeSerialNumber;
+    return {};
+}
+
+int WindowsFileFunctions::removeStaleTemporaries(const std::vector<std::string>& names) {
+    int removed = 0;
+    for (const std::string& name : names) {
+        const std::uint64_t owner = temporaryNameOwner(name);
+        const bool ownerGone = owner > 0 && owner != m_calls.processId() &&
+                               !m_calls.processRuns(static_cast<DWORD>(owner));
+        if (!ownerGone) {
+            continue;
+        }
+        WindowsHandle file(m_calls, m_calls.createFile(targetPath(name).c_str(), DELETE, kShareAll,
+                                                       OPEN_EXISTING, kOpenEntry));
+        if (file.valid() && !removeHandle(m_calls, file.get())) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+Result<TargetFolder> WindowsFileFunctions::readTargetFolder() {
+    return readWindowsFolder(m_target, m_inPlace);
+}
+
+TargetTraits WindowsFileFunctions::targetTraits() {
+    return windowsFolderTraits(m_target, m_inPlace);
+}
+
+TargetState WindowsFileFunctions::examineTarget(const std::string& listed,
+                                                const std::string& newName) {
+    WindowsHandle target(m_calls, m_calls.createFile(targetPath(newName).c_str(), 0, kShareAll,
+                                                     OPEN_EXISTING, kOpenEntry));
+    if (!target.valid()) {
+        const std::error_code error = lastWindowsError();
+        return notFound(error) ? TargetState{TargetKind::Absent}
+                               : TargetState{TargetKind::Unknown, error};
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> there = informationOf(m_calls, target.get());
+    WindowsHandle source(m_calls, m_calls.createFile(sourcePath(listed).c_str(), 0, kShareAll,
+                                                     OPEN_EXISTING, kOpenEntry));
+    if (!there || !source.valid()) {
+        return {TargetKind::Unknown, there ? lastWindowsError() : there.error()};
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> listedInfo = informationOf(m_calls, source.get());
+    if (!listedInfo) {
+        return {TargetKind::Unknown, listedInfo.error()};
+    }
+    if (identityOf(*there).sameInode(identityOf(*listedInfo))) {
+        return {TargetKind::ListedFile};
+    }
+    if (isLink(*listedInfo)) {
+        WindowsHandle pointee(m_calls, m_calls.createFile(sourcePath(listed).c_str(), 0, kShareAll,
+                                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+        const Result<BY_HANDLE_FILE_INFORMATION> pointed =
+            pointee.valid() ? informationOf(m_calls, pointee.get())
+                            : Result<BY_HANDLE_FILE_INFORMATION>(lastWindowsError());
+        if (pointed && identityOf(*pointed).sameInode(identityOf(*there))) {
+            return {TargetKind::LinkTarget};
+        }
+    }
+    return {isFolder(*there) ? TargetKind::Folder : TargetKind::File};
+}
+
+Transferred WindowsFileFunctions::transfer(Transfer how, const std::string& listed,
+                                           const std::string& newName) {
+    if (how == Transfer::Copy) {
+        return copyToNewName(listed, newName);
+    }
+    if (m_calls.moveFile(sourcePath(listed).c_str(), targetPath(newName).c_str(), 0) != FALSE) {
+        return {};
+    }
+    const std::error_code error = lastWindowsError();
+    return error == std::errc::cross_device_link ? moveAcrossVolumes(listed, newName)
+                                                 : Transferred{error};
+}
+
+// The copy stands whole under its new name; its source goes at the next settling.
+Transferred WindowsFileFunctions::moveAcrossVolumes(const std::string& listed,
+                                                    const std::string& newName) {
+    PendingCopy copy(m_calls);
+    if (const std::error_code error = writeCopy(listed, copy)) {
+        return {error};
+    }
+    if (const std::error_code error = nameCopy(copy, targetPath(newName), false)) {
+        return {error};
+    }
+    m_unsettled.push_back(
+        {.listed = listed, .newName = newName, .error = {}, .source = copy.source, .made = copy.made});
+    return {.error = {}, .made = copy.made};
+}
+
+Transferred WindowsFileFunctions::copyToNewName(const std::string& listed,
+                                                const std::string& newName) {
+    PendingCopy copy(m_calls);
+    if (const std::error_code error = writeCopy(listed, copy)) {
+        return {error};
+    }
+    if (const std::error_code error = nameCopy(copy, targetPath(newName), false)) {
+        return {error};
+    }
+    return {.error = {}, .made = copy.made};
+}
+
+// Writes the listed file's bytes into a new hidden file made with CREATE_NEW, gives it the
+// source's times, and flushes it. A source that changed meanwhile gives no copy.
+std::error_code WindowsFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy) {
+    WindowsHandle source(m_calls, m_calls.createFile(sourcePath(listed).c_str(), GENERIC_READ,
+                                                     kShareWithReaders, OPEN_EXISTING,
+                                                     FILE_FLAG_SEQUENTIAL_SCAN));
+    if (!source.valid()) {
+        return lastWindowsError();
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> before = informationOf(m_calls, source.get());
+    if (!before) {
+        return before.error();
+    }
+    if (isFolder(*before)) {
+        return FileError::NotRegularFile;
+    }
+    copy.source = identityOf(*before);
+    copy.attributes = before->dwFileAttributes &
+                      (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                       FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts && !copy.file.valid(); ++attempt) {
+        HANDLE made = m_calls.createFile(nextTemporary().c_str(),
+                                         GENERIC_READ | GENERIC_WRITE | DELETE, 0, CREATE_NEW,
+                                         FILE_ATTRIBUTE_HIDDEN);
+        if (made == INVALID_HANDLE_VALUE) {
+            const std::error_code error = lastWindowsError();
+            if (error != std::errc::file_exists) {
+                return error;
+            }
+            continue;
+        }
+        copy.file.reset(made);
+    }
+    if (!copy.file.valid()) {
+        return make_error_code(std::errc::file_exists);
+    }
+    if (const std::error_code error = copyBytes(source.get(), copy.file.get())) {
+        return error;
+    }
+    FILE_BASIC_INFO times{};
+    times.CreationTime.QuadPart = (static_cast<LONGLONG>(before->ftCreationTime.dwHighDateTime) << 32) |
+                                  before->ftCreationTime.dwLowDateTime;
+    times.LastAccessTime.QuadPart =
+        (static_cast<LONGLONG>(before->ftLastAccessTime.dwHighDateTime) << 32) |
+        before->ftLastAccessTime.dwLowDateTime;
+    times.LastWriteTime.QuadPart = (static_cast<LONGLONG>(before->ftLastWriteTime.dwHighDateTime) << 32) |
+                                   before->ftLastWriteTime.dwLowDateTime;
+    times.FileAttributes = (copy.attributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_HIDDEN;
+    if (m_calls.setFileInformation(copy.file.get(), FileBasicInfo, &times, sizeof times) == FALSE ||
+        m_calls.flushFileBuffers(copy.file.get()) == FALSE) {
+        return lastWindowsError();
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> after = informationOf(m_calls, source.get());
+    if (!after) {
+        return after.error();
+    }
+    if (identityOf(*after) != copy.source) {
+        return FileError::ChangedWhileCopied;
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> made = informationOf(m_calls, copy.file.get());
+    if (!made) {
+        return made.error();
+    }
+    copy.made = identityOf(*made);
+    return {};
+}
+
+std::error_code WindowsFileFunctions::copyBytes(HANDLE from, HANDLE to) {
+    constexpr DWORD kBuffer = 1u << 20;
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kBuffer);
+    for (;;) {
+        if (m_stop != nullptr && m_stop->load()) {
+            return make_error_code(std::errc::operation_canceled);
+        }
+        DWORD got = 0;
+        if (m_calls.readFile(from, buffer.get(), kBuffer, &got) == FALSE) {
+            return lastWindowsError();
+        }
+        if (got == 0) {
+            return {};
+        }
+        for (DWORD done = 0; done < got;) {
+            DWORD written = 0;
+            if (m_calls.writeFile(to, buffer.get() + done, got - done, &written) == FALSE) {
+                return lastWindowsError();
+            }
+            if (written == 0) {
+                return windowsError(ERROR_DISK_FULL);
+            }
+            done += written;
+        }
+    }
+}
+
+// The whole copy takes its name (replacing what stands there only when asked), then shows:
+// the source's attributes replace the hidden one.
+std::error_code WindowsFileFunctions::nameCopy(PendingCopy& copy, const std::wstring& path,
+                                               bool replacing) {
+    if (const std::error_code error = renameHandle(m_calls, copy.file.get(), path, replacing)) {
+        return error;
+    }
+    if (const std::error_code error = setAttributes(m_calls, copy.file.get(), copy.attributes)) {
+        removeHandle(m_calls, copy.file.get());
+        return error;
+    }
+    copy.named = true;
+    return {};
+}
+
+bool WindowsFileFunctions::settleDue() const {
+    constexpr std::size_t kMovesPerSettling = 256;
+    return m_unsettled.size() >= kMovesPerSettling;
+}
+
+// Each copy was flushed as it was written: once `securing` holds, the sources go, each only
+// while it is still the file that was copied. Where that fails, the copy goes instead.
+std::vector<UnsettledMove> WindowsFileFunctions::settleMoves(
+    const std::function<std::error_code()>& securing) {
+    std::vector<UnsettledMove> failed;
+    if (m_unsettled.empty()) {
+        return failed;
+    }
+    const std::error_code securingError = securing ? securing() : std::error_code();
+    for (UnsettledMove& move : m_unsettled) {
+        std::error_code error = securingError;
+        if (!error) {
+            error = removeIfStill(sourcePath(move.listed), move.source, true);
+            if (error == FileError::NotTheSameFile) {
+                error = FileError::ChangedWhileCopied;
+            }
+        }
+        if (error) {
+            removeIfStill(targetPath(move.newName), move.made, false);
+            move.error = error;
+            failed.push_back(std::move(move));
+        }
+    }
+    m_unsettled.clear();
+    return failed;
+}
+
+// Removes the file at `path` only while it is `expected` (its whole identity, or only where it
+// lives): the look and the removal are on one handle, which no writer shares. A file gone
+// already leaves nothing to remove.
+std::error_code WindowsFileFunctions::removeIfStill(const std::wstring& path,
+                                                    const FileIdentity& expected,
+                                                    bool wholeIdentity) {
+    WindowsHandle file(m_calls, m_calls.createFile(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                                   kShareWithReaders, OPEN_EXISTING, kOpenEntry));
+    if (!file.valid()) {
+        const std::error_code error = lastWindowsError();
+        return notFound(error) ? std::error_code() : error;
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
+    if (!info) {
+        return info.error();
+    }
+    const FileIdentity found = identityOf(*info);
+    if (wholeIdentity ? found != expected : !found.sameInode(expected)) {
+        return FileError::NotTheSameFile;
+    }
+    return removeHandle(m_calls, file.get());
+}
+
+Transferred WindowsFileFunctions::replace(Transfer how, const std::string& listed,
+                                          const std::string& newName, const TrashedFile* kept) {
+    return kept != nullptr ? replaceKeepingOld(how, listed, newName, *kept)
+                           : Transferred{replaceForGood(how, listed, newName)};
+}
+
+// The old file steps aside under its kept name (by handle: exactly the file at the name), and
+// the new one takes the name by a call that never replaces. A copy is written first, so that
+// the name stands empty only for a moment; should the new one not get the name, the old one
+// comes back where its name is still free.
+Transferred WindowsFileFunctions::replaceKeepingOld(Transfer how, const std::string& listed,
+                                                    const std::string& newName,
+                                                    const TrashedFile& kept) {
+    TrashedFile went = kept;
+    if (how == Transfer::Move && m_oneVolume) {
+        if (const std::error_code error = keepAside(newName, went)) {
+            return {error};
+        }
+        if (m_calls.moveFile(sourcePath(listed).c_str(), targetPath(newName).c_str(), 0) ==
+            FALSE) {
+            const std::error_code error = lastWindowsError();
+            bringBack(went, targetPath(newName));
+            return {error};
+        }
+        return {.error = {}, .made = {}, .trashed = went.identity};
+    }
+    PendingCopy copy(m_calls);
+    if (const std::error_code error = writeCopy(listed, copy)) {
+        return {error};
+    }
+    if (const std::error_code error = keepAside(newName, went)) {
+        return {error};
+    }
+    std::error_code error = nameCopy(copy, targetPath(newName), false);
+    if (!error && how == Transfer::Move) {
+        error = removeIfStill(sourcePath(listed), copy.source, true);
+        if (error == FileError::NotTheSameFile) {
+            error = FileError::ChangedWhileCopied;
+        }
+        if (error) {
+            removeIfStill(targetPath(newName), copy.made, false);
+        }
+    }
+    if (error) {
+        bringBack(went, targetPath(newName));
+        return {error};
+    }
+    return {.error = {}, .made = copy.made, .trashed = went.identity};
+}
+
+// Where no file can be kept: one step that replaces.
+std::error_code WindowsFileFunctions::replaceForGood(Transfer how, const std::string& listed,
+                                                     const std::string& newName) {
+    if (how == Transfer::Move && m_oneVolume) {
+        return m_calls.moveFile(sourcePath(listed).c_str(), targetPath(newName).c_str(),
+                                MOVEFILE_REPLACE_EXISTING) != FALSE
+                   ? std::error_code()
+                   : lastWindowsError();
+    }
+    PendingCopy copy(m_calls);
+    if (const std::error_code error = writeCopy(listed, copy)) {
+        return error;
+    }
+    if (const std::error_code error = nameCopy(copy, targetPath(newName), true)) {
+        return error;
+    }
+    if (how == Transfer::Move) {
+        return removeIfStill(sourcePath(listed), copy.source, true);
+    }
+    return {};
+}
+
+// A replaced file is kept beside its old name, hidden, under a name no list shows: Windows
+// gives no documented way to take a file back from its Recycle Bin by name.
+Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newName) {
+    WindowsHandle file(m_calls, m_calls.createFile(targetPath(newName).c_str(), 0, kShareAll,
+                                                   OPEN_EXISTING, kOpenEntry));
+    const Result<BY_HANDLE_FILE_INFORMATION> info =
+        file.valid() ? informationOf(m_calls, file.get())
+                     : Result<BY_HANDLE_FILE_INFORMATION>(lastWindowsError());
+    if (!info) {
+        return info.error();
+    }
+    const bool hidden = (info->dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = std::string(kKeptPrefix) + std::to_string(m_calls.processId()) + "-" +
+                           std::to_string(++m_temporaries);
+        if (hidden) {
+            name += kWasHidden;
+        }
+        const std::wstring path = targetPath(name);
+        const WindowsHandle taken(m_calls, m_calls.createFile(path.c_str(), 0, kShareAll,
+                                                              OPEN_EXISTING, kOpenEntry));
+        if (!taken.valid() && GetLastError() == ERROR_FILE_NOT_FOUND) {
+            return TrashedFile{.file = shownPath(path),
+                               .info = shownPath(targetPath(newName)),
+                               .identity = identityOf(*info)};
+        }
+    }
+    return make_error_code(std::errc::file_exists);
+}
+
+// Moves the file at `newName` to its kept name, never replacing, and hides it; `kept.identity`
+// becomes the file that went.
+std::error_code WindowsFileFunctions::keepAside(const std::string& newName, TrashedFile& kept) {
+    WindowsHandle file(m_calls, m_calls.createFile(targetPath(newName).c_str(),
+                                                   DELETE | FILE_READ_ATTRIBUTES |
+                                                       FILE_WRITE_ATTRIBUTES,
+                                                   kShareAll, OPEN_EXISTING, kOpenEntry));
+    if (!file.valid()) {
+        return lastWindowsError();
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
+    if (!info) {
+        return info.error();
+    }
+    if (const std::error_code error = renameHandle(m_calls, file.get(), longPath(kept.file), false)) {
+        return error;
+    }
+    kept.identity = identityOf(*info);
+    setAttributes(m_calls, file.get(), info->dwFileAttributes | FILE_ATTRIBUTE_HIDDEN);
+    return {};
+}
+
+// Puts a kept file back under `to`, never replacing, if it is still the file that went there.
+std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const std::wstring& to) {
+    WindowsHandle file(m_calls, m_calls.createFile(longPath(kept.file).c_str(),
+                                                   DELETE | FILE_READ_ATTRIBUTES |
+                                                       FILE_WRITE_ATTRIBUTES,
+                                                   kShareAll, OPEN_EXISTING, kOpenEntry));
+    if (!file.valid()) {
+        return lastWindowsError();
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
+    if (!info) {
+        return info.error();
+    }
+    const FileIdentity found = identityOf(*info);
+    const bool known = kept.identity != FileIdentity{};
+    if (known && !(found.sameInode(kept.identity) && found.sameStamp(kept.identity))) {
+        return FileError::NotTheSameFile;
+    }
+    if (const std::error_code error = renameHandle(m_calls, file.get(), to, false)) {
+        return error;
+    }
+    if (!kept.file.ends_with(kWasHidden)) {
+        setAttributes(m_calls, file.get(), info->dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_HIDDEN});
+    }
+    return {};
+}
+
+std::error_code WindowsFileFunctions::restoreFromTrash(const TrashedFile& kept,
+                                                       const std::string& listed) {
+    return bringBack(kept, sourcePath(listed));
+}
+
+Result<std::string> WindowsFileFunctions::folderPath(FolderSide side) {
+    return shownPath(side == FolderSide::Source ? m_source : m_target);
+}
+
+Result<FileIdentity> WindowsFileFunctions::identify(FolderSide side, const std::string& name) {
+    const std::wstring path = side == FolderSide::Source ? sourcePath(name) : targetPath(name);
+    WindowsHandle file(m_calls, m_calls.createFile(path.c_str(), 0, kShareAll, OPEN_EXISTING,
+                                                   kOpenEntry));
+    if (!file.valid()) {
+        return lastWindowsError();
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
+    if (!info) {
+        return info.error();
+    }
+    return identityOf(*info);
+}
+
+std::error_code WindowsFileFunctions::removeIfSame(const std::string& listed,
+                                                   const FileIdentity& expected) {
+    WindowsHandle file(m_calls, m_calls.createFile(sourcePath(listed).c_str(),
+                                                   DELETE | FILE_READ_ATTRIBUTES, kShareWithReaders,
+                                                   OPEN_EXISTING, kOpenEntry));
+    if (!file.valid()) {
+        return lastWindowsError();
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
+    if (!info) {
+        return info.error();
+    }
+    if (identityOf(*info) != expected) {
+        return FileError::NotTheSameFile;
+    }
+    return removeHandle(m_calls, file.get());
+}
+
+std::error_code WindowsFileFunctions::sameContent(const std::string& inSource,
+                                                  const std::string& inTarget) {
+    WindowsHandle first(m_calls, m_calls.createFile(sourcePath(inSource).c_str(), GENERIC_READ,
+                                                    kShareAll, OPEN_EXISTING, 0));
+    WindowsHandle second(m_calls, m_calls.createFile(targetPath(inTarget).c_str(), GENERIC_READ,
+                                                     kShareAll, OPEN_EXISTING, 0));
+    if (!first.valid() || !second.valid()) {
+        return lastWindowsError();
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> a = informationOf(m_calls, first.get());
+    const Result<BY_HANDLE_FILE_INFORMATION> b = informationOf(m_calls, second.get());
+    if (!a || !b) {
+        return a ? b.error() : a.error();
+    }
+    if (isFolder(*a) || isFolder(*b) || identityOf(*a).size != identityOf(*b).size) {
+        return FileError::NotTheSameFile;
+    }
+    constexpr DWORD kBuffer = 64 * 1024;
+    const auto one = std::make_unique_for_overwrite<unsigned char[]>(kBuffer);
+    const auto other = std::make_unique_for_overwrite<unsigned char[]>(kBuffer);
+    for (;;) {
+        DWORD got = 0;
+        if (m_calls.readFile(first.get(), one.get(), kBuffer, &got) == FALSE) {
+            return lastWindowsError();
+        }
+        DWORD compared = 0;
+        while (compared < got) {
+            DWORD read = 0;
+            if (m_calls.readFile(second.get(), other.get(), got - compared, &read) == FALSE) {
+                return lastWindowsError();
+            }
+            if (read == 0 || std::memcmp(one.get() + compared, other.get(), read) != 0) {
+                return FileError::NotTheSameFile;
+            }
+            compared += read;
+        }
+        if (got == 0) {
+            DWORD extra = 0;
+            unsigned char byte = 0;
+            return m_calls.readFile(second.get(), &byte, 1, &extra) != FALSE && extra == 0
+                       ? std::error_code()
+                       : make_error_code(FileError::NotTheSameFile);
+        }
+    }
+}
+
+}  // namespace plitvane

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/file_functions.h"
+#include "platform/windows/windows_calls.h"
+
+namespace plitvane {
+
+class PendingCopy;
+
+/// The file functions on Windows: wide calls on long paths inside the two folders, and calls on
+/// open handles wherever a step must touch exactly the file it looked at (a rename or removal
+/// by handle takes that file, whatever stands at its name by then).
+class WindowsFileFunctions : public FileFunctions {
+  public:
+    WindowsFileFunctions();
+    /// Makes every system call through `calls`, which must outlive this object.
+    explicit WindowsFileFunctions(WindowsCalls& calls);
+    ~WindowsFileFunctions() override;
+    WindowsFileFunctions(const WindowsFileFunctions&) = delete;
+    WindowsFileFunctions& operator=(const WindowsFileFunctions&) = delete;
+
+    using FileFunctions::replace;
+    FolderOpening openFolders(const std::string& sourceFolder,
+                              const std::string& targetFolder) override;
+    void watchStop(const std::atomic<bool>* stop) override { m_stop = stop; }
+    int removeStaleTemporaries(const std::vector<std::string>& names) override;
+    Result<TargetFolder> readTargetFolder() override;
+    TargetTraits targetTraits() override;
+    TargetState examineTarget(const std::string& listed, const std::string& newName) override;
+    Transferred transfer(Transfer how, const std::string& listed,
+                         const std::string& newName) override;
+    Transferred replace(Transfer how, const std::string& listed, const std::string& newName,
+                        const TrashedFile* kept) override;
+    bool settleDue() const override;
+    std::vector<UnsettledMove> settleMoves(
+        const std::function<std::error_code()>& securing) override;
+    Result<std::string> folderPath(FolderSide side) override;
+    Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
+    Result<TrashedFile> reserveTrash(const std::string& newName) override;
+    void dropTrashReservation(const TrashedFile&) override {}
+    std::error_code restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
+    std::error_code removeIfSame(const std::string& listed, const FileIdentity& expected) override;
+    std::error_code sameContent(const std::string& inSource, const std::string& inTarget) override;
+
+  private:
+    Transferred moveAcrossVolumes(const std::string& listed, const std::string& newName);
+    Transferred copyToNewName(const std::string& listed, const std::string& newName);
+    std::error_code writeCopy(const std::string& listed, PendingCopy& copy);
+    std::error_code copyBytes(HANDLE from, HANDLE to);
+    std::error_code nameCopy(PendingCopy& copy, const std::wstring& path, bool replacing);
+    Transferred replaceKeepingOld(Transfer how, const std::string& listed,
+                                  const std::string& newName, const TrashedFile& kept);
+    std::error_code replaceForGood(Transfer how, const std::string& listed,
+                                   const std::string& newName);
+    std::error_code keepAside(const std::string& newName, TrashedFile& kept);
+    std::error_code bringBack(const TrashedFile& kept, const std::wstring& to);
+    std::error_code removeIfStill(const std::wstring& path, const FileIdentity& expected,
+                                  bool wholeIdentity);
+    std::wstring sourcePath(const std::string& name) const;
+    std::wstring targetPath(const std::string& name) const;
+    std::wstring nextTemporary();
+
+    WindowsCalls m_ownCalls;
+    WindowsCalls& m_calls;
+    const std::atomic<bool>* m_stop = nullptr;
+    std::wstring m_source;  // the folders as long paths
+    std::wstring m_target;
+    bool m_oneVolume = false;  // a rename joins the two folders
+    bool m_inPlace = false;    // the target is the source folder
+    unsigned m_temporaries = 0;
+    std::vector<UnsettledMove> m_unsettled;  // moves whose sources wait for the next settling
+};
+
+}  // namespace plitvane

@@ -1,0 +1,46 @@
+#include "core/folder_files.h"
+#include "platform/windows/folder_reading_windows.h"
+#include "platform/windows/windows_error.h"
+#include "platform/windows/windows_paths.h"
+#include "platform/windows/wtf8.h"
+
+namespace plitvane {
+
+// On Windows a hidden entry is one with the hidden attribute, whatever its name.
+Result<FolderContents> readFolderContents(const std::string& folder) {
+    const std::wstring path = longPath(folder);
+    if (path.empty()) {
+        return lastWindowsError();
+    }
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return lastWindowsError();
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return windowsError(ERROR_DIRECTORY);
+    }
+    FolderContents contents{
+        .files = {}, .subfolders = {}, .others = TargetFolder(windowsFolderTraits(path, true))};
+    const std::error_code error = forEachEntry(path, [&contents](const WIN32_FIND_DATAW& entry) {
+        const bool hidden = (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+        const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        std::string name = wtf8FromWide(entry.cFileName);
+        if (hidden || isFolder) {
+            contents.others.add(name, isFolder ? EntryKind::Folder : EntryKind::File);
+        }
+        if (hidden) {
+            return;
+        }
+        if (isFolder) {
+            contents.subfolders.push_back(std::move(name));
+        } else {
+            contents.files.push_back(std::move(name));
+        }
+    });
+    if (error) {
+        return error;
+    }
+    return contents;
+}
+
+}  // namespace plitvane

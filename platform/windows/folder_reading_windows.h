@@ -1,0 +1,26 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include "core/plan/target_folder.h"
+#include "core/result.h"
+
+namespace plitvane {
+
+/// Calls `each` with every entry of the folder at the long path `folder` ("." and ".." left
+/// out), read with FindFirstFileExW in large fetches.
+std::error_code forEachEntry(const std::wstring& folder,
+                             const std::function<void(const WIN32_FIND_DATAW&)>& each);
+
+/// What a folder's volume allows: names compared without case, its longest name in UTF-16
+/// units, Windows' name rules.
+TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder);
+
+/// Every entry of the folder at `folder`, hidden ones too, with its traits.
+Result<TargetFolder> readWindowsFolder(const std::wstring& folder, bool isSourceFolder);
+
+}  // namespace plitvane
