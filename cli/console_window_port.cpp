@@ -1,8 +1,7 @@
 #include "cli/console_window_port.h"
 
 #include "cli/console_text.h"
-
-#include <cstdio>
+#include "cli/output.h"
 
 namespace plitvane::cli {
 
@@ -41,7 +40,7 @@ DialogAnswer ConsoleWindowPort::ShowMessageDialog(const std::string& text, Dialo
     // Messages before the start are the reasons for not starting; the end of a run is told by
     // the summary that the command prints from the run's report.
     if (!m_started) {
-        std::fprintf(stderr, "%s\n", consoleText(text).c_str());
+        printErrorLine(consoleText(text));
     }
     return DialogAnswer::OK;
 }

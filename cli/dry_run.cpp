@@ -1,14 +1,14 @@
 #include "cli/dry_run.h"
 
 #include "names/name_escape.h"
+#include "platform/console.h"
 
 namespace plitvane::cli {
 
 namespace {
 
 void printField(std::FILE* out, std::string_view text, char end) {
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputc(end, out);
+    writeText(out, std::string(text) + end);
 }
 
 }  // namespace

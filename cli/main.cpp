@@ -8,6 +8,7 @@
 #include "cli/translit_command.h"
 #include "cli/undo_command.h"
 #include "cli/usage.h"
+#include "platform/console.h"
 
 using namespace plitvane::cli;
 
@@ -48,7 +49,9 @@ int runCommand(std::span<const std::string_view> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    plitvane::prepareStandardStreams();
+    const std::vector<std::string> given = plitvane::commandArguments(argc, argv);
+    const std::vector<std::string_view> args(given.begin(), given.end());
     const int code = runCommand(args);
     // Output that did not reach its place (a full disk, /dev/full, a closed pipe) is a failure
     // of every command.

@@ -1,20 +1,24 @@
 #include "cli/output.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/run/batch_texts.h"
 #include "names/name_escape.h"
+#include "platform/console.h"
 
 namespace plitvane::cli {
 
 void printLine(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
+    writeText(stdout, std::string(text) + "\n");
+}
+
+void printErrorLine(std::string_view text) {
+    writeText(stderr, std::string(text) + "\n");
 }
 
 void printError(std::string_view where, std::error_code why) {
-    std::fprintf(stderr, "plitvane-cli: %s: %s\n", escapeName(where).c_str(),
-                 errorText(why).c_str());
+    printErrorLine("plitvane-cli: " + escapeName(where) + ": " + errorText(why));
 }
 
 }  // namespace plitvane::cli

@@ -1,6 +1,5 @@
 #include "cli/run_command.h"
 
-#include <csignal>
 #include <cstdio>
 
 #include "cli/console_text.h"
@@ -13,6 +12,7 @@
 #include "core/run/batch_run.h"
 #include "core/run/batch_texts.h"
 #include "names/name_escape.h"
+#include "platform/console.h"
 #include "platform/interrupt_watch.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
@@ -43,7 +43,7 @@ bool choicesComplete(const RunOptions& options) {
     const auto missing = missingChoice(
         options.mode, {.numbering = options.numbers, .transliteration = options.translit});
     if (missing) {
-        std::fprintf(stderr, "%s\n", std::string(missing->text).c_str());
+        printErrorLine(missing->text);
     }
     return !missing;
 }
@@ -56,24 +56,20 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
         case RunEnding::FolderUnrecordable:
             return kExitUsage;
         case RunEnding::JournalUnavailable:
-            std::fprintf(
-                stderr, "plitvane-cli: %s\n",
-                consoleText(journalUnavailableText(report.unavailableFolder, report.folderError))
-                    .c_str());
+            printErrorLine("plitvane-cli: " + consoleText(journalUnavailableText(
+                                                  report.unavailableFolder, report.folderError)));
             return kExitUsage;
         case RunEnding::NotConfirmed:
             if (port.refusedWithoutTerminal()) {
-                std::fputs(
+                printErrorLine(
                     "plitvane-cli: no terminal to ask whether to start; nothing was done "
-                    "(--yes starts without asking)\n",
-                    stderr);
+                    "(--yes starts without asking)");
             }
             return kExitUsage;
         case RunEnding::Completed:
             printSummary(report);
             if (report.journalError) {
-                std::fprintf(stderr, "plitvane-cli: %s\n",
-                             consoleText(journalUnfinishedText(report)).c_str());
+                printErrorLine("plitvane-cli: " + consoleText(journalUnfinishedText(report)));
                 return kExitFailures;
             }
             return report.failed == 0 ? 0 : kExitFailures;
@@ -133,7 +129,7 @@ int runRunCommand(std::span<const std::string_view> args) {
         code = dryRun(*options, listing->names, others);
     } else {
         // A closed output must not kill a run halfway: its writes fail, and the exit says so.
-        std::signal(SIGPIPE, SIG_IGN);
+        keepGoingWhenOutputCloses();
         const InterruptWatch interrupts;
         Terminal terminal(&interrupts);
         ConsoleWindowPort port(*options, std::move(listing->names), terminal);

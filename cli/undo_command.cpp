@@ -1,6 +1,5 @@
 #include "cli/undo_command.h"
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "core/undo/run_undo.h"
 #include "core/undo/undo_texts.h"
 #include "names/name_escape.h"
+#include "platform/console.h"
 #include "platform/interrupt_watch.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
@@ -95,7 +95,7 @@ Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctio
     for (const std::string& id : ids.valueOr({})) {
         Result<std::unique_ptr<JournalSink>> held = journals.reopen(id);
         if (held.error() == std::errc::device_or_resource_busy) {
-            std::fprintf(stderr, "plitvane-cli: run %s is still going\n", escapeName(id).c_str());
+            printErrorLine("plitvane-cli: run " + escapeName(id) + " is still going");
             return {std::nullopt, kExitUsage};
         }
         Result<Journal> journal = held ? journals.read(id) : Result<Journal>(held.error());
@@ -124,7 +124,7 @@ Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctio
     if (!ids) {
         printError(journals.folder(), ids.error());
     }
-    std::fprintf(stderr, "%s\n", std::string(kNothingToUndoText).c_str());
+    printErrorLine(kNothingToUndoText);
     return {std::nullopt, kExitUsage};
 }
 
@@ -135,10 +135,9 @@ bool confirmed(const UndoOptions& options, const UndoPlan& plan, const Interrupt
     }
     Terminal terminal(&interrupts);
     if (!terminal.canAsk()) {
-        std::fputs(
+        printErrorLine(
             "plitvane-cli: no terminal to ask whether to undo; nothing was done "
-            "(--yes undoes without asking)\n",
-            stderr);
+            "(--yes undoes without asking)");
         return false;
     }
     const std::string question =
@@ -160,7 +159,7 @@ int runUndoCommand(std::span<const std::string_view> args) {
     }
     if (!options->dryRun) {
         // A closed output must not kill an undo halfway: its writes fail, and the exit says so.
-        std::signal(SIGPIPE, SIG_IGN);
+        keepGoingWhenOutputCloses();
     }
     const InterruptWatch interrupts;
     const std::unique_ptr<JournalStore> store = makeJournalStore();

@@ -1,9 +1,16 @@
 #include "cli/usage.h"
 
+#include <string>
+
+#include "cli/output.h"
+#include "platform/console.h"
+#include "platform/system.h"
+
 namespace plitvane::cli {
 
 void printUsage(std::FILE* out) {
-    std::fputs(
+    writeText(
+        out,
         "Usage: plitvane-cli translit [TEXT...]\n"
         "       plitvane-cli run [-r|-c] [-T] [-N] [-t DIR] [-f MASKS] [-y]\n"
         "                        [--overwrite ask|yes|no] [--on-collision report|suffix]\n"
@@ -60,28 +67,27 @@ void printUsage(std::FILE* out) {
         "named with its reason); 2 when nothing was done: bad usage, incomplete choices, an\n"
         "unconfirmed start, a FOLDER or DIR that is missing or not a folder. The dry run\n"
         "exits 1 when its plan holds a failure (collision, folder, too-long, invalid).\n"
-        "\n"
-        "Ctrl-C, SIGTERM and SIGHUP stop a run or an undo after its current file; it then\n"
-        "reports and exits with 130, 143 or 129.\n"
-        "\n"
-        "Every run keeps a journal in $XDG_STATE_HOME/plitvane/runs (the last 50 runs); a file\n"
-        "replaced with consent goes to the trash first. Exit status of undo: 0 when all the\n"
-        "run did was reversed, 1 when anything could not be (each named with its reason), 2\n"
-        "when there is nothing to undo, the run is still going, or on bad usage.\n",
-        out);
+        "\n");
+    const SystemHelp help = systemHelp();
+    writeText(out, help.stopping + "\n\nEvery run keeps a journal in " + help.journals +
+                       " (the last 50 runs); a file\nreplaced with consent " + help.replacedFiles +
+                       ". Exit status of undo: 0 when all the\n"
+                       "run did was reversed, 1 when anything could not be (each named with its "
+                       "reason), 2\nwhen there is nothing to undo, the run is still going, or on "
+                       "bad usage.\n");
 }
 
 void printVersion(std::FILE* out) {
-    std::fprintf(out, "plitvane-cli %s\n", PLITVANE_VERSION);
+    writeText(out, "plitvane-cli " PLITVANE_VERSION "\n");
 }
 
 int usageError(const char* message, const char* detail) {
+    std::string line = std::string("plitvane-cli: ") + message;
     if (detail != nullptr) {
-        std::fprintf(stderr, "plitvane-cli: %s: %s\n", message, detail);
-    } else {
-        std::fprintf(stderr, "plitvane-cli: %s\n", message);
+        line += std::string(": ") + detail;
     }
-    std::fputs("Try 'plitvane-cli --help' for more information.\n", stderr);
+    printErrorLine(line);
+    printErrorLine("Try 'plitvane-cli --help' for more information.");
     return kExitUsage;
 }
 

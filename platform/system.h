@@ -18,6 +18,15 @@ std::unique_ptr<FileFunctions> makeFileLayer();
 /// Where this system keeps the journals of this user's runs.
 std::unique_ptr<JournalStore> makeJournalStore();
 
+/// What the command line's help tells of this system: how a run is stopped, where the
+/// journals are kept, what becomes of a file replaced with consent.
+struct SystemHelp {
+    std::string stopping;
+    std::string journals;
+    std::string replacedFiles;
+};
+SystemHelp systemHelp();
+
 /// The process's current folder as an absolute path ("/" where it cannot be told).
 std::string currentFolder();
 

@@ -19,6 +19,14 @@ std::unique_ptr<JournalStore> makeJournalStore() {
     return std::make_unique<PosixJournalStore>(PosixJournalStore::folderFromEnvironment());
 }
 
+SystemHelp systemHelp() {
+    return {.stopping =
+                "Ctrl-C, SIGTERM and SIGHUP stop a run or an undo after its current file; "
+                "it then\nreports and exits with 130, 143 or 129.",
+            .journals = "$XDG_STATE_HOME/plitvane/runs",
+            .replacedFiles = "goes to the trash first"};
+}
+
 std::string currentFolder() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";

@@ -53,8 +53,8 @@ std::error_code renameHandle(WindowsCalls& calls, HANDLE handle, const std::wstr
         // plain form.
         const DWORD flags = kRenameReplaceIfExists | kRenamePosixSemantics;
         std::memcpy(buffer.get(), &flags, sizeof flags);
-        if (calls.setFileInformation(handle, kFileRenameInfoEx, info,
-                                     static_cast<DWORD>(bytes)) != FALSE) {
+        if (calls.setFileInformation(handle, kFileRenameInfoEx, info, static_cast<DWORD>(bytes)) !=
+            FALSE) {
             return {};
         }
         const DWORD error = GetLastError();
@@ -65,7 +65,8 @@ std::error_code renameHandle(WindowsCalls& calls, HANDLE handle, const std::wstr
         std::memset(buffer.get(), 0, sizeof flags);
     }
     info->ReplaceIfExists = replacing ? TRUE : FALSE;
-    return calls.setFileInformation(handle, FileRenameInfo, info, static_cast<DWORD>(bytes)) != FALSE
+    return calls.setFileInformation(handle, FileRenameInfo, info, static_cast<DWORD>(bytes)) !=
+                   FALSE
                ? std::error_code()
                : lastWindowsError();
 }
@@ -157,8 +158,9 @@ FolderOpening WindowsFileFunctions::openFolders(const std::string& sourceFolder,
         if (opened.path.empty()) {
             return lastWindowsError();
         }
-        WindowsHandle handle(m_calls, m_calls.createFile(opened.path.c_str(), 0, kShareAll,
-                                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+        WindowsHandle handle(m_calls,
+                             m_calls.createFile(opened.path.c_str(), 0, kShareAll, OPEN_EXISTING,
+                                                FILE_FLAG_BACKUP_SEMANTICS));
         if (!handle.valid()) {
             return lastWindowsError();
         }
@@ -237,8 +239,9 @@ TargetState WindowsFileFunctions::examineTarget(const std::string& listed,
         return {TargetKind::ListedFile};
     }
     if (isLink(*listedInfo)) {
-        WindowsHandle pointee(m_calls, m_calls.createFile(sourcePath(listed).c_str(), 0, kShareAll,
-                                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+        WindowsHandle pointee(
+            m_calls, m_calls.createFile(sourcePath(listed).c_str(), 0, kShareAll, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS));
         const Result<BY_HANDLE_FILE_INFORMATION> pointed =
             pointee.valid() ? informationOf(m_calls, pointee.get())
                             : Result<BY_HANDLE_FILE_INFORMATION>(lastWindowsError());
@@ -272,8 +275,11 @@ Transferred WindowsFileFunctions::moveAcrossVolumes(const std::string& listed,
     if (const std::error_code error = nameCopy(copy, targetPath(newName), false)) {
         return {error};
     }
-    m_unsettled.push_back(
-        {.listed = listed, .newName = newName, .error = {}, .source = copy.source, .made = copy.made});
+    m_unsettled.push_back({.listed = listed,
+                           .newName = newName,
+                           .error = {},
+                           .source = copy.source,
+                           .made = copy.made});
     return {.error = {}, .made = copy.made};
 }
 
@@ -292,9 +298,9 @@ Transferred WindowsFileFunctions::copyToNewName(const std::string& listed,
 // Writes the listed file's bytes into a new hidden file made with CREATE_NEW, gives it the
 // source's times, and flushes it. A source that changed meanwhile gives no copy.
 std::error_code WindowsFileFunctions::writeCopy(const std::string& listed, PendingCopy& copy) {
-    WindowsHandle source(m_calls, m_calls.createFile(sourcePath(listed).c_str(), GENERIC_READ,
-                                                     kShareWithReaders, OPEN_EXISTING,
-                                                     FILE_FLAG_SEQUENTIAL_SCAN));
+    WindowsHandle source(
+        m_calls, m_calls.createFile(sourcePath(listed).c_str(), GENERIC_READ, kShareWithReaders,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
     if (!source.valid()) {
         return lastWindowsError();
     }
@@ -311,9 +317,9 @@ std::error_code WindowsFileFunctions::writeCopy(const std::string& listed, Pendi
                        FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts && !copy.file.valid(); ++attempt) {
-        HANDLE made = m_calls.createFile(nextTemporary().c_str(),
-                                         GENERIC_READ | GENERIC_WRITE | DELETE, 0, CREATE_NEW,
-                                         FILE_ATTRIBUTE_HIDDEN);
+        HANDLE made =
+            m_calls.createFile(nextTemporary().c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                               CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
         if (made == INVALID_HANDLE_VALUE) {
             const std::error_code error = lastWindowsError();
             if (error != std::errc::file_exists) {
@@ -330,13 +336,15 @@ std::error_code WindowsFileFunctions::writeCopy(const std::string& listed, Pendi
         return error;
     }
     FILE_BASIC_INFO times{};
-    times.CreationTime.QuadPart = (static_cast<LONGLONG>(before->ftCreationTime.dwHighDateTime) << 32) |
-                                  before->ftCreationTime.dwLowDateTime;
+    times.CreationTime.QuadPart =
+        (static_cast<LONGLONG>(before->ftCreationTime.dwHighDateTime) << 32) |
+        before->ftCreationTime.dwLowDateTime;
     times.LastAccessTime.QuadPart =
         (static_cast<LONGLONG>(before->ftLastAccessTime.dwHighDateTime) << 32) |
         before->ftLastAccessTime.dwLowDateTime;
-    times.LastWriteTime.QuadPart = (static_cast<LONGLONG>(before->ftLastWriteTime.dwHighDateTime) << 32) |
-                                   before->ftLastWriteTime.dwLowDateTime;
+    times.LastWriteTime.QuadPart =
+        (static_cast<LONGLONG>(before->ftLastWriteTime.dwHighDateTime) << 32) |
+        before->ftLastWriteTime.dwLowDateTime;
     times.FileAttributes = (copy.attributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_HIDDEN;
     if (m_calls.setFileInformation(copy.file.get(), FileBasicInfo, &times, sizeof times) == FALSE ||
         m_calls.flushFileBuffers(copy.file.get()) == FALSE) {
@@ -391,12 +399,15 @@ std::error_code WindowsFileFunctions::nameCopy(PendingCopy& copy, const std::wst
     if (const std::error_code error = renameHandle(m_calls, copy.file.get(), path, replacing)) {
         return error;
     }
-    if (const std::error_code error = setAttributes(m_calls, copy.file.get(), copy.attributes)) {
+    // The handle closes here: a copy removed goes at once, leaving its name free again, and a
+    // named copy is open to no one's removal but by identity.
+    const std::error_code error = setAttributes(m_calls, copy.file.get(), copy.attributes);
+    if (error) {
         removeHandle(m_calls, copy.file.get());
-        return error;
     }
     copy.named = true;
-    return {};
+    copy.file.reset();
+    return error;
 }
 
 bool WindowsFileFunctions::settleDue() const {
@@ -472,13 +483,17 @@ Transferred WindowsFileFunctions::replaceKeepingOld(Transfer how, const std::str
         if (const std::error_code error = keepAside(newName, went)) {
             return {error};
         }
-        if (m_calls.moveFile(sourcePath(listed).c_str(), targetPath(newName).c_str(), 0) ==
-            FALSE) {
-            const std::error_code error = lastWindowsError();
-            bringBack(went, targetPath(newName));
+        if (m_calls.moveFile(sourcePath(listed).c_str(), targetPath(newName).c_str(), 0) != FALSE) {
+            return {.error = {}, .made = {}, .trashed = went.identity};
+        }
+        const std::error_code error = lastWindowsError();
+        bringBack(went, targetPath(newName));
+        if (error != std::errc::cross_device_link) {
             return {error};
         }
-        return {.error = {}, .made = {}, .trashed = went.identity};
+        // Two volumes after all (a folder mounted inside the other's volume): by copy.
+        m_oneVolume = false;
+        went = kept;
     }
     PendingCopy copy(m_calls);
     if (const std::error_code error = writeCopy(listed, copy)) {
@@ -545,8 +560,8 @@ Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newNam
             name += kWasHidden;
         }
         const std::wstring path = targetPath(name);
-        const WindowsHandle taken(m_calls, m_calls.createFile(path.c_str(), 0, kShareAll,
-                                                              OPEN_EXISTING, kOpenEntry));
+        const WindowsHandle taken(
+            m_calls, m_calls.createFile(path.c_str(), 0, kShareAll, OPEN_EXISTING, kOpenEntry));
         if (!taken.valid() && GetLastError() == ERROR_FILE_NOT_FOUND) {
             return TrashedFile{.file = shownPath(path),
                                .info = shownPath(targetPath(newName)),
@@ -559,10 +574,10 @@ Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newNam
 // Moves the file at `newName` to its kept name, never replacing, and hides it; `kept.identity`
 // becomes the file that went.
 std::error_code WindowsFileFunctions::keepAside(const std::string& newName, TrashedFile& kept) {
-    WindowsHandle file(m_calls, m_calls.createFile(targetPath(newName).c_str(),
-                                                   DELETE | FILE_READ_ATTRIBUTES |
-                                                       FILE_WRITE_ATTRIBUTES,
-                                                   kShareAll, OPEN_EXISTING, kOpenEntry));
+    WindowsHandle file(m_calls,
+                       m_calls.createFile(targetPath(newName).c_str(),
+                                          DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                          kShareAll, OPEN_EXISTING, kOpenEntry));
     if (!file.valid()) {
         return lastWindowsError();
     }
@@ -570,20 +585,26 @@ std::error_code WindowsFileFunctions::keepAside(const std::string& newName, Tras
     if (!info) {
         return info.error();
     }
-    if (const std::error_code error = renameHandle(m_calls, file.get(), longPath(kept.file), false)) {
+    if (const std::error_code error =
+            renameHandle(m_calls, file.get(), longPath(kept.file), false)) {
+        return error;
+    }
+    // A kept file that cannot be hidden would show in the list: it goes back, unreplaced.
+    if (const std::error_code error =
+            setAttributes(m_calls, file.get(), info->dwFileAttributes | FILE_ATTRIBUTE_HIDDEN)) {
+        renameHandle(m_calls, file.get(), targetPath(newName), false);
         return error;
     }
     kept.identity = identityOf(*info);
-    setAttributes(m_calls, file.get(), info->dwFileAttributes | FILE_ATTRIBUTE_HIDDEN);
     return {};
 }
 
 // Puts a kept file back under `to`, never replacing, if it is still the file that went there.
 std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const std::wstring& to) {
-    WindowsHandle file(m_calls, m_calls.createFile(longPath(kept.file).c_str(),
-                                                   DELETE | FILE_READ_ATTRIBUTES |
-                                                       FILE_WRITE_ATTRIBUTES,
-                                                   kShareAll, OPEN_EXISTING, kOpenEntry));
+    WindowsHandle file(m_calls,
+                       m_calls.createFile(longPath(kept.file).c_str(),
+                                          DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                          kShareAll, OPEN_EXISTING, kOpenEntry));
     if (!file.valid()) {
         return lastWindowsError();
     }
@@ -616,8 +637,8 @@ Result<std::string> WindowsFileFunctions::folderPath(FolderSide side) {
 
 Result<FileIdentity> WindowsFileFunctions::identify(FolderSide side, const std::string& name) {
     const std::wstring path = side == FolderSide::Source ? sourcePath(name) : targetPath(name);
-    WindowsHandle file(m_calls, m_calls.createFile(path.c_str(), 0, kShareAll, OPEN_EXISTING,
-                                                   kOpenEntry));
+    WindowsHandle file(m_calls,
+                       m_calls.createFile(path.c_str(), 0, kShareAll, OPEN_EXISTING, kOpenEntry));
     if (!file.valid()) {
         return lastWindowsError();
     }
@@ -630,9 +651,9 @@ Result<FileIdentity> WindowsFileFunctions::identify(FolderSide side, const std::
 
 std::error_code WindowsFileFunctions::removeIfSame(const std::string& listed,
                                                    const FileIdentity& expected) {
-    WindowsHandle file(m_calls, m_calls.createFile(sourcePath(listed).c_str(),
-                                                   DELETE | FILE_READ_ATTRIBUTES, kShareWithReaders,
-                                                   OPEN_EXISTING, kOpenEntry));
+    WindowsHandle file(m_calls,
+                       m_calls.createFile(sourcePath(listed).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                          kShareWithReaders, OPEN_EXISTING, kOpenEntry));
     if (!file.valid()) {
         return lastWindowsError();
     }

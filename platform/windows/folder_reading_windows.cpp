@@ -10,8 +10,8 @@ std::error_code forEachEntry(const std::wstring& folder,
                              const std::function<void(const WIN32_FIND_DATAW&)>& each) {
     WIN32_FIND_DATAW entry;
     const std::wstring pattern = pathIn(folder, "*");
-    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
-                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
         // A folder with no entry at all (a drive's root) says so by "file not found".
         return GetLastError() == ERROR_FILE_NOT_FOUND ? std::error_code() : lastWindowsError();
@@ -32,8 +32,9 @@ std::error_code forEachEntry(const std::wstring& folder,
 
 TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder) {
     DWORD longest = 0;
-    HANDLE handle = CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         if (GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &longest, nullptr, nullptr,
                                           0) == FALSE) {

@@ -2,8 +2,8 @@
 
 namespace plitvane {
 
-HANDLE WindowsCalls::createFile(const wchar_t* path, DWORD access, DWORD share,
-                                DWORD disposition, DWORD flags) {
+HANDLE WindowsCalls::createFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition,
+                                DWORD flags) {
     return CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
 }
 

@@ -65,10 +65,9 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
     // FILETIME counts 100 ns from 1601; 11644473600 seconds lie between 1601 and 1970.
     constexpr std::int64_t kTicksPerSecond = 10'000'000;
     constexpr std::int64_t kSecondsBefore1970 = 11'644'473'600;
-    const std::int64_t ticks =
-        static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime)
-                                   << 32) |
-                                  info.ftLastWriteTime.dwLowDateTime);
+    const std::int64_t ticks = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+        info.ftLastWriteTime.dwLowDateTime);
     return {.device = info.dwVolumeSerialNumber,
             .inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
             .size = static_cast<std::int64_t>(

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plitvane {
+
+// The command line's side of the console, on each system.
+
+/// The program's arguments after its name, as the system gave them: bytes on POSIX; on Windows
+/// from the wide command line, in WTF-8, so that any name survives.
+std::vector<std::string> commandArguments(int argc, char** argv);
+
+/// Makes the standard streams carry the program's bytes as they are (on Windows: no "\r\n"
+/// for "\n", no code page).
+void prepareStandardStreams();
+
+/// Makes writes to a closed output (a pipe whose reader is gone) fail instead of ending the
+/// process, so that a run is never cut off halfway by its output.
+void keepGoingWhenOutputCloses();
+
+/// Writes UTF-8 `text` to `stream` (stdout or stderr): to a console as its characters, to a
+/// pipe or a file as its bytes.
+void writeText(std::FILE* stream, std::string_view text);
+
+}  // namespace plitvane

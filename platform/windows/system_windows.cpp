@@ -1,0 +1,43 @@
+#include <windows.h>
+
+#include "platform/system.h"
+#include "platform/windows/file_functions_windows.h"
+#include "platform/windows/journal_store_windows.h"
+#include "platform/windows/windows_error.h"
+#include "platform/windows/wtf8.h"
+
+namespace plitvane {
+
+std::unique_ptr<FileFunctions> makeFileLayer() {
+    return std::make_unique<WindowsFileFunctions>();
+}
+
+std::unique_ptr<JournalStore> makeJournalStore() {
+    return std::make_unique<WindowsJournalStore>(WindowsJournalStore::folderFromEnvironment());
+}
+
+SystemHelp systemHelp() {
+    return {.stopping =
+                "Ctrl-C, Ctrl-Break and closing the console stop a run or an undo after its\n"
+                "current file; it then reports and exits with 130.",
+            .journals = "%LOCALAPPDATA%\\Plitvane\\runs",
+            .replacedFiles = "is kept first, hidden, beside its name"};
+}
+
+std::string currentFolder() {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, folder.data());
+    if (length == 0 || length >= needed) {
+        return "C:\\";
+    }
+    folder.resize(length);
+    return wtf8FromWide(folder);
+}
+
+std::error_code enterFolder(const std::string& folder) {
+    return SetCurrentDirectoryW(wideFromWtf8(folder).c_str()) != FALSE ? std::error_code()
+                                                                       : lastWindowsError();
+}
+
+}  // namespace plitvane

@@ -1,0 +1,61 @@
+#include "faulty_windows_calls.h"
+
+namespace plitvane::test {
+
+bool FaultyWindowsCalls::fails(const std::string& kind) {
+    ++m_steps;
+    const int count = ++m_counts[kind];
+    if (m_steps == m_failStep) {
+        m_failedKind = kind;
+        SetLastError(m_stepError);
+        return true;
+    }
+    const auto planned = m_failByKind.find(kind);
+    if (planned != m_failByKind.end() && planned->second.first == count) {
+        SetLastError(planned->second.second);
+        return true;
+    }
+    return false;
+}
+
+HANDLE FaultyWindowsCalls::createFile(const wchar_t* path, DWORD access, DWORD share,
+                                      DWORD disposition, DWORD flags) {
+    return fails("createFile") ? INVALID_HANDLE_VALUE
+                               : WindowsCalls::createFile(path, access, share, disposition, flags);
+}
+
+BOOL FaultyWindowsCalls::moveFile(const wchar_t* from, const wchar_t* to, DWORD flags) {
+    return fails("moveFile") ? FALSE : WindowsCalls::moveFile(from, to, flags);
+}
+
+BOOL FaultyWindowsCalls::getFileInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+    return fails("getFileInformation") ? FALSE : WindowsCalls::getFileInformation(file, info);
+}
+
+BOOL FaultyWindowsCalls::setFileInformation(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, void* info,
+                                            DWORD size) {
+    return fails("setFileInformation") ? FALSE
+                                       : WindowsCalls::setFileInformation(file, kind, info, size);
+}
+
+BOOL FaultyWindowsCalls::readFile(HANDLE file, void* buffer, DWORD size, DWORD* read) {
+    return fails("readFile") ? FALSE : WindowsCalls::readFile(file, buffer, size, read);
+}
+
+BOOL FaultyWindowsCalls::writeFile(HANDLE file, const void* buffer, DWORD size, DWORD* written) {
+    return fails("writeFile") ? FALSE : WindowsCalls::writeFile(file, buffer, size, written);
+}
+
+BOOL FaultyWindowsCalls::flushFileBuffers(HANDLE file) {
+    return fails("flushFileBuffers") ? FALSE : WindowsCalls::flushFileBuffers(file);
+}
+
+BOOL FaultyWindowsCalls::lockFile(HANDLE file, DWORD flags, DWORD offsetLow, DWORD offsetHigh) {
+    return fails("lockFile") ? FALSE : WindowsCalls::lockFile(file, flags, offsetLow, offsetHigh);
+}
+
+BOOL FaultyWindowsCalls::createFolder(const wchar_t* path) {
+    return fails("createFolder") ? FALSE : WindowsCalls::createFolder(path);
+}
+
+}  // namespace plitvane::test

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace plitvane::test {
+
+/// A temporary folder for one test under the system's temporary folder, removed with everything
+/// in it at the end. Names are UTF-8 (WTF-8), as the program keeps them.
+class WindowsScratch {
+  public:
+    WindowsScratch();
+    ~WindowsScratch();
+    WindowsScratch(const WindowsScratch&) = delete;
+    WindowsScratch& operator=(const WindowsScratch&) = delete;
+
+    /// The folder, as people write it ("C:\users\…\Temp\plitvane-…").
+    const std::string& path() const { return m_path; }
+    std::string pathOf(const std::string& name) const { return m_path + "\\" + name; }
+
+    void write(const std::string& name, const std::string& content) const;
+    void makeFolder(const std::string& name) const;
+
+    /// Every entry by name: a file's content, "<folder>" for a folder, with " [hidden]" after
+    /// an entry that has the hidden attribute. Checking this whole map shows a lost, swapped or
+    /// stray file.
+    std::map<std::string, std::string> contents() const;
+
+  private:
+    std::string m_path;
+};
+
+/// Every entry of a folder by name, as WindowsScratch::contents gives them.
+std::map<std::string, std::string> contentsOf(const std::string& folder);
+
+}  // namespace plitvane::test
