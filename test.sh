@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test: once in a normal build,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer (the tests that need no window).
+# once under AddressSanitizer and UndefinedBehaviorSanitizer (the tests that need no window),
+# and once in the Windows cross build, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -13,3 +14,7 @@ scripts/build.sh build-sanitize -DPLITVANE_SANITIZE=ON -DPLITVANE_BENCHMARKS=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-sanitize && ctest --output-on-failure --parallel "$(nproc)" --label-exclude window)
+
+# The Windows build's tests start Wine in a prefix of the build tree; no display is needed.
+scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+(cd build-windows && ctest --output-on-failure --parallel "$(nproc)")

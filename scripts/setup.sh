@@ -11,6 +11,9 @@ packages=(
     locales
     # What the packaging tests use: validators, manual pages, and the .deb tools.
     desktop-file-utils appstream man-db groff-base dpkg-dev
+    # The Windows build: the cross compiler, GoogleTest's source to build with it, Wine to run
+    # its tests, NSIS for its installer.
+    g++-mingw-w64-x86-64-posix googletest wine wine64 nsis
 )
 
 missing=()

@@ -25,6 +25,7 @@ HANDLE FaultyWindowsCalls::createFile(const wchar_t* path, DWORD access, DWORD s
 }
 
 BOOL FaultyWindowsCalls::moveFile(const wchar_t* from, const wchar_t* to, DWORD flags) {
+    m_moves.emplace_back(from, to);
     return fails("moveFile") ? FALSE : WindowsCalls::moveFile(from, to, flags);
 }
 

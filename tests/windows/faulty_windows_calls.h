@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/windows/windows_calls.h"
 
@@ -19,6 +21,8 @@ class FaultyWindowsCalls : public WindowsCalls {
     /// Fails the n-th call of one kind (from 1): "createFile", "moveFile", ...
     void failCall(const std::string& kind, int n, DWORD error) { m_failByKind[kind] = {n, error}; }
     int steps() const { return m_steps; }
+    /// Every moveFile call made, as (from, to).
+    const std::vector<std::pair<std::wstring, std::wstring>>& moves() const { return m_moves; }
     /// The kind of call that failStep made fail, empty while none has.
     const std::string& failedKind() const { return m_failedKind; }
 
@@ -44,6 +48,7 @@ class FaultyWindowsCalls : public WindowsCalls {
     std::string m_failedKind;
     std::map<std::string, std::pair<int, DWORD>> m_failByKind;
     std::map<std::string, int> m_counts;
+    std::vector<std::pair<std::wstring, std::wstring>> m_moves;
 };
 
 }  // namespace plitvane::test

@@ -268,6 +268,22 @@ TEST(WindowsTransfer, AKeptFileComesBackUnderItsOldName) {
     EXPECT_EQ(folders.source.contents(), (Files{{"new.txt", "new"}}));
 }
 
+// Wine makes a rename that changes letter case only a no-op, so the call is checked here: the
+// listed file stands at its new name already (the same file), and is renamed to it all the same.
+TEST(WindowsTransfer, ACaseOnlyRenameAsksTheSystemForTheNewCase) {
+    test::WindowsScratch folder;
+    folder.write("FOTO.JPG", "photo");
+    test::FaultyWindowsCalls calls;
+    WindowsFileFunctions files(calls);
+    ASSERT_FALSE(files.openFolders(folder.path(), folder.path()).error);
+    EXPECT_EQ(files.examineTarget("FOTO.JPG", "foto.jpg").kind, TargetKind::ListedFile);
+    EXPECT_FALSE(files.transfer(Transfer::Move, "FOTO.JPG", "foto.jpg").error);
+    ASSERT_EQ(calls.moves().size(), 1u);
+    EXPECT_TRUE(calls.moves()[0].first.ends_with(L"\\FOTO.JPG"));
+    EXPECT_TRUE(calls.moves()[0].second.ends_with(L"\\foto.jpg"));
+    EXPECT_EQ(folder.contents().size(), 1u);
+}
+
 struct TargetCase {
     std::string scenario;
     std::string newName;
