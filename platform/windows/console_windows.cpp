@@ -27,6 +27,12 @@ void prepareStandardStreams() {
     for (std::FILE* stream : {stdin, stdout, stderr}) {
         _setmode(_fileno(stream), _O_BINARY);
     }
+    // The C runtime writes each line to a character device (NUL, a serial line) at once: a
+    // long dry run would make a system call a field.
+    DWORD mode = 0;
+    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == FALSE) {
+        std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
+    }
 }
 
 namespace {

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Times plitvane-cli.exe against a plain loop of the same system calls, both under Wine in one
+# prefix, and prints the ratios side by side: a run (rename with numbering) of FILES files
+# against a MoveFileExW loop, and the dry run of DRY files against the loop's listing alone.
+# Usage: bench/windows/run_windows_bench.sh BUILD_DIR [ROUNDS] [FILES] [DRY]
+set -euo pipefail
+build=$(realpath "$1")
+rounds=${2:-3}
+files=${3:-10000}
+dry=${4:-100000}
+export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all
+cli="$build/cli/plitvane-cli.exe"
+loop="$build/bench/windows/move_loop.exe"
+[ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
+# One wine server for every timed call: a server that starts anew costs seconds.
+wineserver -p
+work=$(mktemp -d)
+trap 'rm -rf "$work"; wineserver -k' EXIT
+windows() { echo "Z:${1//\//\\}"; }
+
+# A folder of COUNT files with Cyrillic names and distinct contents.
+fill() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    (cd "$1" && for ((i = 0; i < $2; i++)); do printf '%d' "$i" > "Фото $i.jpg"; done)
+}
+
+# Seconds that a command takes (the median of the rounds), the folder made afresh each round.
+median() {
+    sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+}
+timed() {
+    local count=$1
+    shift
+    for ((r = 0; r < rounds; r++)); do
+        fill "$work/f" "$count"
+        local start end
+        start=$(date +%s.%N)
+        "$@" >/dev/null 2>&1 || true
+        end=$(date +%s.%N)
+        echo "$end - $start" | bc
+    done | median
+}
+
+folder=$(windows "$work/f")
+loopMove=$(timed "$files" wine "$loop" move "$folder")
+cliRun=$(timed "$files" wine "$cli" run -r -N -y "$folder")
+loopList=$(timed "$dry" wine "$loop" list "$folder")
+cliDry=$(timed "$dry" wine "$cli" run -r -N -n "$folder")
+
+printf '%-42s %10s %10s %8s\n' "under Wine, median of $rounds" "loop s" "cli s" "ratio"
+printf '%-42s %10.2f %10.2f %8.2f\n' "run, rename $files files" "$loopMove" "$cliRun" \
+    "$(echo "$cliRun / $loopMove" | bc -l)"
+printf '%-42s %10.2f %10.2f %8.2f\n' "dry run of $dry files vs listing" "$loopList" "$cliDry" \
+    "$(echo "$cliDry / $loopList" | bc -l)"
