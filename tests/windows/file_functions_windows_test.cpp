@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -282,6 +283,38 @@ TEST(WindowsTransfer, ACaseOnlyRenameAsksTheSystemForTheNewCase) {
     EXPECT_TRUE(calls.moves()[0].first.ends_with(L"\\FOTO.JPG"));
     EXPECT_TRUE(calls.moves()[0].second.ends_with(L"\\foto.jpg"));
     EXPECT_EQ(folder.contents().size(), 1u);
+}
+
+// Paths beyond 260 units and names of 250 go to the system in the \\?\ form.
+TEST(WindowsTransfer, LongPathsAndLongNamesWork) {
+    test::WindowsScratch scratch;
+    std::string folder = scratch.path();
+    for (int depth = 0; folder.size() < 400; ++depth) {
+        folder += "\\" + std::string(60, static_cast<char>('a' + depth));
+        ASSERT_NE(CreateDirectoryW((L"\\\\?\\" + wideFromWtf8(folder)).c_str(), nullptr), FALSE);
+    }
+    const std::string longName = std::string(246, 'x') + ".txt";
+    HANDLE file = CreateFileW((L"\\\\?\\" + wideFromWtf8(folder + "\\short.txt")).c_str(),
+                              GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    WindowsFileFunctions files;
+    ASSERT_FALSE(files.openFolders(folder, folder).error);
+    EXPECT_FALSE(files.transfer(Transfer::Copy, "short.txt", longName).error);
+    EXPECT_FALSE(files.transfer(Transfer::Move, "short.txt", "moved.txt").error);
+    const Result<FolderContents> read = readFolderContents(folder);
+    ASSERT_TRUE(read) << read.error().message();
+    std::vector<std::string> names = read->files;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"moved.txt", longName}));
+    // The scratch folder's own removal does not reach this deep.
+    for (const std::string& name : names) {
+        DeleteFileW((L"\\\\?\\" + wideFromWtf8(folder + "\\" + name)).c_str());
+    }
+    while (folder.size() > scratch.path().size()) {
+        RemoveDirectoryW((L"\\\\?\\" + wideFromWtf8(folder)).c_str());
+        folder.resize(folder.rfind('\\'));
+    }
 }
 
 struct TargetCase {
