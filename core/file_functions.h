@@ -147,6 +147,9 @@ class FileFunctions {
     /// trash there can be used.
     virtual Result<TrashedFile> reserveTrash(const std::string& newName) = 0;
 
+    /// Where `reserveTrash` keeps replaced files.
+    virtual KeptPlace keptPlace() const { return KeptPlace::Trash; }
+
     /// Takes back a place that `reserveTrash` made and that no file went into.
     virtual void dropTrashReservation(const TrashedFile& kept) = 0;
 

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/trashed_file.h"
+
 namespace plitvane {
 
 /// What came of one listed file.
@@ -54,6 +56,8 @@ struct FileNote {
     std::string otherName = {};  // Collision: the listed name of the file that takes the new name
     std::string trashedAs = {};  // where the file that stood at the new name stays in the trash,
                                  // when the replace failed after it went there
+    KeptPlace keptIn = KeptPlace::Trash;  // where replaced files are kept, for TrashFailed and
+                                          // `trashedAs`
 };
 
 /// A run's result, for a front end to tell.
@@ -67,7 +71,8 @@ struct BatchReport {
     std::error_code folderError;      // `folderError` why
     bool stopped = false;             // asked to stop before every file was taken
     int staleTemporariesRemoved = 0;  // left in the target by an earlier run that was killed
-    std::int64_t trashed = 0;         // replaced files kept in the trash
+    std::int64_t trashed = 0;         // replaced files kept in the trash (or beside their names)
+    KeptPlace keptIn = KeptPlace::Trash;
     std::vector<std::string> replacedForGood;  // new names whose old files no trash could keep
     std::string journalId;                     // the run's journal, for its undo; empty without one
     std::string journalFolder;                 // where it is kept

@@ -480,6 +480,7 @@ FileResult Run::replaceKeepingOld(const std::string& from, const std::string& ne
         m_journal->noteTrashed(kept);
     }
     ++m_report.trashed;
+    m_report.keptIn = m_files.keptPlace();
     return {FileOutcome::Done};
 }
 
@@ -514,7 +515,8 @@ void Run::record(std::int32_t file, FileResult result) {
                   .newName = std::string(m_plan.newName(at)),
                   .outcome = result.outcome,
                   .error = result.error,
-                  .trashedAs = std::move(result.trashedAs)};
+                  .trashedAs = std::move(result.trashedAs),
+                  .keptIn = m_files.keptPlace()};
     if (result.outcome == FileOutcome::Collision && result.other != kNoFile) {
         note.otherName = std::string(m_listed[static_cast<std::size_t>(result.other)]);
     }

@@ -119,16 +119,19 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
             return "не обработан: обработка остановлена";
         case FileOutcome::Failed:
             if (!note.trashedAs.empty()) {
-                return errorText(note.error) +
-                       "; файл, стоявший под новым именем, остался в корзине: " +
+                return errorText(note.error) + "; файл, стоявший под новым именем, " +
+                       (note.keptIn == KeptPlace::Trash ? "остался в корзине: "
+                                                        : "остался скрытым: ") +
                        show(note.trashedAs);
             }
             return errorText(note.error);
         case FileOutcome::NotAttempted:
             return "не обработан после ошибки: " + errorText(note.error);
         case FileOutcome::TrashFailed:
-            return "файл с новым именем не удалось отправить в корзину (" + errorText(note.error) +
-                   "); он не заменён";
+            return std::string(note.keptIn == KeptPlace::Trash
+                                   ? "файл с новым именем не удалось отправить в корзину ("
+                                   : "файл с новым именем не удалось сохранить (") +
+                   errorText(note.error) + "); он не заменён";
         case FileOutcome::JournalFailed:
             return "не обработан: журнал: " + errorText(note.error);
     }
@@ -143,7 +146,12 @@ std::string staleTemporariesText(int count) {
 std::string replacedText(const BatchReport& report) {
     std::string text;
     if (report.trashed > 0) {
-        text += "Заменённых файлов отправлено в корзину: " + std::to_string(report.trashed) + ".";
+        text +=
+            report.keptIn == KeptPlace::Trash
+                ? "Заменённых файлов отправлено в корзину: " + std::to_string(report.trashed) + "."
+                : "Заменённые файлы сохранены скрытыми рядом с новыми именами (.plitvane-kept-…), "
+                  "отмена вернёт их: " +
+                      std::to_string(report.trashed) + ".";
     }
     if (!report.replacedForGood.empty()) {
         text += (text.empty() ? "" : "\r");

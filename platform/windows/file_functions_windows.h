@@ -40,6 +40,7 @@ class WindowsFileFunctions : public FileFunctions {
     Result<std::string> folderPath(FolderSide side) override;
     Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
     Result<TrashedFile> reserveTrash(const std::string& newName) override;
+    KeptPlace keptPlace() const override { return KeptPlace::BesideName; }
     void dropTrashReservation(const TrashedFile&) override {}
     std::error_code restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
     std::error_code removeIfSame(const std::string& listed, const FileIdentity& expected) override;

@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"foto.jpg", "old"}},
                 {{"run", "-r", "-T", "-y", "--overwrite", "yes", "-t", "DST", "SRC"}},
                 0,
-                "Готово: 1",
+                "Заменённые файлы сохранены скрытыми рядом с новыми именами (.plitvane-kept-…), "
+                "отмена вернёт их: 1.",
                 {},
                 {{"foto.jpg", "new"}, {"<kept>", "old [hidden]"}}},
         CliCase{
