@@ -31,6 +31,10 @@ class Terminal {
     void endProgress();
 
   private:
+    /// Whether the progress line is to be drawn now: when `now` is set, or a few dozen
+    /// milliseconds after it last was (shared by every system's terminal).
+    bool progressDue(bool now);
+
     const InterruptWatch* m_interrupts;
     bool m_inputIsTerminal;
     bool m_errorIsTerminal;

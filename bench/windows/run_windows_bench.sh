@@ -43,6 +43,10 @@ timed() {
 }
 
 folder=$(windows "$work/f")
+# The first programs in a new server load Wine's own services: not timed.
+mkdir -p "$work/empty"
+wine "$loop" list "$(windows "$work/empty")" >/dev/null 2>&1 || true
+wine "$cli" --version >/dev/null 2>&1 || true
 loopMove=$(timed "$files" wine "$loop" move "$folder")
 cliRun=$(timed "$files" wine "$cli" run -r -N -y "$folder")
 loopList=$(timed "$dry" wine "$loop" list "$folder")

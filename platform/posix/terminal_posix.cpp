@@ -4,21 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 
 namespace plitvane {
 
-namespace {
-
-long long nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-constexpr long long kProgressIntervalMs = 40;
-
-}  // namespace
+namespace {}  // namespace
 
 Terminal::Terminal(const InterruptWatch* interrupts)
     : m_interrupts(interrupts),
@@ -64,11 +54,9 @@ void Terminal::showProgress(std::string_view text, bool now) {
     if (!m_errorIsTerminal) {
         return;
     }
-    const long long time = nowMs();
-    if (!now && time - m_lastProgressMs < kProgressIntervalMs) {
+    if (!progressDue(now)) {
         return;
     }
-    m_lastProgressMs = time;
     std::fprintf(stderr, "\r%.*s\033[K", static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
     m_progressShown = true;

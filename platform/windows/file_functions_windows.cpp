@@ -255,7 +255,8 @@ TargetState WindowsFileFunctions::examineTarget(const std::string& listed,
 Transferred WindowsFileFunctions::transfer(Transfer how, const std::string& listed,
                                            const std::string& newName) {
     if (how == Transfer::Copy) {
-        return copyToNewName(listed, newName);
+        PendingCopy copy(m_calls);
+        return copyToNewName(listed, newName, copy);
     }
     if (m_calls.moveFile(sourcePath(listed).c_str(), targetPath(newName).c_str(), 0) != FALSE) {
         return {};
@@ -269,23 +270,19 @@ Transferred WindowsFileFunctions::transfer(Transfer how, const std::string& list
 Transferred WindowsFileFunctions::moveAcrossVolumes(const std::string& listed,
                                                     const std::string& newName) {
     PendingCopy copy(m_calls);
-    if (const std::error_code error = writeCopy(listed, copy)) {
-        return {error};
+    const Transferred copied = copyToNewName(listed, newName, copy);
+    if (!copied.error) {
+        m_unsettled.push_back({.listed = listed,
+                               .newName = newName,
+                               .error = {},
+                               .source = copy.source,
+                               .made = copy.made});
     }
-    if (const std::error_code error = nameCopy(copy, targetPath(newName), false)) {
-        return {error};
-    }
-    m_unsettled.push_back({.listed = listed,
-                           .newName = newName,
-                           .error = {},
-                           .source = copy.source,
-                           .made = copy.made});
-    return {.error = {}, .made = copy.made};
+    return copied;
 }
 
 Transferred WindowsFileFunctions::copyToNewName(const std::string& listed,
-                                                const std::string& newName) {
-    PendingCopy copy(m_calls);
+                                                const std::string& newName, PendingCopy& copy) {
     if (const std::error_code error = writeCopy(listed, copy)) {
         return {error};
     }

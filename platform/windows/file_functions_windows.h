@@ -48,7 +48,8 @@ class WindowsFileFunctions : public FileFunctions {
 
   private:
     Transferred moveAcrossVolumes(const std::string& listed, const std::string& newName);
-    Transferred copyToNewName(const std::string& listed, const std::string& newName);
+    Transferred copyToNewName(const std::string& listed, const std::string& newName,
+                              PendingCopy& copy);
     std::error_code writeCopy(const std::string& listed, PendingCopy& copy);
     std::error_code copyBytes(HANDLE from, HANDLE to);
     std::error_code nameCopy(PendingCopy& copy, const std::wstring& path, bool replacing);

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "platform/console.h"
@@ -10,13 +9,6 @@
 namespace plitvane {
 
 namespace {
-
-long long nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-constexpr long long kProgressIntervalMs = 40;
 
 bool isConsole(DWORD which) {
     DWORD mode = 0;
@@ -66,11 +58,9 @@ void Terminal::showProgress(std::string_view text, bool now) {
     if (!m_errorIsTerminal) {
         return;
     }
-    const long long time = nowMs();
-    if (!now && time - m_lastProgressMs < kProgressIntervalMs) {
+    if (!progressDue(now)) {
         return;
     }
-    m_lastProgressMs = time;
     CONSOLE_SCREEN_BUFFER_INFO screen;
     std::string line = "\r" + std::string(text);
     if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &screen) != FALSE) {
