@@ -5,28 +5,29 @@
 
 namespace plitvane::cli {
 
-namespace {
-
-void printField(std::FILE* out, std::string_view text, char end) {
-    writeText(out, std::string(text) + end);
-}
-
-}  // namespace
-
+// Each file's line is made in one buffer and written at once: a long plan makes no string of
+// its own per field.
 void printPlan(std::FILE* out, const RunPlan& plan, std::span<const std::string_view> listed,
                bool nullSeparated) {
+    std::string line;
     for (std::size_t i = 0; i < plan.files.size(); ++i) {
         const PlannedFile& file = plan.files[i];
-        const char* state = planStateName(file.state);
+        const std::string_view state = planStateName(file.state);
+        line.clear();
         if (nullSeparated) {
-            printField(out, listed[i], '\0');
-            printField(out, plan.newName(i), '\0');
-            printField(out, state, '\0');
+            for (const std::string_view field : {listed[i], plan.newName(i), state}) {
+                line += field;
+                line += '\0';
+            }
         } else {
-            printField(out, escapeName(listed[i]), '\t');
-            printField(out, escapeName(plan.newName(i)), '\t');
-            printField(out, state, '\n');
+            appendEscapedName(line, listed[i]);
+            line += '\t';
+            appendEscapedName(line, plan.newName(i));
+            line += '\t';
+            line += state;
+            line += '\n';
         }
+        writeText(out, line);
     }
 }
 

@@ -30,12 +30,9 @@ constexpr DWORD kKeyFlags = LCMAP_SORTKEY | NORM_IGNORECASE | LINGUISTIC_IGNOREC
 }  // namespace
 
 struct NameCollation::Collator {
-    std::wstring locale;  // empty: the user's own
+    std::wstring locale;  // a locale's name, or "!invariant"
 
     const wchar_t* localeName() const {
-        if (locale.empty()) {
-            return LOCALE_NAME_USER_DEFAULT;
-        }
         return locale == L"!invariant" ? LOCALE_NAME_INVARIANT : locale.c_str();
     }
 };
@@ -45,6 +42,13 @@ NameCollation::NameCollation(const std::string& localeName) : m_collator(new Col
     if (!m_collator->locale.empty() && m_collator->locale != L"!invariant" &&
         IsValidLocaleName(m_collator->locale.c_str()) == FALSE) {
         m_collator->locale.clear();
+    }
+    if (m_collator->locale.empty()) {
+        // The user's locale by its name, looked up once rather than at every key.
+        wchar_t user[LOCALE_NAME_MAX_LENGTH] = {};
+        m_collator->locale = GetUserDefaultLocaleName(user, LOCALE_NAME_MAX_LENGTH) > 0
+                                 ? std::wstring(user)
+                                 : std::wstring(L"!invariant");
     }
 }
 

@@ -41,9 +41,36 @@ class UpperCaseTable {
     std::array<char16_t, 0x10000> m_upper;
 };
 
+// A quick look that settles most names without asking the system: text of Latin letters (below
+// U+0300, where combining marks begin) and of the Cyrillic letters (U+0400 to U+04FF, but for
+// the combining marks U+0483 to U+0489) holds nothing that composition could change.
+bool composedAtAGlance(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            continue;
+        }
+        if (i + 1 >= text.size()) {
+            return false;
+        }
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        const bool latin = lead >= 0xC2 && lead <= 0xCB;
+        const bool cyrillic =
+            lead >= 0xD0 && lead <= 0xD3 && !(lead == 0xD2 && next >= 0x83 && next <= 0x89);
+        if (!latin && !cyrillic) {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool composeUtf8IfNeeded(std::string_view text, std::string& composed) {
+    if (composedAtAGlance(text)) {
+        return false;
+    }
     const std::wstring wide = wideFromWtf8(text);
     if (wide.empty() ||
         IsNormalizedString(NormalizationC, wide.data(), static_cast<int>(wide.size())) != FALSE) {
