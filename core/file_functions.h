@@ -53,11 +53,12 @@ struct FolderOpening {
 
 /// What a transfer or a replace came to: an error, or the new file it made (a copy, or a move
 /// that copied; none, inode 0, where it renamed) and, for a replace into the trash, the file
-/// that went there.
+/// that went there, and where it went when that is not the place reserved for it.
 struct Transferred {
     std::error_code error;
     FileIdentity made = {};
     FileIdentity trashed = {};
+    std::string trashedAt = {};
 };
 
 /// The file functions of a run: every call names files inside the source and target folders

@@ -216,6 +216,45 @@ TEST(BatchRunReplaceRaces, AFileThatTakesTheFreedNameIsNeitherReplacedNorLost) {
     EXPECT_EQ(trashedFiles(replace.user), (Contents{{kNewName, "old"}}));
 }
 
+// A file layer whose trash moves a kept file on from its reserved place (as Windows' Recycle Bin
+// does): the journal's last word on the file names where it went, for the undo to find it.
+class TrashThatMovesOn : public PosixFileFunctions {
+  public:
+    using FileFunctions::replace;
+    using PosixFileFunctions::PosixFileFunctions;
+    std::string movedTo;
+
+    Transferred replace(Transfer how, const std::string& listed, const std::string& newName,
+                        const TrashedFile* kept) override {
+        Transferred result = PosixFileFunctions::replace(how, listed, newName, kept);
+        if (!result.error && kept != nullptr) {
+            movedTo = kept->file + ".moved-on";
+            if (std::rename(kept->file.c_str(), movedTo.c_str()) == 0) {
+                result.trashedAt = movedTo;
+            }
+        }
+        return result;
+    }
+};
+
+TEST(BatchRunReplaceRaces, AKeptFileThatMovesOnIsJournalledWhereItWent) {
+    test::ScratchUserFolders user;
+    TrashThatMovesOn files;
+    RunFixture fixture(Contents{{kListed, "tree"}});
+    fixture.folder.write(kNewName, "old");
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
+    test::FakeJournalStore journals;
+    const BatchReport report = BatchRun(fixture.port, files, {.journals = &journals});
+    EXPECT_EQ(report.done, 1);
+    ASSERT_FALSE(files.movedTo.empty());
+    EXPECT_EQ(test::readFile(files.movedTo), "old");
+    const std::size_t lastTrashLine = journals.written.rfind("\nt\t0\t");
+    ASSERT_NE(lastTrashLine, std::string::npos) << journals.written;
+    const std::string line = journals.written.substr(
+        lastTrashLine, journals.written.find('\n', lastTrashLine + 1) - lastTrashLine);
+    EXPECT_NE(line.find("\t" + files.movedTo + "\t"), std::string::npos) << line;
+}
+
 // ---- When the trash cannot keep the old file ----
 
 // A full disk while the old file is to be kept: it is not replaced, and the rest of the run is

@@ -474,9 +474,14 @@ FileResult Run::replaceKeepingOld(const std::string& from, const std::string& ne
         return result;
     }
     m_made = replaced.made;
-    if (replaced.trashed != kept.identity) {
-        // Another file, or one changed, stood there by then: this line holds.
+    const bool movedOn = !replaced.trashedAt.empty() && replaced.trashedAt != kept.file;
+    if (replaced.trashed != kept.identity || movedOn) {
+        // Another file, or one changed, stood there by then, or it went on from its reserved
+        // place (into a Recycle Bin): this line holds.
         kept.identity = replaced.trashed;
+        if (movedOn) {
+            kept.file = replaced.trashedAt;
+        }
         m_journal->noteTrashed(kept);
     }
     ++m_report.trashed;

@@ -25,10 +25,18 @@ constexpr DWORD kOpenEntry = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE
 constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 constexpr DWORD kRenameReplaceIfExists = 0x1;
 constexpr DWORD kRenamePosixSemantics = 0x2;
-// Where kept files stand beside their old names; a "-hidden" end says the file was hidden
+// Where kept files stand beside their old names; "-hidden" in the name says the file was hidden
 // before, so that bringing it back leaves it hidden.
 constexpr std::string_view kKeptPrefix = ".plitvane-kept-";
 constexpr std::string_view kWasHidden = "-hidden";
+
+// Whether a kept file stands beside its old name (hidden there), not in a Recycle Bin.
+bool keptBeside(const TrashedFile& kept) {
+    const std::size_t slash = kept.file.find_last_of("\\/");
+    return std::string_view(kept.file)
+        .substr(slash == std::string::npos ? 0 : slash + 1)
+        .starts_with(kKeptPrefix);
+}
 
 bool isFolder(const BY_HANDLE_FILE_INFORMATION& info) {
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -128,7 +136,11 @@ class PendingCopy {
 
 WindowsFileFunctions::WindowsFileFunctions() : WindowsFileFunctions(m_ownCalls) {}
 
-WindowsFileFunctions::WindowsFileFunctions(WindowsCalls& calls) : m_calls(calls) {}
+WindowsFileFunctions::WindowsFileFunctions(WindowsCalls& calls)
+    : WindowsFileFunctions(calls, m_shellRecycleBin) {}
+
+WindowsFileFunctions::WindowsFileFunctions(WindowsCalls& calls, RecycleBin& recycleBin)
+    : m_calls(calls), m_recycleBin(recycleBin) {}
 
 WindowsFileFunctions::~WindowsFileFunctions() {
     settleMoves({});  // a source whose copy stands is not left beside it
@@ -481,7 +493,7 @@ Transferred WindowsFileFunctions::replaceKeepingOld(Transfer how, const std::str
             return {error};
         }
         if (m_calls.moveFile(sourcePath(listed).c_str(), targetPath(newName).c_str(), 0) != FALSE) {
-            return {.error = {}, .made = {}, .trashed = went.identity};
+            return {.error = {}, .made = {}, .trashed = went.identity, .trashedAt = went.file};
         }
         const std::error_code error = lastWindowsError();
         bringBack(went, targetPath(newName));
@@ -513,7 +525,7 @@ Transferred WindowsFileFunctions::replaceKeepingOld(Transfer how, const std::str
         bringBack(went, targetPath(newName));
         return {error};
     }
-    return {.error = {}, .made = copy.made, .trashed = went.identity};
+    return {.error = {}, .made = copy.made, .trashed = went.identity, .trashedAt = went.file};
 }
 
 // Where no file can be kept: one step that replaces.
@@ -593,7 +605,35 @@ std::error_code WindowsFileFunctions::keepAside(const std::string& newName, Tras
         return error;
     }
     kept.identity = identityOf(*info);
+    recycle(file.get(), info->dwFileAttributes, kept);
     return {};
+}
+
+// Moves a kept file on into its volume's Recycle Bin, where a Windows user looks for it. A second
+// name (a hard link) holds the file meanwhile, so that a shell that deletes it for good instead
+// loses nothing; where no second name can be made (FAT), or the Recycle Bin cannot take it, the
+// file stays kept beside its name.
+void WindowsFileFunctions::recycle(HANDLE file, DWORD attributes, TrashedFile& kept) {
+    m_keptIn = KeptPlace::BesideName;
+    const std::wstring besidePath = longPath(kept.file);
+    const std::wstring linkPath = besidePath + L"-link";
+    if (m_calls.createHardLink(linkPath.c_str(), besidePath.c_str()) == FALSE) {
+        return;
+    }
+    const Result<std::wstring> recycled = m_recycleBin.recycle(besidePath);
+    if (recycled.error() == FileError::NotTheSameFile) {
+        // Deleted for good: the second name holds the file, kept beside.
+        kept.file = shownPath(linkPath);
+        return;
+    }
+    removeIfStill(linkPath, kept.identity, false);
+    if (!recycled) {
+        return;
+    }
+    // In the Recycle Bin it shows as it was, not hidden.
+    setAttributes(m_calls, file, attributes);
+    kept.file = shownPath(*recycled);
+    m_keptIn = KeptPlace::Trash;
 }
 
 // Puts a kept file back under `to`, never replacing, if it is still the file that went there.
@@ -617,7 +657,7 @@ std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const s
     if (const std::error_code error = renameHandle(m_calls, file.get(), to, false)) {
         return error;
     }
-    if (!kept.file.ends_with(kWasHidden)) {
+    if (keptBeside(kept) && kept.file.find(kWasHidden) == std::string::npos) {
         setAttributes(m_calls, file.get(), info->dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_HIDDEN});
     }
     return {};

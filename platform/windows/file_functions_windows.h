@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/file_functions.h"
+#include "platform/windows/recycle_bin.h"
 #include "platform/windows/windows_calls.h"
 
 namespace plitvane {
@@ -18,6 +19,8 @@ class WindowsFileFunctions : public FileFunctions {
     WindowsFileFunctions();
     /// Makes every system call through `calls`, which must outlive this object.
     explicit WindowsFileFunctions(WindowsCalls& calls);
+    /// The same, keeping replaced files in `recycleBin` where it can.
+    WindowsFileFunctions(WindowsCalls& calls, RecycleBin& recycleBin);
     ~WindowsFileFunctions() override;
     WindowsFileFunctions(const WindowsFileFunctions&) = delete;
     WindowsFileFunctions& operator=(const WindowsFileFunctions&) = delete;
@@ -40,7 +43,7 @@ class WindowsFileFunctions : public FileFunctions {
     Result<std::string> folderPath(FolderSide side) override;
     Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
     Result<TrashedFile> reserveTrash(const std::string& newName) override;
-    KeptPlace keptPlace() const override { return KeptPlace::BesideName; }
+    KeptPlace keptPlace() const override { return m_keptIn; }
     void dropTrashReservation(const TrashedFile&) override {}
     std::error_code restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
     std::error_code removeIfSame(const std::string& listed, const FileIdentity& expected) override;
@@ -58,6 +61,7 @@ class WindowsFileFunctions : public FileFunctions {
     std::error_code replaceForGood(Transfer how, const std::string& listed,
                                    const std::string& newName);
     std::error_code keepAside(const std::string& newName, TrashedFile& kept);
+    void recycle(HANDLE file, DWORD attributes, TrashedFile& kept);
     std::error_code bringBack(const TrashedFile& kept, const std::wstring& to);
     std::error_code removeIfStill(const std::wstring& path, const FileIdentity& expected,
                                   bool wholeIdentity);
@@ -67,6 +71,9 @@ class WindowsFileFunctions : public FileFunctions {
 
     WindowsCalls m_ownCalls;
     WindowsCalls& m_calls;
+    ShellRecycleBin m_shellRecycleBin;
+    RecycleBin& m_recycleBin;
+    KeptPlace m_keptIn = KeptPlace::BesideName;  // where the last replaced file was kept
     const std::atomic<bool>* m_stop = nullptr;
     std::wstring m_source;  // the folders as long paths
     std::wstring m_target;

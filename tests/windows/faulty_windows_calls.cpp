@@ -59,4 +59,8 @@ BOOL FaultyWindowsCalls::createFolder(const wchar_t* path) {
     return fails("createFolder") ? FALSE : WindowsCalls::createFolder(path);
 }
 
+BOOL FaultyWindowsCalls::createHardLink(const wchar_t* link, const wchar_t* existing) {
+    return fails("createHardLink") ? FALSE : WindowsCalls::createHardLink(link, existing);
+}
+
 }  // namespace plitvane::test

@@ -37,6 +37,7 @@ class FaultyWindowsCalls : public WindowsCalls {
     BOOL flushFileBuffers(HANDLE file) override;
     BOOL lockFile(HANDLE file, DWORD flags, DWORD offsetLow, DWORD offsetHigh) override;
     BOOL createFolder(const wchar_t* path) override;
+    BOOL createHardLink(const wchar_t* link, const wchar_t* existing) override;
 
   private:
     /// Counts a call of `kind`; true (with the error set) where it is to fail.
