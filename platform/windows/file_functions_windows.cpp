@@ -105,6 +105,29 @@ Result<BY_HANDLE_FILE_INFORMATION> informationOf(WindowsCalls& calls, HANDLE han
     return info;
 }
 
+// An entry open on a handle, with what it was when opened: renames and removals through the
+// handle take exactly that file.
+struct HeldEntry {
+    WindowsHandle handle;
+    BY_HANDLE_FILE_INFORMATION info;
+};
+
+Result<HeldEntry> holdEntry(WindowsCalls& calls, const std::wstring& path, DWORD access,
+                            DWORD share, DWORD flags = kOpenEntry) {
+    WindowsHandle handle(calls,
+                         calls.createFile(path.c_str(), access, share, OPEN_EXISTING, flags));
+    if (!handle.valid()) {
+        return lastWindowsError();
+    }
+    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(calls, handle.get());
+    if (!info) {
+        return info.error();
+    }
+    return HeldEntry{std::move(handle), *info};
+}
+
+constexpr DWORD kRenaming = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+
 bool notFound(std::error_code error) {
     return error == std::errc::no_such_file_or_directory;
 }
@@ -230,38 +253,27 @@ TargetTraits WindowsFileFunctions::targetTraits() {
 
 TargetState WindowsFileFunctions::examineTarget(const std::string& listed,
                                                 const std::string& newName) {
-    WindowsHandle target(m_calls, m_calls.createFile(targetPath(newName).c_str(), 0, kShareAll,
-                                                     OPEN_EXISTING, kOpenEntry));
-    if (!target.valid()) {
-        const std::error_code error = lastWindowsError();
-        return notFound(error) ? TargetState{TargetKind::Absent}
-                               : TargetState{TargetKind::Unknown, error};
+    const Result<HeldEntry> there = holdEntry(m_calls, targetPath(newName), 0, kShareAll);
+    if (!there) {
+        return notFound(there.error()) ? TargetState{TargetKind::Absent}
+                                       : TargetState{TargetKind::Unknown, there.error()};
     }
-    const Result<BY_HANDLE_FILE_INFORMATION> there = informationOf(m_calls, target.get());
-    WindowsHandle source(m_calls, m_calls.createFile(sourcePath(listed).c_str(), 0, kShareAll,
-                                                     OPEN_EXISTING, kOpenEntry));
-    if (!there || !source.valid()) {
-        return {TargetKind::Unknown, there ? lastWindowsError() : there.error()};
+    const Result<HeldEntry> source = holdEntry(m_calls, sourcePath(listed), 0, kShareAll);
+    if (!source) {
+        return {TargetKind::Unknown, source.error()};
     }
-    const Result<BY_HANDLE_FILE_INFORMATION> listedInfo = informationOf(m_calls, source.get());
-    if (!listedInfo) {
-        return {TargetKind::Unknown, listedInfo.error()};
-    }
-    if (identityOf(*there).sameInode(identityOf(*listedInfo))) {
+    const FileIdentity target = identityOf(there->info);
+    if (target.sameInode(identityOf(source->info))) {
         return {TargetKind::ListedFile};
     }
-    if (isLink(*listedInfo)) {
-        WindowsHandle pointee(
-            m_calls, m_calls.createFile(sourcePath(listed).c_str(), 0, kShareAll, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS));
-        const Result<BY_HANDLE_FILE_INFORMATION> pointed =
-            pointee.valid() ? informationOf(m_calls, pointee.get())
-                            : Result<BY_HANDLE_FILE_INFORMATION>(lastWindowsError());
-        if (pointed && identityOf(*pointed).sameInode(identityOf(*there))) {
+    if (isLink(source->info)) {
+        const Result<HeldEntry> pointee =
+            holdEntry(m_calls, sourcePath(listed), 0, kShareAll, FILE_FLAG_BACKUP_SEMANTICS);
+        if (pointee && identityOf(pointee->info).sameInode(target)) {
             return {TargetKind::LinkTarget};
         }
     }
-    return {isFolder(*there) ? TargetKind::Folder : TargetKind::File};
+    return {isFolder(there->info) ? TargetKind::Folder : TargetKind::File};
 }
 
 Transferred WindowsFileFunctions::transfer(Transfer how, const std::string& listed,
@@ -457,21 +469,22 @@ std::vector<UnsettledMove> WindowsFileFunctions::settleMoves(
 std::error_code WindowsFileFunctions::removeIfStill(const std::wstring& path,
                                                     const FileIdentity& expected,
                                                     bool wholeIdentity) {
-    WindowsHandle file(m_calls, m_calls.createFile(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                                   kShareWithReaders, OPEN_EXISTING, kOpenEntry));
-    if (!file.valid()) {
-        const std::error_code error = lastWindowsError();
-        return notFound(error) ? std::error_code() : error;
+    const std::error_code error = removeHeld(path, expected, wholeIdentity);
+    return notFound(error) ? std::error_code() : error;
+}
+
+std::error_code WindowsFileFunctions::removeHeld(const std::wstring& path,
+                                                 const FileIdentity& expected, bool wholeIdentity) {
+    const Result<HeldEntry> held =
+        holdEntry(m_calls, path, DELETE | FILE_READ_ATTRIBUTES, kShareWithReaders);
+    if (!held) {
+        return held.error();
     }
-    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
-    if (!info) {
-        return info.error();
-    }
-    const FileIdentity found = identityOf(*info);
+    const FileIdentity found = identityOf(held->info);
     if (wholeIdentity ? found != expected : !found.sameInode(expected)) {
         return FileError::NotTheSameFile;
     }
-    return removeHandle(m_calls, file.get());
+    return removeHandle(m_calls, held->handle.get());
 }
 
 Transferred WindowsFileFunctions::replace(Transfer how, const std::string& listed,
@@ -553,15 +566,11 @@ std::error_code WindowsFileFunctions::replaceForGood(Transfer how, const std::st
 // A replaced file is kept beside its old name, hidden, under a name no list shows: Windows
 // gives no documented way to take a file back from its Recycle Bin by name.
 Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newName) {
-    WindowsHandle file(m_calls, m_calls.createFile(targetPath(newName).c_str(), 0, kShareAll,
-                                                   OPEN_EXISTING, kOpenEntry));
-    const Result<BY_HANDLE_FILE_INFORMATION> info =
-        file.valid() ? informationOf(m_calls, file.get())
-                     : Result<BY_HANDLE_FILE_INFORMATION>(lastWindowsError());
-    if (!info) {
-        return info.error();
+    const Result<HeldEntry> there = holdEntry(m_calls, targetPath(newName), 0, kShareAll);
+    if (!there) {
+        return there.error();
     }
-    const bool hidden = (info->dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    const bool hidden = (there->info.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = std::string(kKeptPrefix) + std::to_string(m_calls.processId()) + "-" +
                            std::to_string(++m_temporaries);
@@ -574,7 +583,7 @@ Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newNam
         if (!taken.valid() && GetLastError() == ERROR_FILE_NOT_FOUND) {
             return TrashedFile{.file = shownPath(path),
                                .info = shownPath(targetPath(newName)),
-                               .identity = identityOf(*info)};
+                               .identity = identityOf(there->info)};
         }
     }
     return make_error_code(std::errc::file_exists);
@@ -583,17 +592,12 @@ Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newNam
 // Moves the file at `newName` to its kept name, never replacing, and hides it; `kept.identity`
 // becomes the file that went.
 std::error_code WindowsFileFunctions::keepAside(const std::string& newName, TrashedFile& kept) {
-    WindowsHandle file(m_calls,
-                       m_calls.createFile(targetPath(newName).c_str(),
-                                          DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                          kShareAll, OPEN_EXISTING, kOpenEntry));
-    if (!file.valid()) {
-        return lastWindowsError();
+    Result<HeldEntry> held = holdEntry(m_calls, targetPath(newName), kRenaming, kShareAll);
+    if (!held) {
+        return held.error();
     }
-    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
-    if (!info) {
-        return info.error();
-    }
+    const WindowsHandle& file = held->handle;
+    const BY_HANDLE_FILE_INFORMATION* info = &held->info;
     if (const std::error_code error =
             renameHandle(m_calls, file.get(), longPath(kept.file), false)) {
         return error;
@@ -638,17 +642,12 @@ void WindowsFileFunctions::recycle(HANDLE file, DWORD attributes, TrashedFile& k
 
 // Puts a kept file back under `to`, never replacing, if it is still the file that went there.
 std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const std::wstring& to) {
-    WindowsHandle file(m_calls,
-                       m_calls.createFile(longPath(kept.file).c_str(),
-                                          DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                          kShareAll, OPEN_EXISTING, kOpenEntry));
-    if (!file.valid()) {
-        return lastWindowsError();
+    Result<HeldEntry> held = holdEntry(m_calls, longPath(kept.file), kRenaming, kShareAll);
+    if (!held) {
+        return held.error();
     }
-    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
-    if (!info) {
-        return info.error();
-    }
+    const WindowsHandle& file = held->handle;
+    const BY_HANDLE_FILE_INFORMATION* info = &held->info;
     const FileIdentity found = identityOf(*info);
     const bool known = kept.identity != FileIdentity{};
     if (known && !(found.sameInode(kept.identity) && found.sameStamp(kept.identity))) {
@@ -674,34 +673,16 @@ Result<std::string> WindowsFileFunctions::folderPath(FolderSide side) {
 
 Result<FileIdentity> WindowsFileFunctions::identify(FolderSide side, const std::string& name) {
     const std::wstring path = side == FolderSide::Source ? sourcePath(name) : targetPath(name);
-    WindowsHandle file(m_calls,
-                       m_calls.createFile(path.c_str(), 0, kShareAll, OPEN_EXISTING, kOpenEntry));
-    if (!file.valid()) {
-        return lastWindowsError();
+    const Result<HeldEntry> held = holdEntry(m_calls, path, 0, kShareAll);
+    if (!held) {
+        return held.error();
     }
-    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
-    if (!info) {
-        return info.error();
-    }
-    return identityOf(*info);
+    return identityOf(held->info);
 }
 
 std::error_code WindowsFileFunctions::removeIfSame(const std::string& listed,
                                                    const FileIdentity& expected) {
-    WindowsHandle file(m_calls,
-                       m_calls.createFile(sourcePath(listed).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                          kShareWithReaders, OPEN_EXISTING, kOpenEntry));
-    if (!file.valid()) {
-        return lastWindowsError();
-    }
-    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(m_calls, file.get());
-    if (!info) {
-        return info.error();
-    }
-    if (identityOf(*info) != expected) {
-        return FileError::NotTheSameFile;
-    }
-    return removeHandle(m_calls, file.get());
+    return removeHeld(sourcePath(listed), expected, true);
 }
 
 std::error_code WindowsFileFunctions::sameContent(const std::string& inSource,

@@ -65,6 +65,8 @@ class WindowsFileFunctions : public FileFunctions {
     std::error_code bringBack(const TrashedFile& kept, const std::wstring& to);
     std::error_code removeIfStill(const std::wstring& path, const FileIdentity& expected,
                                   bool wholeIdentity);
+    std::error_code removeHeld(const std::wstring& path, const FileIdentity& expected,
+                               bool wholeIdentity);
     std::wstring sourcePath(const std::string& name) const;
     std::wstring targetPath(const std::string& name) const;
     std::wstring nextTemporary();

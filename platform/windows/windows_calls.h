@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace plitvane {
 
 /// The Windows calls that the file layer and the journal store make, one virtual function
@@ -37,6 +39,8 @@ class WindowsHandle {
   public:
     WindowsHandle(WindowsCalls& calls, HANDLE handle) : m_calls(calls), m_handle(handle) {}
     ~WindowsHandle() { reset(); }
+    WindowsHandle(WindowsHandle&& other) noexcept
+        : m_calls(other.m_calls), m_handle(std::exchange(other.m_handle, INVALID_HANDLE_VALUE)) {}
     WindowsHandle(const WindowsHandle&) = delete;
     WindowsHandle& operator=(const WindowsHandle&) = delete;
 
