@@ -149,7 +149,8 @@ std::string replacedText(const BatchReport& report) {
         text +=
             report.keptIn == KeptPlace::Trash
                 ? "Заменённых файлов отправлено в корзину: " + std::to_string(report.trashed) + "."
-                : "Заменённые файлы сохранены скрытыми рядом с новыми именами (.plitvane-kept-…), "
+                : "Заменённые файлы сохранены в скрытых папках рядом с новыми именами "
+                  "(.plitvane-kept-…), "
                   "отмена вернёт их: " +
                       std::to_string(report.trashed) + ".";
     }

@@ -25,17 +25,15 @@ constexpr DWORD kOpenEntry = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE
 constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 constexpr DWORD kRenameReplaceIfExists = 0x1;
 constexpr DWORD kRenamePosixSemantics = 0x2;
-// Where kept files stand beside their old names; "-hidden" in the name says the file was hidden
-// before, so that bringing it back leaves it hidden.
+// The hidden folders beside their old names where replaced files are kept.
 constexpr std::string_view kKeptPrefix = ".plitvane-kept-";
-constexpr std::string_view kWasHidden = "-hidden";
 
 // Whether a kept file stands beside its old name (hidden there), not in a Recycle Bin.
 bool keptBeside(const TrashedFile& kept) {
-    const std::size_t slash = kept.file.find_last_of("\\/");
-    return std::string_view(kept.file)
-        .substr(slash == std::string::npos ? 0 : slash + 1)
-        .starts_with(kKeptPrefix);
+    const std::string_view file(kept.file);
+    const std::string_view folder = file.substr(0, file.find_last_of("\\/"));
+    const std::size_t slash = folder.find_last_of("\\/");
+    return folder.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with(kKeptPrefix);
 }
 
 bool isFolder(const BY_HANDLE_FILE_INFORMATION& info) {
@@ -563,25 +561,19 @@ std::error_code WindowsFileFunctions::replaceForGood(Transfer how, const std::st
     return {};
 }
 
-// A replaced file is kept beside its old name, hidden, under a name no list shows: Windows
-// gives no documented way to take a file back from its Recycle Bin by name.
+// A replaced file steps aside, under its own name, into a hidden folder beside it, from which it
+// goes on into the Recycle Bin where the volume has one: there it shows under its own name.
 Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newName) {
     const Result<HeldEntry> there = holdEntry(m_calls, targetPath(newName), 0, kShareAll);
     if (!there) {
         return there.error();
     }
-    const bool hidden = (there->info.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = std::string(kKeptPrefix) + std::to_string(m_calls.processId()) + "-" +
-                           std::to_string(++m_temporaries);
-        if (hidden) {
-            name += kWasHidden;
-        }
-        const std::wstring path = targetPath(name);
-        const WindowsHandle taken(
-            m_calls, m_calls.createFile(path.c_str(), 0, kShareAll, OPEN_EXISTING, kOpenEntry));
-        if (!taken.valid() && GetLastError() == ERROR_FILE_NOT_FOUND) {
-            return TrashedFile{.file = shownPath(path),
+        const std::string folder = std::string(kKeptPrefix) + std::to_string(m_calls.processId()) +
+                                   "-" + std::to_string(++m_temporaries);
+        const Result<HeldEntry> taken = holdEntry(m_calls, targetPath(folder), 0, kShareAll);
+        if (!taken && taken.error() == std::errc::no_such_file_or_directory) {
+            return TrashedFile{.file = shownPath(targetPath(folder + "\\" + newName)),
                                .info = shownPath(targetPath(newName)),
                                .identity = identityOf(there->info)};
         }
@@ -589,75 +581,88 @@ Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newNam
     return make_error_code(std::errc::file_exists);
 }
 
-// Moves the file at `newName` to its kept name, never replacing, and hides it; `kept.identity`
-// becomes the file that went.
+// Moves the file at `newName` (exactly the file there: by its handle) into its kept folder,
+// never replacing, then on into the Recycle Bin where it can; `kept` becomes the file that went
+// and where it is.
 std::error_code WindowsFileFunctions::keepAside(const std::string& newName, TrashedFile& kept) {
     Result<HeldEntry> held = holdEntry(m_calls, targetPath(newName), kRenaming, kShareAll);
     if (!held) {
         return held.error();
     }
-    const WindowsHandle& file = held->handle;
-    const BY_HANDLE_FILE_INFORMATION* info = &held->info;
-    if (const std::error_code error =
-            renameHandle(m_calls, file.get(), longPath(kept.file), false)) {
+    const std::wstring keptPath = longPath(kept.file);
+    const std::wstring folder = keptPath.substr(0, keptPath.rfind(L'\\'));
+    if (const std::error_code error = makeHiddenFolder(folder)) {
         return error;
     }
-    // A kept file that cannot be hidden would show in the list: it goes back, unreplaced.
-    if (const std::error_code error =
-            setAttributes(m_calls, file.get(), info->dwFileAttributes | FILE_ATTRIBUTE_HIDDEN)) {
-        renameHandle(m_calls, file.get(), targetPath(newName), false);
+    if (const std::error_code error = renameHandle(m_calls, held->handle.get(), keptPath, false)) {
+        m_calls.removeFolder(folder.c_str());
         return error;
     }
-    kept.identity = identityOf(*info);
-    recycle(file.get(), info->dwFileAttributes, kept);
+    kept.identity = identityOf(held->info);
+    held->handle.reset();  // the shell moves it on by its name, and its folder goes after
+    recycle(kept);
     return {};
 }
 
-// Moves a kept file on into its volume's Recycle Bin, where a Windows user looks for it. A second
-// name (a hard link) holds the file meanwhile, so that a shell that deletes it for good instead
-// loses nothing; where no second name can be made (FAT), or the Recycle Bin cannot take it, the
-// file stays kept beside its name.
-void WindowsFileFunctions::recycle(HANDLE file, DWORD attributes, TrashedFile& kept) {
+// A folder that no list shows: made with the hidden attribute.
+std::error_code WindowsFileFunctions::makeHiddenFolder(const std::wstring& folder) {
+    if (m_calls.createFolder(folder.c_str()) == FALSE) {
+        return lastWindowsError();
+    }
+    const Result<HeldEntry> made =
+        holdEntry(m_calls, folder, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll);
+    const std::error_code error =
+        made ? setAttributes(m_calls, made->handle.get(),
+                             made->info.dwFileAttributes | FILE_ATTRIBUTE_HIDDEN)
+             : made.error();
+    if (error) {
+        m_calls.removeFolder(folder.c_str());
+    }
+    return error;
+}
+
+// Moves a kept file on into its volume's Recycle Bin. A second name (a hard link) holds the file
+// meanwhile, so that a shell that deletes it for good instead loses nothing; where no second
+// name can be made (FAT), or the Recycle Bin cannot take it, the file stays in its kept folder.
+void WindowsFileFunctions::recycle(TrashedFile& kept) {
     m_keptIn = KeptPlace::BesideName;
-    const std::wstring besidePath = longPath(kept.file);
-    const std::wstring linkPath = besidePath + L"-link";
-    if (m_calls.createHardLink(linkPath.c_str(), besidePath.c_str()) == FALSE) {
+    const std::wstring keptPath = longPath(kept.file);
+    const std::wstring linkPath = keptPath + L".plitvane-link";
+    if (m_calls.createHardLink(linkPath.c_str(), keptPath.c_str()) == FALSE) {
         return;
     }
-    const Result<std::wstring> recycled = m_recycleBin.recycle(besidePath);
+    const Result<std::wstring> recycled = m_recycleBin.recycle(keptPath);
     if (recycled.error() == FileError::NotTheSameFile) {
-        // Deleted for good: the second name holds the file, kept beside.
-        kept.file = shownPath(linkPath);
+        kept.file = shownPath(linkPath);  // deleted for good: the second name holds the file
         return;
     }
     removeIfStill(linkPath, kept.identity, false);
     if (!recycled) {
         return;
     }
-    // In the Recycle Bin it shows as it was, not hidden.
-    setAttributes(m_calls, file, attributes);
+    m_calls.removeFolder(keptPath.substr(0, keptPath.rfind(L'\\')).c_str());
     kept.file = shownPath(*recycled);
     m_keptIn = KeptPlace::Trash;
 }
 
-// Puts a kept file back under `to`, never replacing, if it is still the file that went there.
+// Puts a kept file back under `to`, never replacing, if it is still the file that went there;
+// its kept folder goes once empty.
 std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const std::wstring& to) {
-    Result<HeldEntry> held = holdEntry(m_calls, longPath(kept.file), kRenaming, kShareAll);
+    const std::wstring keptPath = longPath(kept.file);
+    const Result<HeldEntry> held = holdEntry(m_calls, keptPath, kRenaming, kShareAll);
     if (!held) {
         return held.error();
     }
-    const WindowsHandle& file = held->handle;
-    const BY_HANDLE_FILE_INFORMATION* info = &held->info;
-    const FileIdentity found = identityOf(*info);
+    const FileIdentity found = identityOf(held->info);
     const bool known = kept.identity != FileIdentity{};
     if (known && !(found.sameInode(kept.identity) && found.sameStamp(kept.identity))) {
         return FileError::NotTheSameFile;
     }
-    if (const std::error_code error = renameHandle(m_calls, file.get(), to, false)) {
+    if (const std::error_code error = renameHandle(m_calls, held->handle.get(), to, false)) {
         return error;
     }
-    if (keptBeside(kept) && kept.file.find(kWasHidden) == std::string::npos) {
-        setAttributes(m_calls, file.get(), info->dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_HIDDEN});
+    if (keptBeside(kept)) {
+        m_calls.removeFolder(keptPath.substr(0, keptPath.rfind(L'\\')).c_str());
     }
     return {};
 }

@@ -61,7 +61,8 @@ class WindowsFileFunctions : public FileFunctions {
     std::error_code replaceForGood(Transfer how, const std::string& listed,
                                    const std::string& newName);
     std::error_code keepAside(const std::string& newName, TrashedFile& kept);
-    void recycle(HANDLE file, DWORD attributes, TrashedFile& kept);
+    std::error_code makeHiddenFolder(const std::wstring& folder);
+    void recycle(TrashedFile& kept);
     std::error_code bringBack(const TrashedFile& kept, const std::wstring& to);
     std::error_code removeIfStill(const std::wstring& path, const FileIdentity& expected,
                                   bool wholeIdentity);

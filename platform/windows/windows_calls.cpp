@@ -54,6 +54,10 @@ BOOL WindowsCalls::createFolder(const wchar_t* path) {
     return CreateDirectoryW(path, nullptr);
 }
 
+BOOL WindowsCalls::removeFolder(const wchar_t* path) {
+    return RemoveDirectoryW(path);
+}
+
 BOOL WindowsCalls::createHardLink(const wchar_t* link, const wchar_t* existing) {
     return CreateHardLinkW(link, existing, nullptr);
 }

@@ -28,6 +28,7 @@ class WindowsCalls {
     virtual BOOL lockFile(HANDLE file, DWORD flags, DWORD offsetLow, DWORD offsetHigh);
     virtual BOOL unlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh);
     virtual BOOL createFolder(const wchar_t* path);
+    virtual BOOL removeFolder(const wchar_t* path);
     virtual BOOL createHardLink(const wchar_t* link, const wchar_t* existing);
     virtual DWORD processId();
     /// Whether the process `pid` still runs (OpenProcess fails for a process that is gone).

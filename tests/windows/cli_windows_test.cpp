@@ -98,7 +98,10 @@ bool underWine() {
 Files normalized(const Files& files) {
     Files out;
     for (const auto& [name, content] : files) {
-        out[name.starts_with(".plitvane-kept-") ? "<kept>" : name] = content;
+        const std::size_t slash = name.find('/');
+        out[name.starts_with(".plitvane-kept-")
+                ? "<kept>" + (slash == std::string::npos ? "" : name.substr(slash))
+                : name] = content;
     }
     return out;
 }
@@ -206,10 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"foto.jpg", "old"}},
                 {{"run", "-r", "-T", "-y", "--overwrite", "yes", "-t", "DST", "SRC"}},
                 0,
-                "Заменённые файлы сохранены скрытыми рядом с новыми именами (.plitvane-kept-…), "
+                "Заменённые файлы сохранены в скрытых папках рядом с новыми именами "
+                "(.plitvane-kept-…), "
                 "отмена вернёт их: 1.",
                 {},
-                {{"foto.jpg", "new"}, {"<kept>", "old [hidden]"}}},
+                {{"foto.jpg", "new"}, {"<kept>", "<folder> [hidden]"}, {"<kept>/foto.jpg", "old"}}},
         CliCase{
             "undo_of_a_replace_puts_both_files_back",
             {{"Фото.jpg", "new"}},

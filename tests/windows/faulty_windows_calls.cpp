@@ -63,4 +63,8 @@ BOOL FaultyWindowsCalls::createHardLink(const wchar_t* link, const wchar_t* exis
     return fails("createHardLink") ? FALSE : WindowsCalls::createHardLink(link, existing);
 }
 
+BOOL FaultyWindowsCalls::removeFolder(const wchar_t* path) {
+    return fails("removeFolder") ? FALSE : WindowsCalls::removeFolder(path);
+}
+
 }  // namespace plitvane::test

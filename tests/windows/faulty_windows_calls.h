@@ -38,6 +38,7 @@ class FaultyWindowsCalls : public WindowsCalls {
     BOOL lockFile(HANDLE file, DWORD flags, DWORD offsetLow, DWORD offsetHigh) override;
     BOOL createFolder(const wchar_t* path) override;
     BOOL createHardLink(const wchar_t* link, const wchar_t* existing) override;
+    BOOL removeFolder(const wchar_t* path) override;
 
   private:
     /// Counts a call of `kind`; true (with the error set) where it is to fail.

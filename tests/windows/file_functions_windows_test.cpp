@@ -20,12 +20,23 @@ namespace {
 using test::PrintTo;
 using Files = std::map<std::string, std::string>;
 
-// Kept files and temporaries carry a process id and a count: compared by their kind only.
+// Kept files and temporaries carry a process id and a count: compared by their kind only. A
+// second name that the way into the Recycle Bin could not remove again is the same file, hidden:
+// not counted, nor its kept folder where it holds nothing else.
 Files normalized(Files files) {
+    std::erase_if(files, [](const auto& entry) { return entry.first.ends_with(".plitvane-link"); });
+    std::erase_if(files, [&files](const auto& entry) {
+        return entry.first.starts_with(".plitvane-kept-") &&
+               entry.first.find('/') == std::string::npos &&
+               std::none_of(files.begin(), files.end(), [&entry](const auto& inner) {
+                   return inner.first.starts_with(entry.first + "/");
+               });
+    });
     Files out;
     for (auto& [name, content] : files) {
         if (name.starts_with(".plitvane-kept-")) {
-            out["<kept>"] = content;
+            const std::size_t slash = name.find('/');
+            out["<kept>" + (slash == std::string::npos ? "" : name.substr(slash))] = content;
         } else if (name.starts_with(".plitvane-")) {
             out["<temporary>"] = content;
         } else {
@@ -151,7 +162,7 @@ const std::vector<TransferCase> kTransfers = {
      "new.txt",
      "old.txt",
      {},
-     {{"old.txt", "new"}, {"<kept>", "old [hidden]"}}},
+     {{"old.txt", "new"}, {"<kept>", "<folder> [hidden]"}, {"<kept>/old.txt", "old"}}},
     {"replace_by_copy_keeps_the_old_file_hidden",
      Operation::ReplaceCopy,
      {{"new.txt", "new"}},
@@ -159,7 +170,7 @@ const std::vector<TransferCase> kTransfers = {
      "new.txt",
      "old.txt",
      {{"new.txt", "new"}},
-     {{"old.txt", "new"}, {"<kept>", "old [hidden]"}}},
+     {{"old.txt", "new"}, {"<kept>", "<folder> [hidden]"}, {"<kept>/old.txt", "old"}}},
     {"replace_across_volumes",
      Operation::ReplaceMoveAcross,
      {{"new.txt", "new"}},
@@ -167,7 +178,7 @@ const std::vector<TransferCase> kTransfers = {
      "new.txt",
      "old.txt",
      {},
-     {{"old.txt", "new"}, {"<kept>", "old [hidden]"}}},
+     {{"old.txt", "new"}, {"<kept>", "<folder> [hidden]"}, {"<kept>/old.txt", "old"}}},
 };
 
 class WindowsTransfers : public testing::TestWithParam<TransferCase> {};
@@ -207,7 +218,8 @@ TEST_P(WindowsTransfers, AFailureAtAnyCallLeavesTheOldStateOrTheNew) {
         // it kept, and says so: nothing lost.
         Files keptOnly = normalized(c.target);
         if (isReplace(c.operation) && keptOnly.contains(c.newName)) {
-            keptOnly["<kept>"] = keptOnly[c.newName] + " [hidden]";
+            keptOnly["<kept>"] = "<folder> [hidden]";
+            keptOnly["<kept>/" + c.newName] = keptOnly[c.newName];
             keptOnly.erase(c.newName);
         }
         const bool kept =

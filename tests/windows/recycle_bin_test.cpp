@@ -56,8 +56,10 @@ class StandInBin final : public RecycleBin {
 Files normalized(const Files& files) {
     Files out;
     for (const auto& [name, content] : files) {
-        const bool kept = name.starts_with(".plitvane-kept-");
-        out[kept && name.ends_with("-link") ? "<kept>-link" : kept ? "<kept>" : name] = content;
+        const std::size_t slash = name.find('/');
+        out[name.starts_with(".plitvane-kept-")
+                ? "<kept>" + (slash == std::string::npos ? "" : name.substr(slash))
+                : name] = content;
     }
     return out;
 }
@@ -115,17 +117,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReplaceIntoRecycleBin,
                                                  {{"old.txt", "new"}},
                                                  {{"$R1", "old"}},
                                                  KeptPlace::Trash},
-                                         BinCase{
-                                             "a_bin_that_deletes_for_good_loses_nothing",
-                                             BinAnswer::DeletesForGood,
-                                             Transfer::Move,
-                                             {{"old.txt", "new"}, {"<kept>-link", "old [hidden]"}},
-                                             {},
-                                             KeptPlace::BesideName},
+                                         BinCase{"a_bin_that_deletes_for_good_loses_nothing",
+                                                 BinAnswer::DeletesForGood,
+                                                 Transfer::Move,
+                                                 {{"old.txt", "new"},
+                                                  {"<kept>", "<folder> [hidden]"},
+                                                  {"<kept>/old.txt.plitvane-link", "old"}},
+                                                 {},
+                                                 KeptPlace::BesideName},
                                          BinCase{"no_bin_there_keeps_it_beside",
                                                  BinAnswer::CannotTakeIt,
                                                  Transfer::Move,
-                                                 {{"old.txt", "new"}, {"<kept>", "old [hidden]"}},
+                                                 {{"old.txt", "new"},
+                                                  {"<kept>", "<folder> [hidden]"},
+                                                  {"<kept>/old.txt", "old"}},
                                                  {},
                                                  KeptPlace::BesideName}),
                          test::ScenarioName());
@@ -168,7 +173,7 @@ TEST(ReplaceIntoRecycleBin, AFailureAtAnyCallLosesNoFile) {
         int news = 0;
         // A second name that could not be removed is the same file again, not a second one.
         for (const auto& [name, content] : all) {
-            if (name.ends_with("-link")) {
+            if (name.ends_with(".plitvane-link")) {
                 continue;
             }
             olds += content.starts_with("old") ? 1 : 0;

@@ -118,13 +118,17 @@ std::map<std::string, std::string> contentsOf(const std::string& folder) {
         if (name == L"." || name == L"..") {
             continue;
         }
-        std::string value = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                                ? "<folder>"
-                                : readWhole(path + L"\\" + name);
+        const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        std::string value = isFolder ? "<folder>" : readWhole(path + L"\\" + name);
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0) {
             value += " [hidden]";
         }
         found[wtf8FromWide(name)] = value;
+        if (isFolder) {
+            for (const auto& [inner, content] : contentsOf(folder + "\\" + wtf8FromWide(name))) {
+                found[wtf8FromWide(name) + "/" + inner] = content;
+            }
+        }
     } while (FindNextFileW(find, &entry) != FALSE);
     FindClose(find);
     return found;

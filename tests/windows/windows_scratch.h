@@ -21,9 +21,9 @@ class WindowsScratch {
     void write(const std::string& name, const std::string& content) const;
     void makeFolder(const std::string& name) const;
 
-    /// Every entry by name: a file's content, "<folder>" for a folder, with " [hidden]" after
-    /// an entry that has the hidden attribute. Checking this whole map shows a lost, swapped or
-    /// stray file.
+    /// Every entry by name: a file's content, "<folder>" for a folder (and its entries as
+    /// "folder/name"), with " [hidden]" after an entry that has the hidden attribute. Checking this
+    /// whole map shows a lost, swapped or stray file.
     std::map<std::string, std::string> contents() const;
 
   private:
