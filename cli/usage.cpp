@@ -70,11 +70,10 @@ void printUsage(std::FILE* out) {
         "\n");
     const SystemHelp help = systemHelp();
     writeText(out, help.stopping + "\n\nEvery run keeps a journal in " + help.journals +
-                       " (the last 50 runs); a file\nreplaced with consent " + help.replacedFiles +
-                       ". Exit status of undo: 0 when all the\n"
-                       "run did was reversed, 1 when anything could not be (each named with its "
-                       "reason), 2\nwhen there is nothing to undo, the run is still going, or on "
-                       "bad usage.\n");
+                       " (the last 50 runs);\na file replaced with consent " + help.replacedFiles +
+                       ".\nExit status of undo: 0 when all the run did was reversed, 1 when "
+                       "anything\ncould not be (each named with its reason), 2 when there is "
+                       "nothing to undo,\nthe run is still going, or on bad usage.\n");
 }
 
 void printVersion(std::FILE* out) {

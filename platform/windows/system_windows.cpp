@@ -21,7 +21,9 @@ SystemHelp systemHelp() {
                 "Ctrl-C, Ctrl-Break and closing the console stop a run or an undo after its\n"
                 "current file; it then reports and exits with 130.",
             .journals = "%LOCALAPPDATA%\\Plitvane\\runs",
-            .replacedFiles = "is kept first, hidden, beside its name"};
+            .replacedFiles =
+                "goes to the Recycle Bin first (where the\n"
+                "volume has none, into a hidden folder beside it)"};
 }
 
 std::string currentFolder() {
