@@ -7,6 +7,7 @@
 #include "core/plan/target_folder.h"
 #include "core/plan/temporary_name.h"
 #include "platform/windows/folder_reading_windows.h"
+#include "platform/windows/handle_calls_windows.h"
 #include "platform/windows/windows_error.h"
 #include "platform/windows/windows_paths.h"
 #include "platform/windows/wtf8.h"
@@ -15,27 +16,6 @@ namespace plitvane {
 
 namespace {
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// A source is read only where nobody writes it: a writer still at work is reported, not
-// half-copied.
-constexpr DWORD kShareWithReaders = FILE_SHARE_READ | FILE_SHARE_DELETE;
-// Entries are opened as themselves: a folder too, a link not followed.
-constexpr DWORD kOpenEntry = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
-// FileRenameInfoEx and its flags, which older headers lack.
-constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-constexpr DWORD kRenameReplaceIfExists = 0x1;
-constexpr DWORD kRenamePosixSemantics = 0x2;
-// The hidden folders beside their old names where replaced files are kept.
-constexpr std::string_view kKeptPrefix = ".plitvane-kept-";
-
-// Whether a kept file stands beside its old name (hidden there), not in a Recycle Bin.
-bool keptBeside(const TrashedFile& kept) {
-    const std::string_view file(kept.file);
-    const std::string_view folder = file.substr(0, file.find_last_of("\\/"));
-    const std::size_t slash = folder.find_last_of("\\/");
-    return folder.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with(kKeptPrefix);
-}
-
 bool isFolder(const BY_HANDLE_FILE_INFORMATION& info) {
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -43,88 +23,6 @@ bool isFolder(const BY_HANDLE_FILE_INFORMATION& info) {
 bool isLink(const BY_HANDLE_FILE_INFORMATION& info) {
     return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
-
-// Renames the file of `handle` (opened with DELETE access) to `to`: exactly that file,
-// whatever stands at its old name by then.
-std::error_code renameHandle(WindowsCalls& calls, HANDLE handle, const std::wstring& to,
-                             bool replacing) {
-    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t);
-    const auto buffer = std::make_unique<unsigned char[]>(bytes);
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.get());
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
-    std::memcpy(info->FileName, to.c_str(), (to.size() + 1) * sizeof(wchar_t));
-    if (replacing) {
-        // One step that replaces, also a file that is open elsewhere; older systems take the
-        // plain form.
-        const DWORD flags = kRenameReplaceIfExists | kRenamePosixSemantics;
-        std::memcpy(buffer.get(), &flags, sizeof flags);
-        if (calls.setFileInformation(handle, kFileRenameInfoEx, info, static_cast<DWORD>(bytes)) !=
-            FALSE) {
-            return {};
-        }
-        const DWORD error = GetLastError();
-        if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
-            error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED) {
-            return windowsError(error);
-        }
-        std::memset(buffer.get(), 0, sizeof flags);
-    }
-    info->ReplaceIfExists = replacing ? TRUE : FALSE;
-    return calls.setFileInformation(handle, FileRenameInfo, info, static_cast<DWORD>(bytes)) !=
-                   FALSE
-               ? std::error_code()
-               : lastWindowsError();
-}
-
-// Marks the file of `handle` (opened with DELETE access) to go when its last handle closes.
-std::error_code removeHandle(WindowsCalls& calls, HANDLE handle) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    return calls.setFileInformation(handle, FileDispositionInfo, &disposition,
-                                    sizeof disposition) != FALSE
-               ? std::error_code()
-               : lastWindowsError();
-}
-
-std::error_code setAttributes(WindowsCalls& calls, HANDLE handle, DWORD attributes) {
-    FILE_BASIC_INFO basic{};
-    basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-    return calls.setFileInformation(handle, FileBasicInfo, &basic, sizeof basic) != FALSE
-               ? std::error_code()
-               : lastWindowsError();
-}
-
-Result<BY_HANDLE_FILE_INFORMATION> informationOf(WindowsCalls& calls, HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (calls.getFileInformation(handle, &info) == FALSE) {
-        return lastWindowsError();
-    }
-    return info;
-}
-
-// An entry open on a handle, with what it was when opened: renames and removals through the
-// handle take exactly that file.
-struct HeldEntry {
-    WindowsHandle handle;
-    BY_HANDLE_FILE_INFORMATION info;
-};
-
-Result<HeldEntry> holdEntry(WindowsCalls& calls, const std::wstring& path, DWORD access,
-                            DWORD share, DWORD flags = kOpenEntry) {
-    WindowsHandle handle(calls,
-                         calls.createFile(path.c_str(), access, share, OPEN_EXISTING, flags));
-    if (!handle.valid()) {
-        return lastWindowsError();
-    }
-    const Result<BY_HANDLE_FILE_INFORMATION> info = informationOf(calls, handle.get());
-    if (!info) {
-        return info.error();
-    }
-    return HeldEntry{std::move(handle), *info};
-}
-
-constexpr DWORD kRenaming = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
 bool notFound(std::error_code error) {
     return error == std::errc::no_such_file_or_directory;
@@ -559,117 +457,6 @@ std::error_code WindowsFileFunctions::replaceForGood(Transfer how, const std::st
         return removeIfStill(sourcePath(listed), copy.source, true);
     }
     return {};
-}
-
-// A replaced file steps aside, under its own name, into a hidden folder beside it, from which it
-// goes on into the Recycle Bin where the volume has one: there it shows under its own name.
-Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newName) {
-    const Result<HeldEntry> there = holdEntry(m_calls, targetPath(newName), 0, kShareAll);
-    if (!there) {
-        return there.error();
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string folder = std::string(kKeptPrefix) + std::to_string(m_calls.processId()) +
-                                   "-" + std::to_string(++m_temporaries);
-        const Result<HeldEntry> taken = holdEntry(m_calls, targetPath(folder), 0, kShareAll);
-        if (!taken && taken.error() == std::errc::no_such_file_or_directory) {
-            return TrashedFile{.file = shownPath(targetPath(folder + "\\" + newName)),
-                               .info = shownPath(targetPath(newName)),
-                               .identity = identityOf(there->info)};
-        }
-    }
-    return make_error_code(std::errc::file_exists);
-}
-
-// Moves the file at `newName` (exactly the file there: by its handle) into its kept folder,
-// never replacing, then on into the Recycle Bin where it can; `kept` becomes the file that went
-// and where it is.
-std::error_code WindowsFileFunctions::keepAside(const std::string& newName, TrashedFile& kept) {
-    Result<HeldEntry> held = holdEntry(m_calls, targetPath(newName), kRenaming, kShareAll);
-    if (!held) {
-        return held.error();
-    }
-    const std::wstring keptPath = longPath(kept.file);
-    const std::wstring folder = keptPath.substr(0, keptPath.rfind(L'\\'));
-    if (const std::error_code error = makeHiddenFolder(folder)) {
-        return error;
-    }
-    if (const std::error_code error = renameHandle(m_calls, held->handle.get(), keptPath, false)) {
-        m_calls.removeFolder(folder.c_str());
-        return error;
-    }
-    kept.identity = identityOf(held->info);
-    held->handle.reset();  // the shell moves it on by its name, and its folder goes after
-    recycle(kept);
-    return {};
-}
-
-// A folder that no list shows: made with the hidden attribute.
-std::error_code WindowsFileFunctions::makeHiddenFolder(const std::wstring& folder) {
-    if (m_calls.createFolder(folder.c_str()) == FALSE) {
-        return lastWindowsError();
-    }
-    const Result<HeldEntry> made =
-        holdEntry(m_calls, folder, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll);
-    const std::error_code error =
-        made ? setAttributes(m_calls, made->handle.get(),
-                             made->info.dwFileAttributes | FILE_ATTRIBUTE_HIDDEN)
-             : made.error();
-    if (error) {
-        m_calls.removeFolder(folder.c_str());
-    }
-    return error;
-}
-
-// Moves a kept file on into its volume's Recycle Bin. A second name (a hard link) holds the file
-// meanwhile, so that a shell that deletes it for good instead loses nothing; where no second
-// name can be made (FAT), or the Recycle Bin cannot take it, the file stays in its kept folder.
-void WindowsFileFunctions::recycle(TrashedFile& kept) {
-    m_keptIn = KeptPlace::BesideName;
-    const std::wstring keptPath = longPath(kept.file);
-    const std::wstring linkPath = keptPath + L".plitvane-link";
-    if (m_calls.createHardLink(linkPath.c_str(), keptPath.c_str()) == FALSE) {
-        return;
-    }
-    const Result<std::wstring> recycled = m_recycleBin.recycle(keptPath);
-    if (recycled.error() == FileError::NotTheSameFile) {
-        kept.file = shownPath(linkPath);  // deleted for good: the second name holds the file
-        return;
-    }
-    removeIfStill(linkPath, kept.identity, false);
-    if (!recycled) {
-        return;
-    }
-    m_calls.removeFolder(keptPath.substr(0, keptPath.rfind(L'\\')).c_str());
-    kept.file = shownPath(*recycled);
-    m_keptIn = KeptPlace::Trash;
-}
-
-// Puts a kept file back under `to`, never replacing, if it is still the file that went there;
-// its kept folder goes once empty.
-std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const std::wstring& to) {
-    const std::wstring keptPath = longPath(kept.file);
-    const Result<HeldEntry> held = holdEntry(m_calls, keptPath, kRenaming, kShareAll);
-    if (!held) {
-        return held.error();
-    }
-    const FileIdentity found = identityOf(held->info);
-    const bool known = kept.identity != FileIdentity{};
-    if (known && !(found.sameInode(kept.identity) && found.sameStamp(kept.identity))) {
-        return FileError::NotTheSameFile;
-    }
-    if (const std::error_code error = renameHandle(m_calls, held->handle.get(), to, false)) {
-        return error;
-    }
-    if (keptBeside(kept)) {
-        m_calls.removeFolder(keptPath.substr(0, keptPath.rfind(L'\\')).c_str());
-    }
-    return {};
-}
-
-std::error_code WindowsFileFunctions::restoreFromTrash(const TrashedFile& kept,
-                                                       const std::string& listed) {
-    return bringBack(kept, sourcePath(listed));
 }
 
 Result<std::string> WindowsFileFunctions::folderPath(FolderSide side) {

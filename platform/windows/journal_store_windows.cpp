@@ -5,6 +5,7 @@
 
 #include "core/undo/journal_ids.h"
 #include "platform/windows/folder_reading_windows.h"
+#include "platform/windows/handle_calls_windows.h"
 #include "platform/windows/windows_error.h"
 #include "platform/windows/windows_paths.h"
 #include "platform/windows/wtf8.h"
@@ -13,7 +14,6 @@ namespace plitvane {
 
 namespace {
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // Lines are only ever added at the end.
 constexpr DWORD kAppending = GENERIC_READ | FILE_APPEND_DATA | DELETE | SYNCHRONIZE;
 // The byte that a holder locks: far beyond any journal's end, so that reading is never blocked.
@@ -28,28 +28,6 @@ std::error_code lockJournal(WindowsCalls& calls, HANDLE file) {
     }
     return GetLastError() == ERROR_LOCK_VIOLATION
                ? make_error_code(std::errc::device_or_resource_busy)
-               : lastWindowsError();
-}
-
-std::error_code removeByHandle(WindowsCalls& calls, HANDLE file) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    return calls.setFileInformation(file, FileDispositionInfo, &disposition, sizeof disposition) !=
-                   FALSE
-               ? std::error_code()
-               : lastWindowsError();
-}
-
-std::error_code renameByHandle(WindowsCalls& calls, HANDLE file, const std::wstring& to) {
-    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    info->ReplaceIfExists = FALSE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
-    std::copy(to.begin(), to.end(), info->FileName);
-    return calls.setFileInformation(file, FileRenameInfo, info,
-                                    static_cast<DWORD>(buffer.size())) != FALSE
-               ? std::error_code()
                : lastWindowsError();
 }
 
@@ -189,10 +167,11 @@ Result<std::unique_ptr<JournalSink>> WindowsJournalStore::create(JournalHeader& 
             error = journal->secure();
         }
         if (!error) {
-            error = renameByHandle(m_calls, file, pathOf(header.id + std::string(kJournalSuffix)));
+            error =
+                renameHandle(m_calls, file, pathOf(header.id + std::string(kJournalSuffix)), false);
         }
         if (error) {
-            removeByHandle(m_calls, file);
+            removeHandle(m_calls, file);
             if (error == std::errc::file_exists) {
                 continue;
             }
@@ -237,7 +216,7 @@ void WindowsJournalStore::removeIfFree(const std::wstring& path) {
     WindowsHandle file(m_calls, m_calls.createFile(path.c_str(), GENERIC_READ | DELETE, kShareAll,
                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (file.valid() && !lockJournal(m_calls, file.get())) {
-        removeByHandle(m_calls, file.get());
+        removeHandle(m_calls, file.get());
     }
 }
 
