@@ -88,7 +88,7 @@ void permute(std::vector<std::string>& names, std::vector<std::uint32_t>& order)
 }  // namespace
 
 void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
-                const SortKeyMaker* second) {
+                const SortKeyMaker* second, const TieBreak& tieBreak) {
     // Making the keys is the costly part.
     const std::size_t half =
         second != nullptr && names.size() >= kNamesWorthASecondThread ? names.size() / 2 : 0;
@@ -120,7 +120,10 @@ void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
     std::vector<std::uint32_t> order(names.size());
     std::iota(order.begin(), order.end(), std::uint32_t{0});
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int comparison = keyOf(a).compare(keyOf(b));
+        int comparison = keyOf(a).compare(keyOf(b));
+        if (comparison == 0 && tieBreak) {
+            comparison = tieBreak(names[a], names[b]);
+        }
         return comparison != 0 ? comparison < 0 : names[a] < names[b];
     });
     permute(names, order);

@@ -17,10 +17,15 @@ using SortKeyMaker =
 /// Lists shorter than this are keyed on one thread: a second one costs more than it saves.
 inline constexpr std::size_t kNamesWorthASecondThread = 4000;
 
-/// Sorts `names` by their sort keys, names with equal keys by their bytes, so the order is total
-/// and fixed. With `second` (a maker for another thread: a collator is not shared between
-/// threads), the second half of a long list is keyed on a second thread.
+/// Of two names with equal keys, which comes first: below zero the first, above zero the second,
+/// zero where this comparison ties them too (then their bytes decide).
+using TieBreak = std::function<int(std::string_view first, std::string_view second)>;
+
+/// Sorts `names` by their sort keys; names with equal keys by `tieBreak` (where given), then by
+/// their bytes, so the order is total and fixed. With `second` (a maker for another thread: a
+/// collator is not shared between threads), the second half of a long list is keyed on a second
+/// thread.
 void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
-                const SortKeyMaker* second);
+                const SortKeyMaker* second, const TieBreak& tieBreak = {});
 
 }  // namespace plitvane

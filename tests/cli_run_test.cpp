@@ -123,6 +123,24 @@ TEST_F(CliRun, RenamesWithNumbersAndSummarises) {
                                            {"3-semya.JPG", "family"}}));
 }
 
+// A photo series is numbered in the order of its numbers' values, as file managers list it.
+TEST_F(CliRun, NumbersASeriesInTheOrderOfItsNumbers) {
+    for (const char* number : {"12", "1", "10", "2", "9"}) {
+        folder.write(std::string("Фото ") + number + ".jpg", number);
+    }
+    const test::CliResult result = run({"--rename", "--number", "--yes", "--filter", "Фото*"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    Contents expected = kFiles;  // the other files are not matched by the filter
+    for (const auto& [name, content] : {std::pair{"1 Фото 1.jpg", "1"},
+                                        {"2 Фото 2.jpg", "2"},
+                                        {"3 Фото 9.jpg", "9"},
+                                        {"4 Фото 10.jpg", "10"},
+                                        {"5 Фото 12.jpg", "12"}}) {
+        expected[name] = content;
+    }
+    EXPECT_EQ(folder.contents(), expected);
+}
+
 TEST_F(CliRun, CopiesTheFilteredFilesIntoTheDestination) {
     ScratchFolder destination;
     const test::CliResult result =
@@ -223,7 +241,8 @@ TEST_F(CliRun, DryRunShowsACollisionAndExitsOne) {
     folder.write("Ёж.txt", "capital");
     const test::CliResult result = run({"--copy", "--translit", "--dry-run", "--filter", "*ж*"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "Ёж.txt\tezh.txt\tok\nёж.txt\tezh.txt\tcollision\n");
+    // Names equal but for case come in the locale's plain order: small letters first.
+    EXPECT_EQ(result.out, "ёж.txt\tezh.txt\tok\nЁж.txt\tezh.txt\tcollision\n");
 }
 
 TEST_F(CliRun, SuffixGivesLaterFilesOfACollisionTheFirstFreeNames) {

@@ -70,7 +70,7 @@ TEST(ListFolder, NamesEqualButForCaseKeepAFixedOrder) {
     }
     const NameCollation collation("C");
     EXPECT_EQ(listFolder(folder.path(), "*.*", collation)->names,
-              (Names{"a.txt", "B.txt", "b.txt"}));
+              (Names{"a.txt", "b.txt", "B.txt"}));
 }
 
 TEST(ListFolder, LegacyNamesSortByTheirCyrillicReading) {

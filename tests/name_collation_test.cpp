@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "names/name_text.h"
@@ -12,28 +13,43 @@
 namespace plitvane {
 namespace {
 
-// ICU's comparison itself, case set aside, then bytes: the order a list must have.
+// ICU's comparison itself, case set aside and numbers by value; for names it ties, ICU's plain
+// comparison; then bytes: the order a list must have.
 class ReferenceOrder {
   public:
     explicit ReferenceOrder(const char* locale) {
         UErrorCode status = U_ZERO_ERROR;
         m_collator = ucol_open(locale, &status);
+        m_plain = ucol_open(locale, &status);
+        ucol_setAttribute(m_collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
         ucol_setStrength(m_collator, UCOL_SECONDARY);
     }
-    ~ReferenceOrder() { ucol_close(m_collator); }
+    ~ReferenceOrder() {
+        ucol_close(m_collator);
+        ucol_close(m_plain);
+    }
 
     bool inOrder(const std::string& a, const std::string& b) const {
-        const std::u16string first = nameToUtf16(a);
-        const std::u16string second = nameToUtf16(b);
-        const UCollationResult result = ucol_strcoll(
-            m_collator, reinterpret_cast<const UChar*>(first.data()),
-            static_cast<int32_t>(first.size()), reinterpret_cast<const UChar*>(second.data()),
-            static_cast<int32_t>(second.size()));
+        UCollationResult result = compare(m_collator, a, b);
+        if (result == UCOL_EQUAL) {
+            result = compare(m_plain, a, b);
+        }
         return result == UCOL_LESS || (result == UCOL_EQUAL && a <= b);
     }
 
   private:
+    static UCollationResult compare(const UCollator* collator, const std::string& a,
+                                    const std::string& b) {
+        const std::u16string first = nameToUtf16(a);
+        const std::u16string second = nameToUtf16(b);
+        return ucol_strcoll(collator, reinterpret_cast<const UChar*>(first.data()),
+                            static_cast<int32_t>(first.size()),
+                            reinterpret_cast<const UChar*>(second.data()),
+                            static_cast<int32_t>(second.size()));
+    }
+
     UCollator* m_collator = nullptr;
+    UCollator* m_plain = nullptr;
 };
 
 // Names made to tie: families of names built on one sequence of character groups, each name
@@ -104,6 +120,48 @@ TEST(NameCollation, LongKeysSortAsIcuCompares) {
         EXPECT_EQ(sorted[0], "а1.txt") << locale;
     }
 }
+
+struct OrderCase {
+    std::string scenario;
+    std::string locale;
+    std::vector<std::string> expected;
+};
+
+class NameCollationOrder : public ::testing::TestWithParam<OrderCase> {};
+
+// Any shuffle of the names sorts into the order a file manager shows them in.
+TEST_P(NameCollationOrder, NumbersByValueCaseSetAsideThenPlainThenBytes) {
+    const OrderCase& c = GetParam();
+    const NameCollation collation(c.locale);
+    std::mt19937 random(7);
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::string> names = c.expected;
+        std::shuffle(names.begin(), names.end(), random);
+        collation.sort(names);
+        EXPECT_EQ(names, c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, NameCollationOrder,
+    ::testing::Values(
+        OrderCase{"photo_series",
+                  "ru_RU",
+                  {"Фото 1.jpg", "Фото 2.jpg", "Фото 9.jpg", "Фото 10.jpg", "Фото 12.jpg",
+                   "Фото 100.jpg"}},
+        OrderCase{"leading_zeros_tie_by_value_then_plainly",
+                  "ru_RU",
+                  {"img 0.png", "img 00.png", "img 01.png", "img 1.png", "img 001a.png",
+                   "img 2.png", "img 010.png"}},
+        OrderCase{"digits_inside_words", "ru_RU", {"a2b", "a10b", "a10c", "ab2", "ab10"}},
+        OrderCase{"cyrillic_before_latin_in_russian",
+                  "ru_RU",
+                  {"Арбуз 2", "арбуз 10", "Ёж", "яблоко", "apple 3", "Apple 20", "zebra"}},
+        OrderCase{"names_equal_but_for_case",
+                  "ru_RU",
+                  {"фото 1.jpg", "Фото 1.jpg", "ФОТО 1.jpg", "фото 2.jpg"}},
+        OrderCase{"root_rules", "", {"Chapter 2", "chapter 10", "Глава 3", "глава 30"}}),
+    [](const ::testing::TestParamInfo<OrderCase>& row) { return row.param.scenario; });
 
 INSTANTIATE_TEST_SUITE_P(Locales, NameCollationLocales,
                          ::testing::Values("ru_RU", "", "en_US", "uk_UA", "de_DE", "cs_CZ", "da_DK",

@@ -32,10 +32,20 @@ SortKeyMaker icuKeys(const UCollator* collator) {
     };
 }
 
+// ICU's comparison of two names with the plain rules (digits as characters, case counted).
+int plainComparison(const UCollator* plain, std::string_view a, std::string_view b) {
+    const std::u16string first = nameToUtf16(a);
+    const std::u16string second = nameToUtf16(b);
+    return ucol_strcoll(
+        plain, reinterpret_cast<const UChar*>(first.data()), static_cast<int32_t>(first.size()),
+        reinterpret_cast<const UChar*>(second.data()), static_cast<int32_t>(second.size()));
+}
+
 }  // namespace
 
 struct NameCollation::Collator {
-    UCollator* collator = nullptr;
+    UCollator* collator = nullptr;  // the list's order: case set aside, numbers by value
+    UCollator* plain = nullptr;     // for names that it ties: the locale's plain rules
 };
 
 NameCollation::NameCollation(const std::string& localeName) : m_collator(new Collator) {
@@ -46,13 +56,21 @@ NameCollation::NameCollation(const std::string& localeName) : m_collator(new Col
         m_collator->collator = ucol_open("", &status);
     }
     if (m_collator->collator != nullptr) {
+        m_collator->plain = ucol_clone(m_collator->collator, &status);
+        if (U_FAILURE(status)) {
+            m_collator->plain = nullptr;
+        }
+        // As file managers show files: "Фото 2" before "Фото 10".
+        ucol_setAttribute(m_collator->collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
         ucol_setStrength(m_collator->collator, UCOL_SECONDARY);
     }
 }
 
 NameCollation::~NameCollation() {
-    if (m_collator->collator != nullptr) {
-        ucol_close(m_collator->collator);
+    for (UCollator* collator : {m_collator->collator, m_collator->plain}) {
+        if (collator != nullptr) {
+            ucol_close(collator);
+        }
     }
 }
 
@@ -81,7 +99,11 @@ void NameCollation::sort(std::vector<std::string>& names) const {
     }
     const SortKeyMaker mine = icuKeys(m_collator->collator);
     const SortKeyMaker helpers = icuKeys(clone);
-    sortByKeys(names, mine, clone != nullptr ? &helpers : nullptr);
+    const UCollator* plain = m_collator->plain;
+    const TieBreak tieBreak = [plain](std::string_view a, std::string_view b) {
+        return plain != nullptr ? plainComparison(plain, a, b) : 0;
+    };
+    sortByKeys(names, mine, clone != nullptr ? &helpers : nullptr, tieBreak);
     if (clone != nullptr) {
         ucol_close(clone);
     }

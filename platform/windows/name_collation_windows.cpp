@@ -25,7 +25,9 @@ std::wstring windowsLocaleName(const std::string& name) {
     return wideFromWtf8(tag);
 }
 
-constexpr DWORD kKeyFlags = LCMAP_SORTKEY | NORM_IGNORECASE | LINGUISTIC_IGNORECASE;
+// Case set aside, and numbers by value ("Фото 2" before "Фото 10"), as Explorer shows files.
+constexpr DWORD kKeyFlags =
+    LCMAP_SORTKEY | NORM_IGNORECASE | LINGUISTIC_IGNORECASE | SORT_DIGITSASNUMBERS;
 
 }  // namespace
 
@@ -80,7 +82,17 @@ void NameCollation::sort(std::vector<std::string>& names) const {
             LCMapStringEx(locale, kKeyFlags, chars, length, nullptr, 0, nullptr, nullptr, 0);
         return needed > 0 ? static_cast<std::size_t>(needed) : 0;
     };
-    sortByKeys(names, keys, &keys);
+    // Names that the keys tie are put in the locale's plain order (case counted).
+    const TieBreak plain = [locale](std::string_view a, std::string_view b) {
+        const std::u16string first = nameToUtf16(a);
+        const std::u16string second = nameToUtf16(b);
+        const int result = CompareStringEx(
+            locale, 0, reinterpret_cast<const wchar_t*>(first.data()),
+            static_cast<int>(first.size()), reinterpret_cast<const wchar_t*>(second.data()),
+            static_cast<int>(second.size()), nullptr, nullptr, 0);
+        return result == 0 ? 0 : result - CSTR_EQUAL;
+    };
+    sortByKeys(names, keys, &keys, plain);
 }
 
 }  // namespace plitvane

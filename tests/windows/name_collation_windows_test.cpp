@@ -1,5 +1,6 @@
-// The list's order on Windows: the user's locale as LCMapStringEx's sort keys give it. Windows
-// puts Latin letters before Cyrillic ones (ICU's Russian rules, on Linux, the other way round).
+// The list's order on Windows: the user's locale as LCMapStringEx's sort keys give it, numbers by
+// value, names that differ only in case in the locale's plain order. Windows puts Latin letters
+// before Cyrillic ones (ICU's Russian rules, on Linux, the other way round).
 #include "core/plan/name_collation.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +37,17 @@ TEST_P(WindowsOrder, AnyShuffleSortsIntoTheSystemsOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, WindowsOrder,
-    testing::Values(
-        OrderCase{"latin_before_cyrillic",
-                  "ru_RU",
-                  {"apple.txt", "Zebra.txt", "Арбуз.txt", "яблоко.txt"}},
-        OrderCase{"case_ignored_then_bytes",
-                  "ru_RU",
-                  {"ФОТО.jpg", "Фото.jpg", "фото.jpg", "фотография.jpg"}},
-        OrderCase{"yo_after_e", "ru_RU", {"ежик", "ёжик", "жук"}},
-        OrderCase{"user_locale", "", {"a", "B", "c", "Б", "в"}},
-        OrderCase{"digits_as_characters", "ru_RU", {"Фото 1.jpg", "Фото 10.jpg", "Фото 2.jpg"}}),
+    testing::Values(OrderCase{"latin_before_cyrillic",
+                              "ru_RU",
+                              {"apple.txt", "Zebra.txt", "Арбуз.txt", "яблоко.txt"}},
+                    OrderCase{"case_set_aside_then_plain_order",
+                              "ru_RU",
+                              {"фото.jpg", "Фото.jpg", "ФОТО.jpg", "фотография.jpg"}},
+                    OrderCase{"yo_after_e", "ru_RU", {"ежик", "ёжик", "жук"}},
+                    OrderCase{"user_locale", "", {"a", "B", "c", "Б", "в"}},
+                    OrderCase{"numbers_by_value",
+                              "ru_RU",
+                              {"Фото 1.jpg", "Фото 2.jpg", "Фото 10.jpg", "Фото 12.jpg"}}),
     test::ScenarioName());
 
 TEST(WindowsOrder, ALongListIsKeyedOnTwoThreadsInTheSameOrder) {
