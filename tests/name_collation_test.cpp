@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 
+#include "collation_order.h"
 #include "names/name_text.h"
 #include "names/utf8.h"
 
@@ -121,25 +122,13 @@ TEST(NameCollation, LongKeysSortAsIcuCompares) {
     }
 }
 
-struct OrderCase {
-    std::string scenario;
-    std::string locale;
-    std::vector<std::string> expected;
-};
+using test::OrderCase;
 
 class NameCollationOrder : public ::testing::TestWithParam<OrderCase> {};
 
 // Any shuffle of the names sorts into the order a file manager shows them in.
 TEST_P(NameCollationOrder, NumbersByValueCaseSetAsideThenPlainThenBytes) {
-    const OrderCase& c = GetParam();
-    const NameCollation collation(c.locale);
-    std::mt19937 random(7);
-    for (int round = 0; round < 5; ++round) {
-        std::vector<std::string> names = c.expected;
-        std::shuffle(names.begin(), names.end(), random);
-        collation.sort(names);
-        EXPECT_EQ(names, c.expected);
-    }
+    test::expectEveryShuffleSortsIntoOrder(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

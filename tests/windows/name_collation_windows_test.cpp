@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 
+#include "collation_order.h"
 #include "scenario_name.h"
 
 namespace plitvane {
@@ -15,24 +16,12 @@ namespace {
 
 using test::PrintTo;
 
-struct OrderCase {
-    std::string scenario;
-    std::string locale;
-    std::vector<std::string> expected;
-};
+using test::OrderCase;
 
 class WindowsOrder : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(WindowsOrder, AnyShuffleSortsIntoTheSystemsOrder) {
-    const OrderCase& c = GetParam();
-    const NameCollation collation(c.locale);
-    std::mt19937 random(7);
-    for (int round = 0; round < 5; ++round) {
-        std::vector<std::string> names = c.expected;
-        std::shuffle(names.begin(), names.end(), random);
-        collation.sort(names);
-        EXPECT_EQ(names, c.expected);
-    }
+    test::expectEveryShuffleSortsIntoOrder(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
