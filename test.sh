@@ -4,7 +4,7 @@
 # and once in the Windows cross build, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
+scripts/setup.sh --windows
 
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen

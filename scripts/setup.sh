@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building, running and testing need; with --windows, also
+# those of the Windows build (the cross compiler, Wine, NSIS).
 # Idempotent: a package that is already installed is not installed again.
 set -euo pipefail
 
@@ -11,10 +12,12 @@ packages=(
     locales
     # What the packaging tests use: validators, manual pages, and the .deb tools.
     desktop-file-utils appstream man-db groff-base dpkg-dev
+)
+if [ "${1:-}" = --windows ]; then
     # The Windows build: the cross compiler, GoogleTest's source to build with it, Wine to run
     # its tests, NSIS for its installer.
-    g++-mingw-w64-x86-64-posix googletest wine wine64 nsis
-)
+    packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
