@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/console.h"
+#include "platform/windows/console_handles.h"
 #include "platform/windows/wtf8.h"
 
 namespace plitvane {
@@ -29,28 +30,16 @@ void prepareStandardStreams() {
     }
     // The C runtime writes each line to a character device (NUL, a serial line) at once: a
     // long dry run would make a system call a field.
-    DWORD mode = 0;
-    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == FALSE) {
+    if (consoleOf(STD_OUTPUT_HANDLE) == nullptr) {
         std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
     }
 }
-
-namespace {
-
-// The console that a standard stream is, if it is one; asked once, as a line is written often.
-HANDLE consoleOf(DWORD which) {
-    HANDLE handle = GetStdHandle(which);
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != FALSE ? handle
-                                                                                    : nullptr;
-}
-
-}  // namespace
 
 // Windows has no signal for a closed pipe: the write fails.
 void keepGoingWhenOutputCloses() {}
 
 void writeText(std::FILE* stream, std::string_view text) {
+    // Asked once: a line is written often.
     static const HANDLE outputConsole = consoleOf(STD_OUTPUT_HANDLE);
     static const HANDLE errorConsole = consoleOf(STD_ERROR_HANDLE);
     HANDLE console = stream == stderr ? errorConsole : stream == stdout ? outputConsole : nullptr;

@@ -4,23 +4,15 @@
 
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "platform/windows/console_handles.h"
 #include "platform/windows/wtf8.h"
 
 namespace plitvane {
 
-namespace {
-
-bool isConsole(DWORD which) {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(which), &mode) != FALSE;
-}
-
-}  // namespace
-
 Terminal::Terminal(const InterruptWatch* interrupts)
     : m_interrupts(interrupts),
-      m_inputIsTerminal(isConsole(STD_INPUT_HANDLE)),
-      m_errorIsTerminal(isConsole(STD_ERROR_HANDLE)) {}
+      m_inputIsTerminal(consoleOf(STD_INPUT_HANDLE) != nullptr),
+      m_errorIsTerminal(consoleOf(STD_ERROR_HANDLE) != nullptr) {}
 
 // The console gives the answer a line at a time; Ctrl-C ends the read, and the watch tells
 // that it was a request to stop.
