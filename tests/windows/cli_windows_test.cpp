@@ -94,18 +94,6 @@ bool underWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// Kept files carry a process id and a count: compared by their kind only.
-Files normalized(const Files& files) {
-    Files out;
-    for (const auto& [name, content] : files) {
-        const std::size_t slash = name.find('/');
-        out[name.starts_with(".plitvane-kept-")
-                ? "<kept>" + (slash == std::string::npos ? "" : name.substr(slash))
-                : name] = content;
-    }
-    return out;
-}
-
 struct CliCase {
     std::string scenario;
     Files source;
@@ -143,8 +131,8 @@ TEST_P(CliOnWindows, RunsAsOnLinux) {
     }
     EXPECT_EQ(ran.exitCode, c.exitCode) << ran.out << ran.err;
     EXPECT_NE((ran.out + ran.err).find(c.output), std::string::npos) << ran.out << ran.err;
-    EXPECT_EQ(normalized(source.contents()), c.sourceAfter);
-    EXPECT_EQ(normalized(target.contents()), c.targetAfter);
+    EXPECT_EQ(test::keptByKind(source.contents()), c.sourceAfter);
+    EXPECT_EQ(test::keptByKind(target.contents()), c.targetAfter);
 }
 
 const Files kPhotos = {{"Фото 1.jpg", "one"}, {"Красивая картинка.jpg", "pretty"}};

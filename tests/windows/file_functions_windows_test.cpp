@@ -33,15 +33,8 @@ Files normalized(Files files) {
                });
     });
     Files out;
-    for (auto& [name, content] : files) {
-        if (name.starts_with(".plitvane-kept-")) {
-            const std::size_t slash = name.find('/');
-            out["<kept>" + (slash == std::string::npos ? "" : name.substr(slash))] = content;
-        } else if (name.starts_with(".plitvane-")) {
-            out["<temporary>"] = content;
-        } else {
-            out[name] = content;
-        }
+    for (auto& [name, content] : test::keptByKind(files)) {
+        out[name.starts_with(".plitvane-") ? "<temporary>" : name] = content;
     }
     return out;
 }

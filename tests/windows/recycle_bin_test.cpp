@@ -53,17 +53,6 @@ class StandInBin final : public RecycleBin {
     int m_count = 0;
 };
 
-Files normalized(const Files& files) {
-    Files out;
-    for (const auto& [name, content] : files) {
-        const std::size_t slash = name.find('/');
-        out[name.starts_with(".plitvane-kept-")
-                ? "<kept>" + (slash == std::string::npos ? "" : name.substr(slash))
-                : name] = content;
-    }
-    return out;
-}
-
 struct BinCase {
     std::string scenario;
     BinAnswer answer;
@@ -90,7 +79,7 @@ TEST_P(ReplaceIntoRecycleBin, TheOldFileIsKeptWhereverTheBinAnswersAndComesBack)
     ASSERT_TRUE(kept);
     const Transferred replaced = files.replace(c.how, "new.txt", "old.txt", &*kept);
     ASSERT_FALSE(replaced.error) << replaced.error.message();
-    EXPECT_EQ(normalized(target.contents()), c.targetAfter);
+    EXPECT_EQ(test::keptByKind(target.contents()), c.targetAfter);
     EXPECT_EQ(bin.contents(), c.binAfter);
     EXPECT_EQ(files.keptPlace(), c.keptIn);
     EXPECT_EQ(replaced.trashed, kept->identity);
@@ -162,7 +151,7 @@ TEST(ReplaceIntoRecycleBin, AFailureAtAnyCallLosesNoFile) {
             break;
         }
         ++failures;
-        Files all = normalized(target.contents());
+        Files all = test::keptByKind(target.contents());
         for (const auto& [name, content] : bin.contents()) {
             all["bin " + name] = content;
         }

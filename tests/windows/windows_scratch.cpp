@@ -134,4 +134,15 @@ std::map<std::string, std::string> contentsOf(const std::string& folder) {
     return found;
 }
 
+std::map<std::string, std::string> keptByKind(const std::map<std::string, std::string>& files) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, content] : files) {
+        const std::size_t slash = name.find('/');
+        out[name.starts_with(".plitvane-kept-")
+                ? "<kept>" + (slash == std::string::npos ? "" : name.substr(slash))
+                : name] = content;
+    }
+    return out;
+}
+
 }  // namespace plitvane::test

@@ -33,4 +33,9 @@ class WindowsScratch {
 /// Every entry of a folder by name, as WindowsScratch::contents gives them.
 std::map<std::string, std::string> contentsOf(const std::string& folder);
 
+/// The same entries with the folders where replaced files are kept (".plitvane-kept-PID-N",
+/// whose process id and count differ from run to run) named "<kept>", and what they hold
+/// "<kept>/NAME": compared by their kind only.
+std::map<std::string, std::string> keptByKind(const std::map<std::string, std::string>& files);
+
 }  // namespace plitvane::test
