@@ -29,6 +29,29 @@ std::wstring windowsLocaleName(const std::string& name) {
 constexpr DWORD kKeyFlags =
     LCMAP_SORTKEY | NORM_IGNORECASE | LINGUISTIC_IGNORECASE | SORT_DIGITSASNUMBERS;
 
+// A maker of sort keys for one thread, its UTF-16 buffer used again for every name.
+// LCMapStringEx is documented to make a key into any room, and to say how much it needs.
+SortKeyMaker windowsKeys(const wchar_t* locale) {
+    return [locale, text = std::u16string()](std::string_view name, unsigned char* room,
+                                             std::size_t size) mutable -> std::size_t {
+        nameToUtf16(name, text);
+        const auto* chars = reinterpret_cast<const wchar_t*>(text.data());
+        const int length = static_cast<int>(text.size());
+        if (length == 0) {
+            return 0;
+        }
+        const int made =
+            LCMapStringEx(locale, kKeyFlags, chars, length, reinterpret_cast<wchar_t*>(room),
+                          static_cast<int>(size), nullptr, nullptr, 0);
+        if (made > 0) {
+            return static_cast<std::size_t>(made);
+        }
+        const int needed =
+            LCMapStringEx(locale, kKeyFlags, chars, length, nullptr, 0, nullptr, nullptr, 0);
+        return needed > 0 ? static_cast<std::size_t>(needed) : 0;
+    };
+}
+
 }  // namespace
 
 struct NameCollation::Collator {
@@ -63,25 +86,6 @@ std::string NameCollation::environmentLocale() {
 
 void NameCollation::sort(std::vector<std::string>& names) const {
     const wchar_t* locale = m_collator->localeName();
-    // LCMapStringEx is documented to make a key into any room, and to say how much it needs.
-    const SortKeyMaker keys = [locale](std::string_view name, unsigned char* room,
-                                       std::size_t size) -> std::size_t {
-        const std::u16string text = nameToUtf16(name);
-        const auto* chars = reinterpret_cast<const wchar_t*>(text.data());
-        const int length = static_cast<int>(text.size());
-        if (length == 0) {
-            return 0;
-        }
-        const int made =
-            LCMapStringEx(locale, kKeyFlags, chars, length, reinterpret_cast<wchar_t*>(room),
-                          static_cast<int>(size), nullptr, nullptr, 0);
-        if (made > 0) {
-            return static_cast<std::size_t>(made);
-        }
-        const int needed =
-            LCMapStringEx(locale, kKeyFlags, chars, length, nullptr, 0, nullptr, nullptr, 0);
-        return needed > 0 ? static_cast<std::size_t>(needed) : 0;
-    };
     // Names that the keys tie are put in the locale's plain order (case counted).
     const TieBreak plain = [locale](std::string_view a, std::string_view b) {
         const std::u16string first = nameToUtf16(a);
@@ -92,7 +96,9 @@ void NameCollation::sort(std::vector<std::string>& names) const {
             static_cast<int>(second.size()), nullptr, nullptr, 0);
         return result == 0 ? 0 : result - CSTR_EQUAL;
     };
-    sortByKeys(names, keys, &keys, plain);
+    const SortKeyMaker mine = windowsKeys(locale);
+    const SortKeyMaker helpers = windowsKeys(locale);
+    sortByKeys(names, mine, &helpers, plain);
 }
 
 }  // namespace plitvane
