@@ -10,6 +10,7 @@
 #include "cli/usage.h"
 #include "core/run/batch_texts.h"
 #include "core/undo/run_undo.h"
+#include "core/undo/undo_choice.h"
 #include "core/undo/undo_texts.h"
 #include "names/name_escape.h"
 #include "platform/console.h"
@@ -73,56 +74,31 @@ bool planHasFailure(const UndoPlan& plan) {
     return false;
 }
 
-// The run to undo, planned, with its journal held so that no run or other undo goes at it
-// meanwhile.
-struct ChosenRun {
-    UndoPlan plan;
-    std::unique_ptr<JournalSink> journal;
-};
-
 // The run to undo, or the exit status when there is none.
 struct Choice {
     std::optional<ChosenRun> run;
     int exitStatus = 0;
 };
 
-// Chooses the run to undo and plans it. A run whose steps need nothing (one interrupted before
-// it did anything) is marked undone on the way, except in a dry run, which changes nothing.
-// Without an ID, journals that cannot be read are passed over.
 Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctions& files) {
-    Result<std::vector<std::string>> ids =
-        options.id ? Result<std::vector<std::string>>({*options.id}) : journals.ids();
-    for (const std::string& id : ids.valueOr({})) {
-        Result<std::unique_ptr<JournalSink>> held = journals.reopen(id);
-        if (held.error() == std::errc::device_or_resource_busy) {
-            printErrorLine("plitvane-cli: run " + escapeName(id) + " is still going");
+    UndoChoice choice = chooseRunToUndo(journals, files, options.id, options.dryRun);
+    switch (choice.refusal) {
+        case UndoRefusal::None:
+            return {std::move(choice.run), 0};
+        case UndoRefusal::StillGoing:
+            printErrorLine("plitvane-cli: run " + escapeName(choice.id) + " is still going");
             return {std::nullopt, kExitUsage};
-        }
-        Result<Journal> journal = held ? journals.read(id) : Result<Journal>(held.error());
-        if (!journal && !options.id) {
-            continue;
-        }
-        if (!journal) {
-            printError("no run " + id, journal.error());
+        case UndoRefusal::NoSuchRun:
+            printError("no run " + choice.id, choice.error);
             return {std::nullopt, kExitUsage};
-        }
-        if (fullyUndone(*journal)) {
-            continue;
-        }
-        ChosenRun chosen{.plan = planUndo(std::move(*journal), files), .journal = std::move(*held)};
-        if (chosen.plan.error) {
-            printError(chosen.plan.unavailableFolder, chosen.plan.error);
+        case UndoRefusal::FolderUnavailable:
+            printError(choice.where, choice.error);
             return {std::nullopt, kExitFailures};
-        }
-        if (hasWork(chosen.plan)) {
-            return {std::move(chosen), 0};
-        }
-        if (!options.dryRun) {
-            carryOutUndo(chosen.plan, files, chosen.journal.get());
-        }
+        case UndoRefusal::NothingToUndo:
+            break;
     }
-    if (!ids) {
-        printError(journals.folder(), ids.error());
+    if (choice.listError) {
+        printError(journals.folder(), choice.listError);
     }
     printErrorLine(kNothingToUndoText);
     return {std::nullopt, kExitUsage};

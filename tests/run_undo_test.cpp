@@ -1,5 +1,6 @@
 #include "core/undo/run_undo.h"
 #include "core/errors.h"
+#include "core/undo/undo_choice.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -348,6 +349,47 @@ TEST_F(UndoTest, AVolumesSharedTrashKeepsTheReplacedFile) {
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"Ёлка.txt", "tree"}}));
     EXPECT_EQ(test::readFile(volume.pathOf("elka.txt")), "old");
     EXPECT_EQ(test::contentsOf(trash + "/files"), Contents{});
+}
+
+// The newest run that did something is the one to undo: a later run that changed nothing
+// (its names were transliterated already) leaves nothing to undo and does not hide it; once it
+// is undone, nothing is left.
+TEST_F(UndoTest, TheChoicePassesOverARunThatDidNothing) {
+    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}, {"Семья.jpg", "family"}});
+    const std::string renaming = run(fixture).journalId;
+    ASSERT_FALSE(renaming.empty());
+    fixture.port.names = {"elka.txt", "semya.jpg"};
+    const BatchReport nothing = run(fixture);
+    ASSERT_EQ(nothing.done, 0);
+    ASSERT_NE(nothing.journalId, renaming);
+
+    PosixFileFunctions files;
+    {
+        UndoChoice choice = chooseRunToUndo(journals, files, std::nullopt, false);
+        ASSERT_TRUE(choice.run);
+        EXPECT_EQ(choice.run->plan.journal.header.id, renaming);
+        const UndoReport report = carryOutUndo(choice.run->plan, files, choice.run->journal.get());
+        EXPECT_EQ(report.reversed, 2);
+    }
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"Ёлка.txt", "tree"}, {"Семья.jpg", "family"}}));
+    const UndoChoice after = chooseRunToUndo(journals, files, std::nullopt, false);
+    EXPECT_FALSE(after.run);
+    EXPECT_EQ(after.refusal, UndoRefusal::NothingToUndo);
+}
+
+// An undo tells its progress after each step, one step for a file and the file it replaced.
+TEST_F(UndoTest, AnUndoTellsItsProgressStepByStep) {
+    RunFixture fixture(kNumbered);
+    fixture.port.translit = false;
+    fixture.port.numbers = true;
+    ASSERT_EQ(run(fixture).done, 3);
+    PosixFileFunctions files;
+    std::vector<std::pair<std::int64_t, std::int64_t>> told;
+    const UndoReport report = carryOutUndo(
+        plan(files), files, nullptr, nullptr,
+        [&](std::int64_t done, std::int64_t total) { told.emplace_back(done, total); });
+    EXPECT_EQ(report.reversed, 3);
+    EXPECT_EQ(told, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 3}, {2, 3}, {3, 3}}));
 }
 
 }  // namespace

@@ -252,13 +252,22 @@ struct StepProgress {
     bool replacedBack = true;
 };
 
+// How many steps the items are about: a step's items stand in a row.
+std::int64_t stepCount(const std::vector<UndoItem>& items) {
+    std::int64_t count = 0;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        count += at == 0 || items[at].seq != items[at - 1].seq ? 1 : 0;
+    }
+    return count;
+}
+
 // The undo's own progress: each step's items in a row, the step marked in the journal once
 // they are done: reversed in full, or its file back but not the file it replaced.
 class Undo {
   public:
     Undo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
-         const std::atomic<bool>* stop)
-        : m_plan(plan), m_files(files), m_journal(journal), m_stop(stop) {}
+         const std::atomic<bool>* stop, const UndoProgress& progress)
+        : m_plan(plan), m_files(files), m_journal(journal), m_stop(stop), m_progress(progress) {}
 
     UndoReport perform();
 
@@ -273,6 +282,7 @@ class Undo {
     FileFunctions& m_files;
     JournalSink* m_journal;
     const std::atomic<bool>* m_stop;
+    const UndoProgress& m_progress;
     UndoReport m_report;
     // Moves back whose sources (the files at the new names) may wait for the next flush, and
     // the steps that wait with them to be marked.
@@ -283,6 +293,8 @@ class Undo {
 UndoReport Undo::perform() {
     m_files.watchStop(m_stop);
     const std::vector<UndoItem>& items = m_plan.items;
+    const std::int64_t steps = stepCount(items);
+    std::int64_t stepsThrough = 0;
     for (std::size_t at = 0; at < items.size();) {
         if (stopRequested()) {
             m_report.stopped = true;
@@ -318,6 +330,9 @@ UndoReport Undo::perform() {
         }
         if (m_files.settleDue()) {
             settle();
+        }
+        if (m_progress) {
+            m_progress(++stepsThrough, steps);
         }
     }
     settle();
@@ -488,8 +503,8 @@ bool hasWork(const UndoPlan& plan) {
 }
 
 UndoReport carryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
-                        const std::atomic<bool>* stop) {
-    return Undo(plan, files, journal, stop).perform();
+                        const std::atomic<bool>* stop, const UndoProgress& progress) {
+    return Undo(plan, files, journal, stop, progress).perform();
 }
 
 }  // namespace plitvane

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,10 +91,13 @@ struct UndoReport {
                                    // all the same
 };
 
+/// Told after each step of an undo: how many of its steps are through, of how many.
+using UndoProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
 /// Carries out an undo plan on the files that planUndo opened, and marks in `journal` (held
 /// by this undo; none: no marks) each step it reversed, or found reversed. Once `*stop` is
 /// set, it ends after the current step.
 UndoReport carryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
-                        const std::atomic<bool>* stop = nullptr);
+                        const std::atomic<bool>* stop = nullptr, const UndoProgress& progress = {});
 
 }  // namespace plitvane

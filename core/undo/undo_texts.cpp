@@ -30,7 +30,93 @@ std::string undoReason(const UndoNote& note) {
     return errorText(note.error);
 }
 
+// Characters of UTF-8 text: its bytes that start one.
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char byte : text) {
+        count += (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U ? 1 : 0;
+    }
+    return count;
+}
+
+// "файла" after one (21, 101...), "файлов" after any other count: the genitive, as in
+// "переименование 21 файла".
+std::string filesGenitive(std::int64_t count) {
+    return count % 10 == 1 && count % 100 != 11 ? "файла" : "файлов";
+}
+
 }  // namespace
+
+std::string methodNoun(std::string_view method) {
+    return method == "copy" ? "копирование" : "переименование";
+}
+
+std::string runTimeText(std::string_view isoStart, const LocalDays& days) {
+    constexpr std::size_t kDate = 10;   // 2026-12-16
+    constexpr std::size_t kClock = 11;  // T15:32
+    if (isoStart.size() < kClock + 5) {
+        return std::string(isoStart);
+    }
+    const std::string_view date = isoStart.substr(0, kDate);
+    const std::string clock(isoStart.substr(kClock, 5));
+    if (date == days.today) {
+        return "сегодня " + clock;
+    }
+    if (date == days.yesterday) {
+        return "вчера " + clock;
+    }
+    return std::string(date.substr(8, 2)) + "." + std::string(date.substr(5, 2)) + "." +
+           std::string(date.substr(0, 4)) + " " + clock;
+}
+
+std::string shortFolderText(std::string_view folder) {
+    constexpr std::size_t kMostCharacters = 40;
+    const std::string whole = nameToDisplayUtf8(folder);
+    if (characterCount(whole) <= kMostCharacters) {
+        return whole;
+    }
+    // The root's part stays, then as many of the last parts as fit; the last one always.
+    const char separator = folder.find('/') == std::string_view::npos ? '\\' : '/';
+    const std::size_t firstEnd = folder.find(separator, 1);
+    if (firstEnd == std::string_view::npos) {
+        return whole;
+    }
+    const std::string head = nameToDisplayUtf8(folder.substr(0, firstEnd + 1)) + "…";
+    std::size_t tailStart = folder.rfind(separator);
+    while (tailStart > firstEnd) {
+        const std::size_t before = folder.rfind(separator, tailStart - 1);
+        if (before <= firstEnd ||
+            characterCount(head) + characterCount(nameToDisplayUtf8(folder.substr(before))) >
+                kMostCharacters) {
+            break;
+        }
+        tailStart = before;
+    }
+    return tailStart <= firstEnd ? whole : head + nameToDisplayUtf8(folder.substr(tailStart));
+}
+
+std::string runUndoQuestion(const Journal& journal, const LocalDays& days) {
+    const std::int64_t files = doneCount(journal);
+    return "Отменить " + methodNoun(journal.header.method) + " " + groupedNumber(files) + " " +
+           filesGenitive(files) + " в " + shortFolderText(journal.header.folder) + " (" +
+           runTimeText(journal.header.start, days) + ")?";
+}
+
+std::string_view runStateText(RunState state) {
+    switch (state) {
+        case RunState::Complete:
+            return "выполнена";
+        case RunState::Interrupted:
+            return "прервана";
+        case RunState::Undone:
+            return "отменена";
+        case RunState::PartlyUndone:
+            return "отменена частично";
+        case RunState::Running:
+            return "идёт";
+    }
+    return "";
+}
 
 std::string undoQuestion(std::int64_t files, std::string_view id) {
     const std::string which = id.empty() ? "последнюю обработку" : "обработку " + std::string(id);

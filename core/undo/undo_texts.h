@@ -16,6 +16,28 @@ inline constexpr std::string_view kNothingToUndoText = "Отменять неч�
 /// файлов)?".
 std::string undoQuestion(std::int64_t files, std::string_view id = {});
 
+/// The local dates an undo's texts tell runs by: "2026-12-16".
+struct LocalDays {
+    std::string today;
+    std::string yesterday;
+};
+
+/// "Отменить переименование 20 000 файлов в /home/…/Фото (сегодня 15:32)?": what an undo of
+/// `journal` reverses, its folder shortened as shortFolderText does.
+std::string runUndoQuestion(const Journal& journal, const LocalDays& days);
+
+/// "переименование" or "копирование": a run's method.
+std::string methodNoun(std::string_view method);
+
+/// "сегодня 15:32", "вчера 09:05" or "12.12.2026 15:32": a run's start, from its ISO time.
+std::string runTimeText(std::string_view isoStart, const LocalDays& days);
+
+/// "/home/…/Фото": a folder's first and last parts, readable; the whole path when short.
+std::string shortFolderText(std::string_view folder);
+
+/// "выполнена", "прервана", "отменена", "отменена частично", "идёт".
+std::string_view runStateText(RunState state);
+
 /// "elka.txt → Ёлка.txt: старое имя занято другим файлом": a step that could not be reversed,
 /// with both names as `show` renders them.
 std::string undoNoteLine(const UndoNote& note, std::string (*show)(std::string_view name));
