@@ -34,7 +34,9 @@ TEST_P(UndoQuestionTest, SaysWhatItWillUndo) {
                       .target = c.folder,
                       .files = c.done};
     for (std::int64_t i = 0; i < c.done; ++i) {
-        journal.steps.push_back({.result = StepResult::Done});
+        JournalStep done;
+        done.result = StepResult::Done;
+        journal.steps.push_back(done);
     }
     EXPECT_EQ(runUndoQuestion(journal, kDays), c.expected);
 }
