@@ -18,6 +18,7 @@ struct QuestionCase {
     const char* folder;
     const char* start;
     const char* expected;
+    const char* target = nullptr;  // none: the folder
 };
 
 // The undo question names the method, the files done (in the genitive), the folder and when.
@@ -31,7 +32,7 @@ TEST_P(UndoQuestionTest, SaysWhatItWillUndo) {
                       .method = c.method,
                       .actions = "translit",
                       .folder = c.folder,
-                      .target = c.folder,
+                      .target = c.target != nullptr ? c.target : c.folder,
                       .files = c.done};
     for (std::int64_t i = 0; i < c.done; ++i) {
         JournalStep done;
@@ -51,6 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "Отменить переименование 1 файла в /tmp (вчера 09:05)?"},
         QuestionCase{"CopyingEarlier", "copy", 21, "/srv", "2026-11-02T23:59:59+00:00",
                      "Отменить копирование 21 файла в /srv (02.11.2026 23:59)?"},
+        QuestionCase{"CopiesAreToldByTheirTarget", "copy", 3, "/home/anna/Фото",
+                     "2026-12-16T10:00:00+03:00",
+                     "Отменить копирование 3 файлов в /media/usb (сегодня 10:00)?", "/media/usb"},
+        QuestionCase{"RenamesElsewhereAreToldByTheirFolder", "rename", 3, "/home/anna/Фото",
+                     "2026-12-16T10:00:00+03:00",
+                     "Отменить переименование 3 файлов в /home/anna/Фото (сегодня 10:00)?",
+                     "/media/usb"},
         QuestionCase{"ElevenIsNotOne", "copy", 11, "/srv", "2026-12-16T00:00:00+00:00",
                      "Отменить копирование 11 файлов в /srv (сегодня 00:00)?"},
         QuestionCase{"ALongFolderKeepsItsRootAndLastParts", "rename", 2,

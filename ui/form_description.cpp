@@ -54,7 +54,12 @@ constexpr ControlDescription kMainForm[] = {
     control("Panel12",               K::Panel,         "Panel10", P::Top,     0,   0,   0,   116),
     control("Panel15",               K::Panel,         "Panel10", P::Bottom,  0,   0,   0,   49),
     control("StartButton",           K::PushButton,    "Panel15", P::Fixed,   0,   8,   257, 41)
-        .withText("Поехали!", S::Heading),
+        .withText("Поехали!", S::Heading)
+        .withToolTip("Esc — остановить · Ctrl+Z — отменить последнюю обработку"),
+    // Above the start button, at its right edge (placed in code, by its text's width).
+    control("Panel16",               K::Panel,         "Panel10", P::Bottom,  0,   0,   0,   18),
+    control("HistoryLink",           K::Label,         "Panel16", P::Fixed,   0,   2,   0,   0)
+        .withText("История", S::Link).sizedByText().withToolTip("Ctrl+H"),
     control("WhereDirectoryListBox", K::DirectoryTree, "Panel10", P::Fill,    0,   0,   0,   0)
         .hiddenAtStart(),
 

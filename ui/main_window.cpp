@@ -24,6 +24,8 @@
 #include "ui/file_filters.h"
 #include "ui/file_list_box.h"
 #include "ui/footer_settings.h"
+#include "ui/history_window.h"
+#include "ui/local_days.h"
 #include "ui/message_dialog.h"
 #include "ui/preview_controller.h"
 #include "ui/splitter_bar.h"
@@ -69,6 +71,7 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
       m_collation(NameCollation::environmentLocale()),
       m_builder(designScaleOn(screen()), designFont("MS Sans Serif", kWindowFontPixels),
                 m_collation),
+      m_journals(journals),
       m_startFolder(startFolder) {
     setObjectName("MForm");
     setWindowTitle(kWindowTitle);
@@ -83,6 +86,7 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
     m_preview = std::make_unique<PreviewController>(*this, *m_fileList, fileLayer,
                                                     [this] { return runGoing(); });
     placeMailLink();
+    placeHistoryLink();
     setUpViews(startFolder);
     setUpMethodGroup();
     setUpTabOrder();
@@ -129,6 +133,7 @@ void MainWindow::bindControls() {
     m_siteLink = control<ClickableLabel>("Label8");
     m_mailLink = control<ClickableLabel>("Label10");
     m_promoLabel = control<ClickableLabel>("Label12");
+    m_historyLink = control<ClickableLabel>("HistoryLink");
 }
 
 // The controls stand on a content area that never gets smaller than they need: on a screen too
@@ -155,6 +160,18 @@ void MainWindow::placeMailLink() {
     QRect mail = links->fixedGeometry(m_mailLink);
     mail.moveLeft(std::max(mail.left(), site.right() + 1 + m_builder.scaled(kLinkGap)));
     links->setFixedGeometry(m_mailLink, mail);
+}
+
+// The history link ends where the start button ends; without a journal store there is no
+// history to show.
+void MainWindow::placeHistoryLink() {
+    const QRect start =
+        m_form.layoutOf(m_startButton->parentWidget())->fixedGeometry(m_startButton);
+    AlignedLayout* strip = m_form.layoutOf(m_historyLink->parentWidget());
+    QRect link = strip->fixedGeometry(m_historyLink);
+    link.moveRight(start.right());
+    strip->setFixedGeometry(m_historyLink, link);
+    m_historyLink->setVisible(m_journals != nullptr);
 }
 
 void MainWindow::setUpViews(const std::string& startFolder) {
@@ -229,6 +246,9 @@ void MainWindow::connectHandlers() {
     connect(m_startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
     connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
             &MainWindow::onUndoPressed);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this), &QShortcut::activated, this,
+            &MainWindow::onHistoryRequested);
+    connect(m_historyLink, &ClickableLabel::clicked, this, &MainWindow::onHistoryRequested);
     connect(m_whereBox, &QCheckBox::clicked, this, &MainWindow::onWhereClicked);
     connect(m_splitter, &SplitterBar::moved, this, &MainWindow::onSplitterMoved);
     connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::onSiteLinkClicked);
@@ -262,17 +282,41 @@ void MainWindow::onStartClicked() {
 }
 
 void MainWindow::onUndoPressed() {
-    m_runs->undoLastRun();
+    m_runs->startUndo(std::nullopt, localDays());
+}
+
+void MainWindow::onHistoryRequested() {
+    if (m_journals == nullptr) {
+        return;
+    }
+    if (m_history == nullptr) {
+        m_history = new HistoryWindow(*m_journals, this);
+        connect(m_history, &HistoryWindow::undoRequested, this,
+                [this](const std::string& id) { m_runs->startUndo(id, localDays()); });
+        m_history->setUndoAllowed(!runGoing());
+    } else {
+        m_history->reload();
+    }
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
 }
 
 void MainWindow::onWorkStarted() {
     m_closeAfterRun = false;
     setControlsTakeInput(false);
+    if (m_history != nullptr) {
+        m_history->setUndoAllowed(false);
+    }
 }
 
 // On the window's thread, after every call of the run or the undo has been served.
 void MainWindow::onWorkFinished() {
     setControlsTakeInput(true);
+    if (m_history != nullptr) {
+        m_history->setUndoAllowed(true);
+        m_history->reload();
+    }
     m_preview->schedule();
     emit runFinished();
     if (m_closeAfterRun) {
@@ -291,10 +335,12 @@ void MainWindow::setControlsTakeInput(bool take) {
     m_whereTree->setEnabled(take && m_whereBox->isChecked());
 }
 
-// The run waits while the question is open; a yes stops it after its current file.
+// The run or the undo waits while the question is open; a yes stops it after its current file
+// or step.
 bool MainWindow::askToStop() {
     return m_runs->askToStop([this] {
-        MessageDialog question(this, std::string(kStopQuestionText), DialogKind::Confirmation,
+        const std::string_view text = m_runs->undoing() ? kUndoStopQuestionText : kStopQuestionText;
+        MessageDialog question(this, std::string(text), DialogKind::Confirmation,
                                {DialogButton::Yes, DialogButton::No});
         return question.ask() == DialogAnswer::Yes;
     });
@@ -306,9 +352,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    if (!m_runs->running()) {
-        return;  // an undo goes to its end
-    }
     if (!m_closeAfterRun && askToStop()) {
         m_closeAfterRun = true;  // once the run's last message is dismissed
     }

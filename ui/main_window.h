@@ -26,6 +26,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class SplitterBar;
 class FileListBox;
+class HistoryWindow;
 class PreviewController;
 class UrlOpener;
 
@@ -80,9 +81,14 @@ class MainWindow : public QWidget, public WindowPort {
     /// A click on the start button starts a run on a worker thread and returns; runFinished()
     /// comes when the run is over.
     void onStartClicked();
-    /// Ctrl+Z: asks, then undoes the last run of this window on the worker thread of the runs;
-    /// runFinished() comes when the undo is over.
+    /// Ctrl+Z: says what it will undo and asks, then undoes the newest run of the journal store
+    /// with something left to undo on the worker thread of the runs; runFinished() comes when
+    /// the undo is over.
     void onUndoPressed();
+    /// Ctrl+H and the link "История": shows the history of the runs, made on first use.
+    void onHistoryRequested();
+    /// The history window, once it has been shown.
+    HistoryWindow* historyWindow() const { return m_history; }
     /// Shows or hides the destination views.
     void onWhereClicked();
     /// Lays the controls out for the window's size; the filter follows the file list's width.
@@ -106,6 +112,7 @@ class MainWindow : public QWidget, public WindowPort {
     void createContentArea();
     void bindControls();
     void placeMailLink();
+    void placeHistoryLink();
     void setUpViews(const std::string& startFolder);
     void linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tree);
     void setUpTabOrder();
@@ -124,7 +131,9 @@ class MainWindow : public QWidget, public WindowPort {
     NameCollation m_collation;
     FormBuilder m_builder;
     BuiltForm m_form;
+    JournalStore* m_journals;
     std::unique_ptr<RunController> m_runs;
+    HistoryWindow* m_history = nullptr;
     std::unique_ptr<PreviewController> m_preview;
     bool m_closeAfterRun = false;
     // The controls that the window's code works with, bound once to what the stored layout
@@ -145,6 +154,7 @@ class MainWindow : public QWidget, public WindowPort {
     ClickableLabel* m_siteLink = nullptr;
     ClickableLabel* m_mailLink = nullptr;
     ClickableLabel* m_promoLabel = nullptr;
+    ClickableLabel* m_historyLink = nullptr;
     std::string m_startFolder;
     std::vector<Volume> m_volumes;                     // read once, at start
     std::map<std::string, std::string> m_lastVisited;  // by mount path, in this run

@@ -4,6 +4,7 @@
 
 #include "core/run/batch_run.h"
 #include "core/run/batch_texts.h"
+#include "core/undo/undo_choice.h"
 #include "core/undo/undo_texts.h"
 #include "ui/threaded_window_port.h"
 
@@ -17,9 +18,7 @@ RunController::~RunController() {
         return;
     }
     m_stopRequested = true;
-    if (m_work == Work::Run) {
-        m_runPort->release();
-    }
+    m_runPort->release();
     while (going()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
@@ -28,6 +27,7 @@ RunController::~RunController() {
 void RunController::begin(Work work) {
     m_stopRequested = false;
     m_work = work;
+    m_runPort = std::make_shared<ThreadedWindowPort>(m_window, *this);
     emit started();
 }
 
@@ -35,83 +35,89 @@ void RunController::startRun() {
     if (going()) {
         return;
     }
-    m_runPort = std::make_shared<ThreadedWindowPort>(m_window, *this);
     begin(Work::Run);
     m_thread = std::thread([this, files = m_fileLayer()] {
-        const BatchReport report = BatchRun(*m_runPort, *files,
-                                            {.collisions = CollisionRule::Report,
-                                             .sourceEntries = nullptr,
-                                             .journals = m_journals,
-                                             .undoHint = kWindowUndoHint,
-                                             .stop = &m_stopRequested});
-        QMetaObject::invokeMethod(
-            this, [this, id = report.journalId, done = report.done] { runEnded(id, done); },
-            Qt::QueuedConnection);
+        BatchRun(*m_runPort, *files,
+                 {.collisions = CollisionRule::Report,
+                  .sourceEntries = nullptr,
+                  .journals = m_journals,
+                  .undoHint = kWindowUndoHint,
+                  .stop = &m_stopRequested});
+        QMetaObject::invokeMethod(this, &RunController::workEnded, Qt::QueuedConnection);
     });
 }
 
-// On the window's thread, after every call of the run has been served.
-void RunController::runEnded(std::string journalId, std::int64_t done) {
+// On the window's thread, after every call of the run or the undo has been served.
+void RunController::workEnded() {
     m_thread.join();
     m_work = Work::None;
     m_runPort->showLatestCaption();
     m_runPort.reset();
-    if (!journalId.empty()) {
-        // The run that went last is the one to undo; one that did nothing leaves nothing to undo.
-        m_lastRunId = done > 0 ? std::move(journalId) : std::string();
-        m_lastRunDone = done;
-    }
     emit finished();
 }
 
-void RunController::undoLastRun() {
-    if (going() || m_journals == nullptr || m_lastRunId.empty()) {
-        return;
-    }
-    if (m_window.ShowMessageDialog(undoQuestion(m_lastRunDone), DialogKind::Confirmation,
-                                   {DialogButton::Yes, DialogButton::No}) != DialogAnswer::Yes) {
+void RunController::startUndo(const std::optional<std::string>& id, const LocalDays& days) {
+    if (going() || m_journals == nullptr) {
         return;
     }
     begin(Work::Undo);
-    m_window.SetStartEnabled(false);
-    m_thread = std::thread([this, id = m_lastRunId, files = m_fileLayer()] {
-        UndoReport report;
-        std::string unavailable = m_journals->folder();
-        // The journal is held from before it is read to the undo's last mark.
-        const Result<std::unique_ptr<JournalSink>> held = m_journals->reopen(id);
-        Result<Journal> journal = held ? m_journals->read(id) : Result<Journal>(held.error());
-        std::error_code error = journal.error();
-        if (journal) {
-            const UndoPlan plan = planUndo(std::move(*journal), *files);
-            error = plan.error;
-            unavailable = plan.unavailableFolder;
-            if (!error) {
-                report = carryOutUndo(plan, *files, held->get(), &m_stopRequested);
-            }
-        }
-        if (error) {
-            report.failures.push_back({unavailable, {}, UndoAction::MoveBack, error});
-        }
-        QMetaObject::invokeMethod(
-            this, [this, report = std::move(report)] { undoEnded(report); }, Qt::QueuedConnection);
+    m_thread = std::thread([this, id, days, files = m_fileLayer()] {
+        undo(*m_runPort, *files, id, days);
+        QMetaObject::invokeMethod(this, &RunController::workEnded, Qt::QueuedConnection);
     });
 }
 
-void RunController::undoEnded(const UndoReport& report) {
-    m_thread.join();
-    m_work = Work::None;
-    if (report.failures.empty()) {
-        m_lastRunId.clear();  // all of it is back: nothing is left to undo
+namespace {
+
+// Why no run is undone, in words; empty where nothing is to be said.
+std::string refusalText(const UndoChoice& choice, const JournalStore& journals) {
+    switch (choice.refusal) {
+        case UndoRefusal::None:
+            return {};
+        case UndoRefusal::NothingToUndo:
+            return choice.listError ? folderUnavailableText(journals.folder(), choice.listError)
+                                    : std::string(kNothingToUndoText);
+        case UndoRefusal::StillGoing:
+            return std::string(kRunStillGoingText);
+        case UndoRefusal::NoSuchRun:
+            return journalUnreadableText(choice.id, choice.error);
+        case UndoRefusal::FolderUnavailable:
+            return folderUnavailableText(choice.where, choice.error);
     }
-    m_window.ShowMessageDialog(undoCompletionText(report), DialogKind::Information, kOkButtons);
-    m_window.RefreshFileList();
-    m_window.SetStartEnabled(true);
-    emit finished();
+    return {};
+}
+
+}  // namespace
+
+// On the worker thread; every call to the window goes through `port`.
+void RunController::undo(WindowPort& port, FileFunctions& files,
+                         const std::optional<std::string>& id, const LocalDays& days) {
+    UndoChoice choice = chooseRunToUndo(*m_journals, files, id, false);
+    if (!choice.run) {
+        port.ShowMessageDialog(refusalText(choice, *m_journals), DialogKind::Information,
+                               kOkButtons);
+        return;
+    }
+    const ChosenRun& chosen = *choice.run;
+    if (port.ShowMessageDialog(runUndoQuestion(chosen.plan.journal, days), DialogKind::Confirmation,
+                               {DialogButton::Yes, DialogButton::No}) != DialogAnswer::Yes) {
+        return;
+    }
+    port.SetStartEnabled(false);
+    const UndoReport report =
+        carryOutUndo(chosen.plan, files, chosen.journal.get(), &m_stopRequested,
+                     [&port](std::int64_t done, std::int64_t total) {
+                         port.SetStartCaption(undoProgressCaption(done, total));
+                     });
+    port.ShowMessageDialog(undoCompletionText(report), DialogKind::Information, kOkButtons);
+    port.RefreshFileList();
+    port.SetStartCaption(std::string(kIdleCaption));
+    port.SetStartEnabled(true);
 }
 
 bool RunController::askToStop(const std::function<bool()>& askYes) {
-    if (m_work != Work::Run) {
-        return false;  // an undo goes to its end
+    if (!going()) {
+        return false;
     }
     m_runPort->hold();
     const bool stop = askYes();
@@ -119,7 +125,7 @@ bool RunController::askToStop(const std::function<bool()>& askYes) {
         m_stopRequested = true;
     }
     if (m_runPort) {
-        m_runPort->release();  // the run may have ended while the question was open
+        m_runPort->release();  // the work may have ended while the question was open
     }
     return stop;
 }

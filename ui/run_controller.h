@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "core/run/window_port.h"
 #include "core/undo/journal_store.h"
 #include "core/undo/run_undo.h"
+#include "core/undo/undo_texts.h"
 
 namespace plitvane::ui {
 
@@ -36,17 +38,18 @@ class RunController : public QObject {
 
     /// Whether a run or an undo is going.
     bool going() const { return m_work != Work::None; }
-    /// Whether the batch going is a run (which may be stopped), not an undo (which goes to its
-    /// end).
-    bool running() const { return m_work == Work::Run; }
+    /// Whether the batch going is an undo.
+    bool undoing() const { return m_work == Work::Undo; }
 
     /// Starts a run on the worker thread unless one is going; finished() comes when it is over.
     void startRun();
-    /// Asks, then undoes the last run that did something on the worker thread; finished()
-    /// comes when the undo is over. Nothing happens where there is nothing to undo.
-    void undoLastRun();
-    /// Holds the run while the question is open; a yes stops it after its current file.
-    /// `askYes` asks the question on the window's thread.
+    /// Undoes on the worker thread the run `id`, or else the newest run of the journal store
+    /// (this window's or any other's) with something left to undo: says what it will undo and
+    /// asks, then shows its progress on the start button and its report. finished() comes when
+    /// it is over; where there is nothing to undo, the window is told so.
+    void startUndo(const std::optional<std::string>& id, const LocalDays& days);
+    /// Holds the run or the undo while the question is open; a yes stops it after its current
+    /// file or step. `askYes` asks the question on the window's thread.
     bool askToStop(const std::function<bool()>& askYes);
 
   signals:
@@ -58,16 +61,14 @@ class RunController : public QObject {
   private:
     enum class Work { None, Run, Undo };
 
-    void runEnded(std::string journalId, std::int64_t done);
-    void undoEnded(const UndoReport& report);
+    void workEnded();
     void begin(Work work);
+    void undo(WindowPort& port, FileFunctions& files, const std::optional<std::string>& id,
+              const LocalDays& days);
 
     WindowPort& m_window;
     FileLayerMaker m_fileLayer;
     JournalStore* m_journals;
-    // The last run that may be undone, and how many files it did.
-    std::string m_lastRunId;
-    std::int64_t m_lastRunDone = 0;
     Work m_work = Work::None;
     std::thread m_thread;
     std::shared_ptr<ThreadedWindowPort> m_runPort;

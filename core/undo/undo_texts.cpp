@@ -47,6 +47,14 @@ std::string filesGenitive(std::int64_t count) {
 
 }  // namespace
 
+std::string undoProgressCaption(std::int64_t done, std::int64_t total) {
+    return "Отмена: " + progressCaption(done, total);
+}
+
+std::string journalUnreadableText(std::string_view id, std::error_code error) {
+    return "Журнал обработки " + std::string(id) + " не читается: " + errorText(error);
+}
+
 std::string methodNoun(std::string_view method) {
     return method == "copy" ? "копирование" : "переименование";
 }
@@ -96,10 +104,13 @@ std::string shortFolderText(std::string_view folder) {
 }
 
 std::string runUndoQuestion(const Journal& journal, const LocalDays& days) {
+    const JournalHeader& header = journal.header;
     const std::int64_t files = doneCount(journal);
-    return "Отменить " + methodNoun(journal.header.method) + " " + groupedNumber(files) + " " +
-           filesGenitive(files) + " в " + shortFolderText(journal.header.folder) + " (" +
-           runTimeText(journal.header.start, days) + ")?";
+    // Copies are where they were made; renamed files are told by the folder they were in.
+    const std::string& folder = header.method == "copy" ? header.target : header.folder;
+    return "Отменить " + methodNoun(header.method) + " " + groupedNumber(files) + " " +
+           filesGenitive(files) + " в " + shortFolderText(folder) + " (" +
+           runTimeText(header.start, days) + ")?";
 }
 
 std::string_view runStateText(RunState state) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/undo/run_undo.h"
 
@@ -11,6 +12,16 @@ namespace plitvane {
 // The texts that an undo shows, in UTF-8. A carriage return starts a new line.
 
 inline constexpr std::string_view kNothingToUndoText = "Отменять нечего.";
+inline constexpr std::string_view kUndoStopQuestionText =
+    "Остановить отмену после текущего файла?";
+inline constexpr std::string_view kRunStillGoingText =
+    "Эта обработка ещё идёт: отменить её можно, когда она закончится.";
+
+/// "Отмена: 5 из 12": the start button's caption while an undo goes.
+std::string undoProgressCaption(std::int64_t done, std::int64_t total);
+
+/// The message when the journal of the run `id` cannot be read.
+std::string journalUnreadableText(std::string_view id, std::error_code error);
 
 /// "Отменить последнюю обработку (12 файлов)?", or with `id`: "Отменить обработку ID (12
 /// файлов)?".
@@ -23,7 +34,7 @@ struct LocalDays {
 };
 
 /// "Отменить переименование 20 000 файлов в /home/…/Фото (сегодня 15:32)?": what an undo of
-/// `journal` reverses, its folder shortened as shortFolderText does.
+/// `journal` reverses, in its folder (a copy's: its target), shortened as shortFolderText does.
 std::string runUndoQuestion(const Journal& journal, const LocalDays& days);
 
 /// "переименование" or "копирование": a run's method.

@@ -15,6 +15,7 @@
 #include "platform/posix/journal_store_posix.h"
 #include "scratch_folder.h"
 #include "scratch_user_folders.h"
+#include "slow_calls.h"
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
 #include "ui/footer_settings.h"
@@ -24,16 +25,6 @@ using namespace plitvane;
 using plitvane::test::inWindow;
 
 namespace {
-
-// File calls that take their time, so that a run lasts long enough to be stopped.
-class SlowCalls : public PosixCalls {
-  public:
-    int renameAt2(int fromDir, const char* from, int toDir, const char* to,
-                  unsigned flags) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        return PosixCalls::renameAt2(fromDir, from, toDir, to, flags);
-    }
-};
 
 // The system's file layer, counting its readings of a target folder.
 class CountingFiles : public PosixFileFunctions {
@@ -70,7 +61,7 @@ class MainWindowTest : public QObject {
     // A window over `count` files "Файл 10.txt"... whose renames are slowed by `calls`, set to
     // rename with transliteration.
     std::unique_ptr<ui::MainWindow> slowRenamingWindow(test::ScratchFolder& folder, int count,
-                                                       SlowCalls& calls) {
+                                                       test::SlowCalls& calls) {
         for (int i = 10; i < 10 + count; ++i) {
             folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
         }
@@ -254,7 +245,8 @@ class MainWindowTest : public QObject {
         where->click();
         QVERIFY(m_window->control("WhereDirectoryListBox")->isVisible());
         QVERIFY(m_window->control("WhereDriveComboBox")->isEnabled());
-        QCOMPARE(inWindow(m_window->control("WhereDirectoryListBox")), QRect(706, 226, 260, 199));
+        QCOMPARE(inWindow(m_window->control("WhereDirectoryListBox")),
+                 QRect(706, 226, 260, 181));  // the history link stands below it
         QCOMPARE(m_window->GetWhereDir(), m_folder->path());
         where->click();
         QVERIFY(!m_window->control("WhereDirectoryListBox")->isVisible());
@@ -530,7 +522,7 @@ class MainWindowTest : public QObject {
     // window closes once it is dismissed. The window repaints throughout.
     void theCloseBoxStopsARunAfterItsCurrentFile() {
         test::ScratchFolder folder;
-        SlowCalls calls;
+        test::SlowCalls calls;
         const auto opened = slowRenamingWindow(folder, 30, calls);
         ui::MainWindow& window = *opened;
         auto* start = window.control<QPushButton>("StartButton");
@@ -556,50 +548,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(renamed + kept, 30);
     }
 
-    // Ctrl+Z after a run: asked, then every file is back and the list shows the old names.
-    void ctrlZUndoesTheLastRun() {
-        test::ScratchUserFolders user;
-        PosixJournalStore journals(user.journalFolder());
-        test::ScratchFolder folder;
-        folder.write("Ёлка.txt", "tree");
-        folder.write("Семья.jpg", "family");
-        const auto before = folder.contents();
-        ui::MainWindow window(m_opener, folder.path(), {}, &journals);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
-        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
-        test::DialogAnswerer answerer({"OK", "OK", "&Yes", "OK"});
-        QTest::mouseClick(window.control("StartButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 10000);
-        QTRY_COMPARE(answerer.texts.size(), 2u);
-        QVERIFY2(answerer.texts[1].endsWith("\nОтменить: Ctrl+Z"), qPrintable(answerer.texts[1]));
-        QVERIFY(folder.contents() != before);
-
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 4u, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 10000);
-        QCOMPARE(answerer.texts[2], QString("Отменить последнюю обработку (2 файлов)?"));
-        QVERIFY2(answerer.texts[3].contains("Отменено: 2, не удалось: 0."),
-                 qPrintable(answerer.texts[3]));
-        QCOMPARE(folder.contents(), before);
-        QCOMPARE(window.control<ui::FileListBox>("FileListBox")->names(),
-                 (std::vector<std::string>{"Ёлка.txt", "Семья.jpg"}));
-        QVERIFY(window.control("StartButton")->isEnabled());
-
-        // Nothing is left to undo: a second Ctrl+Z asks nothing.
-        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-        QTest::qWait(100);
-        QCOMPARE(answerer.texts.size(), 4u);
-        QVERIFY(!window.runGoing());
-    }
-
     // No to the question: the run goes on to its end.
     void escapeAsksAndNoGoesOn() {
         test::ScratchFolder folder;
-        SlowCalls calls;
+        test::SlowCalls calls;
         const auto opened = slowRenamingWindow(folder, 10, calls);
         ui::MainWindow& window = *opened;
         test::DialogAnswerer answerer({"OK", "&No", "OK"});

@@ -1,0 +1,172 @@
+#include "ui/history_window.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "core/run/batch_texts.h"
+#include "names/name_text.h"
+#include "ui/local_days.h"
+
+namespace plitvane::ui {
+
+namespace {
+
+enum Column { When, Method, Done, Folder, Target, State, Id };
+
+constexpr int kIdRole = Qt::UserRole;
+constexpr int kUndoableRole = Qt::UserRole + 1;
+
+// The kept runs, newest first; journals that cannot be read are left out, as the command line
+// leaves them out.
+std::vector<HistoryRow> readRows(JournalStore& journals) {
+    std::vector<HistoryRow> rows;
+    for (const std::string& id : journals.ids().valueOr({})) {
+        Result<Journal> journal = journals.read(id);
+        if (!journal) {
+            continue;
+        }
+        rows.push_back({.id = id,
+                        .header = std::move(journal->header),
+                        .state = journals.inUse(id) ? RunState::Running : runState(*journal),
+                        .done = doneCount(*journal)});
+    }
+    return rows;
+}
+
+bool undoable(RunState state, std::int64_t done) {
+    return done > 0 && state != RunState::Undone && state != RunState::Running;
+}
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(JournalStore& journals, QWidget* parent)
+    : QDialog(parent), m_journals(journals) {
+    setObjectName("HistoryWindow");
+    setWindowTitle("История обработок");
+    createControls();
+    reload();
+}
+
+HistoryWindow::~HistoryWindow() {
+    if (m_reader.joinable()) {
+        m_reader.join();
+    }
+}
+
+void HistoryWindow::createControls() {
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName("HistoryList");
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setHeaderLabels({"Когда", "Способ", "Файлов", "Папка", "Куда", "Состояние", "Номер"});
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto* buttons = new QDialogButtonBox(this);
+    m_undoButton = buttons->addButton("Отменить", QDialogButtonBox::ActionRole);
+    m_undoButton->setObjectName("HistoryUndoButton");
+    buttons->addButton("Закрыть", QDialogButtonBox::RejectRole);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_undoButton, &QPushButton::clicked, this, &HistoryWindow::onUndoClicked);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &HistoryWindow::updateUndoButton);
+    connect(m_list, &QTreeWidget::itemActivated, this, &HistoryWindow::onUndoClicked);
+    resize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 24);
+    updateUndoButton();
+}
+
+// A reading asked for while one goes follows it, so that the last word is the newest.
+void HistoryWindow::reload() {
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    if (m_reader.joinable()) {
+        m_reader.join();
+    }
+    m_reading = true;
+    m_reader = std::thread([this] {
+        std::vector<HistoryRow> rows = readRows(m_journals);
+        QMetaObject::invokeMethod(
+            this,
+            [this, rows = std::move(rows)] {
+                m_reading = false;
+                showRows(rows);
+                if (std::exchange(m_readAgain, false)) {
+                    reload();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void HistoryWindow::showRows(const std::vector<HistoryRow>& rows) {
+    const QString selected = m_list->currentItem() != nullptr
+                                 ? m_list->currentItem()->data(When, kIdRole).toString()
+                                 : QString();
+    const LocalDays days = localDays();
+    m_list->clear();
+    QTreeWidgetItem* current = nullptr;
+    for (const HistoryRow& row : rows) {
+        const JournalHeader& header = row.header;
+        auto* item = new QTreeWidgetItem(m_list);
+        item->setText(When, QString::fromStdString(runTimeText(header.start, days)));
+        item->setText(Method, QString::fromStdString(methodNoun(header.method)));
+        item->setText(Done, QString::fromStdString(groupedNumber(row.done)));
+        item->setTextAlignment(Done, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(Folder, QString::fromStdString(nameToDisplayUtf8(header.folder)));
+        item->setText(Target, QString::fromStdString(nameToDisplayUtf8(header.target)));
+        item->setText(State, QString::fromUtf8(runStateText(row.state)));
+        item->setText(Id, QString::fromStdString(row.id));
+        item->setToolTip(Folder, item->text(Folder));
+        item->setToolTip(Target, item->text(Target));
+        item->setData(When, kIdRole, QString::fromStdString(row.id));
+        item->setData(When, kUndoableRole, undoable(row.state, row.done));
+        if (current == nullptr || item->data(When, kIdRole).toString() == selected) {
+            current = item;
+        }
+    }
+    m_list->setCurrentItem(current);
+    updateUndoButton();
+    if (std::exchange(m_firstRows, false)) {
+        fitColumns();
+    }
+    emit reloaded();
+}
+
+// The first rows widen the window to show every column whole, as far as the screen allows.
+void HistoryWindow::fitColumns() {
+    const int wanted = m_list->header()->length() + 2 * m_list->frameWidth() +
+                       m_list->verticalScrollBar()->sizeHint().width() +
+                       layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    const int room = screen() != nullptr ? screen()->availableGeometry().width() * 9 / 10 : wanted;
+    resize(std::max(width(), std::min(wanted, room)), height());
+}
+
+void HistoryWindow::setUndoAllowed(bool allowed) {
+    m_undoAllowed = allowed;
+    updateUndoButton();
+}
+
+void HistoryWindow::updateUndoButton() {
+    const QTreeWidgetItem* item = m_list->currentItem();
+    m_undoButton->setEnabled(m_undoAllowed && item != nullptr &&
+                             item->data(When, kUndoableRole).toBool());
+}
+
+void HistoryWindow::onUndoClicked() {
+    if (m_undoButton->isEnabled()) {
+        emit undoRequested(m_list->currentItem()->data(When, kIdRole).toString().toStdString());
+    }
+}
+
+}  // namespace plitvane::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/undo/journal_store.h"
+#include "core/undo/undo_texts.h"
+
+class QPushButton;
+class QTreeWidget;
+
+namespace plitvane::ui {
+
+/// One kept run as the history shows it.
+struct HistoryRow {
+    std::string id;
+    JournalHeader header;
+    RunState state = RunState::Complete;
+    std::int64_t done = 0;
+};
+
+/// The runs of the journal store, newest first, with the fields of the command line's history;
+/// "Отменить" asks for the selected run to be undone where something of it is left to undo.
+/// The journals are read on a thread of its own, so that fifty long journals never hold the
+/// window.
+class HistoryWindow : public QDialog {
+    Q_OBJECT
+
+  public:
+    /// `journals` must outlive the window.
+    HistoryWindow(JournalStore& journals, QWidget* parent);
+    ~HistoryWindow() override;
+
+    /// Reads the runs again.
+    void reload();
+    /// Whether "Отменить" may be pressed at all: not while a run or an undo goes.
+    void setUndoAllowed(bool allowed);
+
+    QTreeWidget* runList() const { return m_list; }
+    QPushButton* undoButton() const { return m_undoButton; }
+
+  signals:
+    /// "Отменить" for the run `id`.
+    void undoRequested(const std::string& id);
+    /// The runs read are shown.
+    void reloaded();
+
+  private:
+    void createControls();
+    void showRows(const std::vector<HistoryRow>& rows);
+    void updateUndoButton();
+    void fitColumns();
+    void onUndoClicked();
+
+    JournalStore& m_journals;
+    QTreeWidget* m_list = nullptr;
+    QPushButton* m_undoButton = nullptr;
+    bool m_undoAllowed = true;
+    std::thread m_reader;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    bool m_firstRows = true;
+};
+
+}  // namespace plitvane::ui
