@@ -126,16 +126,17 @@ TEST(BatchRun, RenamesInListOrderWithNumbersAndKeepsEachContent) {
               (Contents{{"1-semya.jpg", "family"}, {"2-krasivaya-kartinka.jpg", "picture"}}));
 }
 
-TEST(BatchRun, CopiesIntoTheDestinationAndDoesNotRereadTheList) {
+// Files moved to another folder leave the list: it is read again after the run, as after a
+// run in place, so that a second start does not meet files that are gone.
+TEST(BatchRun, MovesIntoTheDestinationAndReadsTheListAgain) {
     RunFixture fixture(Contents{{"Щука.txt", "pike"}});
     ScratchFolder destination;
-    fixture.port.mode = ActionMode::Copy;
     fixture.port.where = true;
     fixture.port.whereDir = destination.path();
     fixture.run();
-    EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}}));
+    EXPECT_EQ(fixture.folder.contents(), Contents{});
     EXPECT_EQ(destination.contents(), (Contents{{"schuka.txt", "pike"}}));
-    EXPECT_EQ(std::count(fixture.port.log.begin(), fixture.port.log.end(), "refresh"), 0);
+    EXPECT_EQ(std::count(fixture.port.log.begin(), fixture.port.log.end(), "refresh"), 1);
 }
 
 struct OverwriteCase {

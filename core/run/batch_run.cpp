@@ -175,9 +175,8 @@ BatchReport Run::perform() {
             completion += m_settings.undoHint;
         }
         m_port.ShowMessageDialog(completion, DialogKind::Information, kOkButtons);
-        if (!m_port.GetWhereOption()) {
-            m_port.RefreshFileList();
-        }
+        // Also after a run into another folder: the files it moved have left the list.
+        m_port.RefreshFileList();
     }
     m_port.SetStartEnabled(true);
     m_port.SetStartCaption(std::string(kIdleCaption));
