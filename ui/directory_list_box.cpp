@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "core/folder_files.h"
 #include "names/name_text.h"
@@ -74,12 +76,35 @@ std::string childPath(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+// "." and ".." are taken by the path's words, as a shell takes them: the window holds no
+// current folder of its own to resolve them by.
 std::string normalFolderPath(const std::string& path) {
-    std::string normal = path;
-    while (normal.size() > 1 && normal.back() == '/') {
-        normal.pop_back();
+    std::vector<std::string_view> parts;
+    const std::string_view whole(path);
+    for (std::size_t at = 0; at <= whole.size();) {
+        const std::size_t end = std::min(whole.find('/', at), whole.size());
+        const std::string_view part = whole.substr(at, end - at);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::string normal;
+    for (const std::string_view part : parts) {
+        normal += '/';
+        normal += part;
     }
     return normal.empty() ? "/" : normal;
+}
+
+std::string parentFolderPath(const std::string& path) {
+    const std::string normal = normalFolderPath(path);
+    const std::size_t slash = normal.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : normal.substr(0, slash);
 }
 
 DirectoryListBox::DirectoryListBox(QWidget* parent, const NameCollation& collation)
@@ -101,6 +126,23 @@ std::error_code DirectoryListBox::setFolder(const std::string& folder) {
     }
     emit folderChanged(m_current, *files);
     return {};
+}
+
+std::error_code DirectoryListBox::setNearestFolder(const std::string& folder) {
+    std::string tried = normalFolderPath(folder);
+    std::error_code first;
+    for (;;) {
+        Result<FolderFiles> files = readAndFill(tried);
+        if (files) {
+            emit folderChanged(m_current, *files);
+            return first;
+        }
+        first = first ? first : files.error();
+        if (tried == "/") {
+            return first;  // not even the root: the tree keeps what it showed
+        }
+        tried = parentFolderPath(tried);
+    }
 }
 
 Result<FolderFiles> DirectoryListBox::rebuild() {
@@ -165,7 +207,7 @@ std::string DirectoryListBox::pathAt(int row) const {
 void DirectoryListBox::openRow(int row) {
     const std::string path = pathAt(row);
     if (!path.empty()) {
-        showFolderError(this, setFolder(path));
+        showFolderError(this, path, setFolder(path));
     }
 }
 

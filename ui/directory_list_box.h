@@ -26,6 +26,10 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
     /// Makes `folder` the current folder, unless it is already; where it cannot be read, says
     /// why and keeps its folder and entries.
     std::error_code setFolder(const std::string& folder);
+    /// Makes `folder` the current folder or, where it cannot be read (gone, unmounted, no
+    /// access, a file), the nearest folder above it that can; gives why `folder` itself could
+    /// not be, nothing where it could. `folder` is read even where it is the current one.
+    std::error_code setNearestFolder(const std::string& folder);
     /// Reads the current folder's sub-folders again; gives the files (and other entries) that
     /// the same reading found, for a file list of this folder.
     Result<FolderFiles> rebuild();
@@ -58,5 +62,8 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
 
 /// The folder path in the form a tree keeps: absolute, no closing "/", the root "/".
 std::string normalFolderPath(const std::string& path);
+
+/// The folder that holds `path` (in the form a tree keeps); the root holds itself.
+std::string parentFolderPath(const std::string& path);
 
 }  // namespace plitvane::ui

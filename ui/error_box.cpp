@@ -22,9 +22,9 @@ void showErrorBox(QWidget* parent, const QString& message) {
     box.exec();
 }
 
-void showFolderError(QWidget* owner, std::error_code error) {
+void showFolderError(QWidget* owner, const std::string& folder, std::error_code error) {
     if (error) {
-        showErrorBox(owner->window(), QString::fromStdString(folderErrorText(error)));
+        showErrorBox(owner->window(), QString::fromStdString(folderErrorText(folder, error)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <QWidget>
+#include <string>
 #include <system_error>
 
 namespace plitvane::ui {
@@ -17,7 +18,7 @@ void showErrorBox(QWidget* parent, const QString& message);
 
 /// Shows a folder that could not be entered or read in the error box over `owner`'s window,
 /// in the words of folderErrorText; nothing where there is no error.
-void showFolderError(QWidget* owner, std::error_code error);
+void showFolderError(QWidget* owner, const std::string& folder, std::error_code error);
 
 /// The application object: an error that escapes an event handler all the same is shown in
 /// the error box, and the event loop goes on.

@@ -5,8 +5,13 @@
 
 namespace plitvane::ui {
 
-/// The error box's words for a system error met while entering a folder: "File not found",
-/// "Invalid filename", "Too many open files", "File access denied", or "I/O error N".
-std::string folderErrorText(std::error_code error);
+/// The error box's words for a folder that a view could not enter or read, naming it, with the
+/// reason in Russian: "Нет доступа к папке /x: Отказано в доступе", "Папка /x не найдена".
+std::string folderErrorText(const std::string& folder, std::error_code error);
+
+/// The words when a view went to `opened` because `folder` could not be read (gone, unmounted,
+/// no access): folderErrorText's, then "Открыта папка /y".
+std::string folderReplacedText(const std::string& folder, std::error_code error,
+                               const std::string& opened);
 
 }  // namespace plitvane::ui

@@ -44,7 +44,8 @@ int answerWithoutWindow(int argc, char** argv) {
 }
 
 // The folder to open: the first argument that Qt left, else the current folder. A folder
-// given as a relative path is taken from the current folder.
+// given as a relative path is taken from the current folder, which the window then lets go:
+// it never holds a folder as its own, so that a volume it showed can be unmounted.
 std::string startFolder(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
@@ -70,13 +71,9 @@ int main(int argc, char** argv) {
     Application::setDesktopFileName("plitvane");
     Application::setApplicationVersion(PLITVANE_VERSION);
     Application application(argc, argv);  // takes Qt's own options out of argv
-    std::string folder = startFolder(argc, argv);
-    if (const std::error_code error = plitvane::enterFolder(folder)) {
-        std::fprintf(stderr, "plitvane: %s: %s\n", folder.c_str(),
-                     plitvane::errorText(error).c_str());
-        return 2;
-    }
-    folder = currentFolder();
+    // A folder that cannot be opened (missing, unreadable, a file) opens the window at the
+    // nearest one that can, and the window says why: a launcher shows no error output.
+    const std::string folder = startFolder(argc, argv);
     DesktopUrlOpener opener;
     // The file layer of this platform; tests give the window others.
     const std::unique_ptr<plitvane::JournalStore> journals = plitvane::makeJournalStore();

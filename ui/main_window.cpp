@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include "ui/error_box.h"
 #include "ui/file_filters.h"
 #include "ui/file_list_box.h"
+#include "ui/folder_error_text.h"
+#include "ui/folder_watch.h"
 #include "ui/footer_settings.h"
 #include "ui/history_window.h"
 #include "ui/local_days.h"
@@ -184,7 +187,8 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     filter->setMinimumContentsLength(kFilterMinimumCharacters);
     auto* files = m_fileList;
     connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
-        showFolderError(files, files->setMask(filter->itemData(index).toString().toStdString()));
+        showFolderError(files, files->folder(),
+                        files->setMask(filter->itemData(index).toString().toStdString()));
     });
     m_volumes = mountedVolumes();
     linkDriveAndTree(m_sourceDrives, m_sourceTree);
@@ -192,12 +196,78 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     auto* tree = m_sourceTree;
     connect(tree, &DirectoryListBox::folderChanged, files,
             [files](const std::string& folder, FolderFiles& fresh) {
-                showFolderError(files, files->setFolder(folder, &fresh));
+                showFolderError(files, folder, files->setFolder(folder, &fresh));
             });
     m_sourceDrives->setVolumes(m_volumes);
-    if (tree->setFolder(startFolder)) {
-        tree->setFolder("/");  // a start folder that cannot be read: start at the root
+    m_watch = new FolderWatch(this);
+    for (DirectoryListBox* view : {m_sourceTree, m_whereTree}) {
+        connect(view, &DirectoryListBox::folderChanged, this, &MainWindow::watchShownFolders);
     }
+    connect(m_watch, &FolderWatch::changed, this, &MainWindow::onWatchedFolderChanged);
+    openStartFolder(startFolder);
+}
+
+// A start folder that cannot be read opens the window at the nearest folder above it that
+// can, and the window says why once it shows; a file opens its own folder without a word.
+void MainWindow::openStartFolder(const std::string& startFolder) {
+    const std::error_code error = m_sourceTree->setNearestFolder(startFolder);
+    const std::string& opened = m_sourceTree->currentFolder();
+    const bool fileGiven =
+        error == std::errc::not_a_directory && opened == parentFolderPath(startFolder);
+    if (error && !fileGiven && !opened.empty()) {
+        QTimer::singleShot(
+            0, this, [this, text = folderReplacedText(startFolder, error, opened)] { tell(text); });
+    }
+}
+
+void MainWindow::watchShownFolders() {
+    std::vector<std::string> shown{m_sourceTree->currentFolder()};
+    if (m_whereBox->isChecked()) {
+        shown.push_back(m_whereTree->currentFolder());
+    }
+    m_watch->watch(shown);
+}
+
+// While a run or an undo goes, its own changes are many and the list must stand: its end
+// reads the views again.
+void MainWindow::onWatchedFolderChanged() {
+    if (!runGoing()) {
+        readViewsAgain();
+    }
+}
+
+void MainWindow::readViewsAgain() {
+    const std::string source = m_sourceTree->currentFolder();
+    Result<FolderFiles> files = m_sourceTree->rebuild();
+    if (files) {
+        showFolderError(this, source, m_fileList->read(&*files));
+    } else {
+        moveToNearestFolder(m_sourceTree, source, files.error());
+    }
+    if (m_whereBox->isChecked()) {
+        const std::string where = m_whereTree->currentFolder();
+        const Result<FolderFiles> whereFiles = m_whereTree->rebuild();
+        if (whereFiles) {
+            m_preview->schedule();  // the plan reads the destination again
+        } else {
+            moveToNearestFolder(m_whereTree, where, whereFiles.error());
+        }
+    }
+}
+
+void MainWindow::moveToNearestFolder(DirectoryListBox* tree, const std::string& folder,
+                                     std::error_code error) {
+    tree->setNearestFolder(parentFolderPath(folder));
+    tell(folderReplacedText(folder, error, tree->currentFolder()));
+}
+
+void MainWindow::tell(const std::string& text) {
+    if (m_showDialog) {
+        m_showDialog(text, DialogKind::Information, kOkButtons);
+        return;
+    }
+    MessageDialog message(this, text, DialogKind::Information, kOkButtons);
+    message.ask();
 }
 
 // A drive selector and its tree follow each other: picking a volume takes the tree to the
@@ -218,7 +288,8 @@ void MainWindow::linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tre
                     tree->setFolder(visited != m_lastVisited.end() ? visited->second : mountPath);
                 if (error) {
                     selector->showVolumeOf(tree->currentFolder());
-                    showFolderError(this, error);
+                    showFolderError(
+                        this, visited != m_lastVisited.end() ? visited->second : mountPath, error);
                 }
             });
 }
@@ -249,6 +320,8 @@ void MainWindow::connectHandlers() {
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this), &QShortcut::activated, this,
             &MainWindow::onHistoryRequested);
     connect(m_historyLink, &ClickableLabel::clicked, this, &MainWindow::onHistoryRequested);
+    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this,
+            &MainWindow::onWatchedFolderChanged);
     connect(m_whereBox, &QCheckBox::clicked, this, &MainWindow::onWhereClicked);
     connect(m_splitter, &SplitterBar::moved, this, &MainWindow::onSplitterMoved);
     connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::onSiteLinkClicked);
@@ -378,6 +451,7 @@ void MainWindow::onWhereClicked() {
         view->setVisible(on);
         view->setEnabled(on);
     }
+    watchShownFolders();
     m_form.layOutAll();
 }
 
@@ -519,11 +593,10 @@ DialogAnswer MainWindow::ShowMessageDialog(const std::string& text, DialogKind k
     return dialog.ask();
 }
 
-// A folder that cannot be read again is told in the error box here, so that the run still
-// ends as every run does.
+// A folder that cannot be read again is told here, so that the run still ends as every run
+// does.
 void MainWindow::RefreshFileList() {
-    Result<FolderFiles> files = m_sourceTree->rebuild();
-    showFolderError(this, files ? m_fileList->read(&*files) : files.error());
+    readViewsAgain();
 }
 
 }  // namespace plitvane::ui

@@ -26,6 +26,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class SplitterBar;
 class FileListBox;
+class FolderWatch;
 class HistoryWindow;
 class PreviewController;
 class UrlOpener;
@@ -87,6 +88,12 @@ class MainWindow : public QWidget, public WindowPort {
     void onUndoPressed();
     /// Ctrl+H and the link "История": shows the history of the runs, made on first use.
     void onHistoryRequested();
+    /// F5, a change in a shown folder made by anyone, and the end of a run or an undo: the
+    /// views read their folders again; a folder gone takes its view to the nearest folder
+    /// above it, and the window says so.
+    void readViewsAgain();
+    /// The folders watched for changes: those the views show.
+    const FolderWatch& folderWatch() const { return *m_watch; }
     /// The history window, once it has been shown.
     HistoryWindow* historyWindow() const { return m_history; }
     /// Shows or hides the destination views.
@@ -114,6 +121,12 @@ class MainWindow : public QWidget, public WindowPort {
     void placeMailLink();
     void placeHistoryLink();
     void setUpViews(const std::string& startFolder);
+    void openStartFolder(const std::string& startFolder);
+    void watchShownFolders();
+    void onWatchedFolderChanged();
+    void moveToNearestFolder(DirectoryListBox* tree, const std::string& folder,
+                             std::error_code error);
+    void tell(const std::string& text);
     void linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tree);
     void setUpTabOrder();
     void setUpMethodGroup();
@@ -134,6 +147,7 @@ class MainWindow : public QWidget, public WindowPort {
     JournalStore* m_journals;
     std::unique_ptr<RunController> m_runs;
     HistoryWindow* m_history = nullptr;
+    FolderWatch* m_watch = nullptr;
     std::unique_ptr<PreviewController> m_preview;
     bool m_closeAfterRun = false;
     // The controls that the window's code works with, bound once to what the stored layout

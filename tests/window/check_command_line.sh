@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# plitvane --help and --version need no display; a missing FOLDER is an error, exit 2.
+# plitvane --help and --version need no display. The window never makes its folder the
+# process's current folder (a volume it shows can be unmounted), and a missing FOLDER opens it
+# all the same (at the nearest folder that can be read): a launcher shows no error output.
 set -uo pipefail
 window=$1
 fail() {
@@ -10,8 +12,17 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 [[ $("$window" --version) == "plitvane "* ]] || fail "--version"
 [[ $("$window" -V) == "plitvane "* ]] || fail "-V"
 "$window" --help | grep -q "Usage: plitvane \[FOLDER\]" || fail "--help"
-message=$("$window" -platform offscreen /nonexistent/folder 2>&1)
-status=$?
-[ $status -eq 2 ] || fail "a missing folder gave status $status"
-grep -q "/nonexistent/folder: No such file or directory" <<<"$message" || fail "message: $message"
+shown=$(mktemp -d)
+trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$shown"' EXIT
+pids=()
+for folder in "$shown" /nonexistent/folder; do
+    (cd / && exec "$window" -platform offscreen "$folder") &
+    pids+=($!)
+done
+sleep 2
+for pid in "${pids[@]}"; do
+    kill -0 "$pid" 2>/dev/null || fail "the window $pid did not stay open"
+    cwd=$(readlink "/proc/$pid/cwd")
+    [ "$cwd" = / ] || fail "the window $pid holds $cwd as its current folder"
+done
 echo "window command line ok"

@@ -13,10 +13,19 @@
 #include "ui/error_box.h"
 #include "ui/file_list_box.h"
 #include "ui/folder_error_text.h"
+#include "ui/folder_watch.h"
 #include "window_test_support.h"
 
 using namespace plitvane;
 using Names = std::vector<std::string>;
+
+namespace {
+
+bool contains(const Names& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
 
 // The folder and file views over a scratch tree, through the real window.
 class FolderViewsTest : public QObject {
@@ -180,9 +189,9 @@ class FolderViewsTest : public QObject {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("text");
         QTest::newRow("vanished") << "remove"
-                                  << "File not found.";
+                                  << "Папка %1 не найдена.";
         QTest::newRow("no longer a folder") << "replace by a file"
-                                            << "Invalid filename.";
+                                            << "%1 — не папка.";
     }
 
     void aFolderThatCannotBeEnteredShowsTheErrorAndKeepsTheViews() {
@@ -197,30 +206,134 @@ class FolderViewsTest : public QObject {
         const int rows = tree()->count();
         QString shown;
         answerErrorBoxOf([&] { openEntry(tree(), "пустая"); }, shown);
-        QCOMPARE(shown, text);
+        QCOMPARE(shown, text.arg(QString::fromStdString(empty)));
         QCOMPARE(tree()->currentFolder(), m_root->path());
         QCOMPARE(tree()->count(), rows);
         QCOMPARE(files()->folder(), m_root->path());
         QCOMPARE(files()->names(), before);
     }
 
-    // Root passes every permission check, so the words for the other errors are checked here.
+    // Root passes every permission check, so the words for the other errors are checked here:
+    // the folder named, the reason in Russian.
     void systemErrorsInTheErrorBoxWords_data() {
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no such file or folder") << ENOENT << "File not found";
-        QTest::newRow("not a folder") << ENOTDIR << "Invalid filename";
-        QTest::newRow("too many open files") << EMFILE << "Too many open files";
-        QTest::newRow("permission") << EACCES << "File access denied";
-        QTest::newRow("any other") << EIO << "I/O error 5";
+        QTest::newRow("no such file or folder") << ENOENT << "Папка /x/Фото не найдена";
+        QTest::newRow("not a folder") << ENOTDIR << "/x/Фото — не папка";
+        QTest::newRow("permission") << EACCES << "Нет доступа к папке /x/Фото: Отказано в доступе";
+        QTest::newRow("too many open files")
+            << EMFILE << "Не удалось прочитать папку /x/Фото: Слишком много открытых файлов";
+        QTest::newRow("input or output")
+            << EIO << "Не удалось прочитать папку /x/Фото: Ошибка ввода-вывода";
     }
 
     void systemErrorsInTheErrorBoxWords() {
         QFETCH(int, error);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(
-                     ui::folderErrorText(std::error_code(error, std::generic_category()))),
+        QCOMPARE(QString::fromStdString(ui::folderErrorText(
+                     "/x/Фото", std::error_code(error, std::generic_category()))),
                  text);
+    }
+
+    // Files that another program adds, removes or renames in the shown folder show up in the
+    // list on their own; F5 reads the folder at once.
+    void theListFollowsChangesMadeByOthers() {
+        m_root->write("new.txt", "new");
+        QTRY_VERIFY_WITH_TIMEOUT(contains(files()->names(), "new.txt"), 3000);
+        QCOMPARE(rename(m_root->pathOf("new.txt").c_str(), m_root->pathOf("Новый.txt").c_str()), 0);
+        QCOMPARE(unlink(m_root->pathOf("README").c_str()), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(contains(files()->names(), "Новый.txt") &&
+                                     !contains(files()->names(), "new.txt") &&
+                                     !contains(files()->names(), "README"),
+                                 3000);
+        const int reads = tree()->readCount();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        QCOMPARE(tree()->readCount(), reads + 1);
+    }
+
+    // A shown folder that disappears takes its view to the nearest folder above it that is
+    // still there, and the window says which.
+    void aVanishedFolderTakesTheViewToItsNearestParent() {
+        std::vector<std::string> told;
+        m_window->setDialogShower([&told](const std::string& text, DialogKind, DialogButtons) {
+            told.push_back(text);
+            return DialogAnswer::OK;
+        });
+        openEntry(tree(), "Альбом");
+        openEntry(tree(), "Вложенная");
+        const std::string album = m_root->pathOf("Альбом");
+        QCOMPARE(tree()->currentFolder(), album + "/Вложенная");
+        QCOMPARE(std::system(("rm -r '" + album + "'").c_str()), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(tree()->currentFolder(), m_root->path(), 3000);
+        QCOMPARE(files()->folder(), m_root->path());
+        QCOMPARE(rowOf(tree(), "Альбом"), -1);
+        QCOMPARE(told.size(), 1u);
+        QCOMPARE(QString::fromStdString(told[0]),
+                 QString("Папка %1/Вложенная не найдена.\nОткрыта папка %2")
+                     .arg(QString::fromStdString(album), QString::fromStdString(m_root->path())));
+        QCOMPARE(m_window->folderWatch().watched(),
+                 QStringList{QString::fromStdString(m_root->path())});
+    }
+
+    // Files moved into another folder leave the list once the run is over: a second start
+    // does not meet them.
+    void theListIsReadAgainAfterARunIntoAnotherFolder() {
+        m_window->setDialogShower([](const std::string&, DialogKind, DialogButtons buttons) {
+            return buttons == kOkCancelButtons ? DialogAnswer::OK : DialogAnswer::Yes;
+        });
+        filter()->setCurrentIndex(1);  // the pictures
+        const Names pictures = files()->names();
+        QVERIFY(!pictures.empty());
+        m_window->control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        m_window->control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        m_window->control<QCheckBox>("WhereCheckBox")->click();
+        openEntry(m_window->control<ui::DirectoryListBox>("WhereDirectoryListBox"), "Альбом");
+        m_window->onStartClicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->runGoing(), 10000);
+        QVERIFY(files()->names().empty());
+        // Its two photos and its folder, and the pictures.
+        QCOMPARE(test::contentsOf(m_root->pathOf("Альбом")).size(), 3 + pictures.size());
+    }
+
+    // The folder given on the command line (a launcher's file too) opens the window at the
+    // nearest folder that can be read, and the window says why it is not the one given.
+    void startsAtTheNearestReadableFolder_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << "/missing/deeper"
+                                 << ""
+                                 << "Папка %1/missing/deeper не найдена.\nОткрыта папка %1";
+        QTest::newRow("a file: its folder") << "/README"
+                                            << ""
+                                            << "";
+        QTest::newRow("dots taken by the path's words") << "/Альбом/../Альбом/./Вложенная/.."
+                                                        << "/Альбом"
+                                                        << "";
+    }
+
+    void startsAtTheNearestReadableFolder() {
+        QFETCH(QString, given);
+        QFETCH(QString, opened);
+        QFETCH(QString, told);
+        const QString root = QString::fromStdString(m_root->path());
+        std::vector<std::string> texts;
+        ui::MainWindow window(m_opener, (root + given).toStdString());
+        window.setDialogShower([&texts](const std::string& text, DialogKind, DialogButtons) {
+            texts.push_back(text);
+            return DialogAnswer::OK;
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        auto* view = window.control<ui::DirectoryListBox>("DirectoryListBox");
+        QCOMPARE(QString::fromStdString(view->currentFolder()), root + opened);
+        QCOMPARE(texts.size(), told.isEmpty() ? 0u : 1u);
+        if (!told.isEmpty()) {
+            QCOMPARE(QString::fromStdString(texts[0]), told.arg(root));
+        }
     }
 
     void theDestinationKeepsItsFolderWhileHidden() {

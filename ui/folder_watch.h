@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+namespace plitvane::ui {
+
+/// Watches the folders that the views show and tells of changes made there by anyone, gathered
+/// over a short while: a program writing a thousand files causes one reading, not a thousand.
+/// A folder whose name the desktop's encoding cannot carry is not watched (F5 reads it).
+class FolderWatch : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kGatheringMs = 200;
+
+    explicit FolderWatch(QObject* parent);
+
+    /// Watches these folders, and no others.
+    void watch(const std::vector<std::string>& folders);
+    /// The folders watched.
+    QStringList watched() const { return m_watcher.directories(); }
+
+  signals:
+    /// Something in a watched folder, or the folder itself, changed in the last moments.
+    void changed();
+
+  private:
+    QFileSystemWatcher m_watcher;
+    QTimer m_gathering;
+};
+
+}  // namespace plitvane::ui
