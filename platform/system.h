@@ -30,7 +30,4 @@ SystemHelp systemHelp();
 /// The process's current folder as an absolute path ("/" where it cannot be told).
 std::string currentFolder();
 
-/// Makes `folder` the process's current folder, or tells why it cannot be entered.
-std::error_code enterFolder(const std::string& folder);
-
 }  // namespace plitvane

@@ -32,8 +32,4 @@ std::string currentFolder() {
     return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
 }
 
-std::error_code enterFolder(const std::string& folder) {
-    return chdir(folder.c_str()) == 0 ? std::error_code() : lastError();
-}
-
 }  // namespace plitvane

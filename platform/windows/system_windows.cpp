@@ -37,9 +37,4 @@ std::string currentFolder() {
     return wtf8FromWide(folder);
 }
 
-std::error_code enterFolder(const std::string& folder) {
-    return SetCurrentDirectoryW(wideFromWtf8(folder).c_str()) != FALSE ? std::error_code()
-                                                                       : lastWindowsError();
-}
-
 }  // namespace plitvane
