@@ -13,10 +13,12 @@
 #include "fake_journal_store.h"
 #include "fake_window_port.h"
 #include "faulty_calls.h"
+#include "names/name_text.h"
 #include "platform/posix/file_functions_posix.h"
 #include "run_fixture.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
+#include "scratch_user_folders.h"
 
 namespace plitvane {
 namespace {
@@ -29,7 +31,11 @@ using test::ScratchFolder;
 using Log = std::vector<std::string>;
 
 const std::string kStart = "confirm:" + std::string(kStartQuestionText);
-const std::string kDone = "info:" + std::string(kCompletionText);
+// The completion message of a run that did `done` files and passed over none.
+std::string doneMessage(int done) {
+    return "info:" + std::string(kCompletionText) + "\rГотово: " + std::to_string(done) +
+           ", пропущено: 0, ошибок: 0.\r";
+}
 const std::string kIdle = "caption:" + std::string(kIdleCaption);
 
 // ---- The checks before a run, and its ways out ----
@@ -96,7 +102,8 @@ TEST(BatchRun, EmptyListAsksThenReportsAndRereadsWithoutFileSteps) {
     RunFixture fixture(Contents{});
     const BatchReport report = fixture.run();
     EXPECT_EQ(report.ending, RunEnding::Completed);
-    EXPECT_EQ(fixture.port.log, (Log{"enabled:0", kStart, kDone, "refresh", "enabled:1", kIdle}));
+    EXPECT_EQ(fixture.port.log,
+              (Log{"enabled:0", kStart, doneMessage(0), "refresh", "enabled:1", kIdle}));
 }
 
 TEST(BatchRun, CaptionCountsEveryFileAndTheLastStaysThroughTheEnd) {
@@ -110,7 +117,7 @@ TEST(BatchRun, CaptionCountsEveryFileAndTheLastStaysThroughTheEnd) {
     for (int i = 1; i <= 12; ++i) {
         expected.push_back("caption:" + std::to_string(i) + " из 12");
     }
-    expected.insert(expected.end(), {kDone, "refresh", "enabled:1", kIdle});
+    expected.insert(expected.end(), {doneMessage(12), "refresh", "enabled:1", kIdle});
     EXPECT_EQ(fixture.port.log, expected);
 }
 
@@ -523,6 +530,20 @@ TEST(BatchRun, AFailedReplaceKeepsTheOldTarget) {
     EXPECT_EQ(report.notDone[0].error, systemError(EACCES));
     EXPECT_EQ(report.notDone[0].trashedAs, "");  // back at its name
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "old"}}));
+}
+
+// A listed file whose name needs no change, replaced as agreed by another listed file: its note
+// says where it went, not that its name stays.
+TEST(BatchRun, AListedFileReplacedAsAgreedIsToldAsReplaced) {
+    test::ScratchUserFolders user;
+    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}, {"elka.txt", "old"}});
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"elka.txt", "tree"}}));
+    ASSERT_EQ(report.notDone.size(), 1u);
+    EXPECT_EQ(noteLine(report.notDone[0], nameToDisplayUtf8),
+              "elka.txt → elka.txt: заменён файлом Ёлка.txt и отправлен в корзину");
+    EXPECT_EQ(report.trashed, 1);
 }
 
 TEST(BatchRun, LegacyNamesAreRenamedByTheirBytes) {

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Заменённых файлов отправлено в корзину: 1.\n"
                       "Готово: 2, пропущено: 2, ошибок: 0\n"
                       "notes.txt → notes.txt: имя не меняется\n"
-                      "semya.JPG → semya.JPG: имя не меняется\n"
+                      "semya.JPG → semya.JPG: заменён файлом Семья.JPG и отправлен в корзину\n"
                       "Отменить: plitvane-cli undo\n",
                       {{"notes.txt", "notes"},
                        {"krasivaya-kartinka.jpg", "picture"},

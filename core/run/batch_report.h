@@ -58,6 +58,8 @@ struct FileNote {
                                  // when the replace failed after it went there
     KeptPlace keptIn = KeptPlace::Trash;  // where replaced files are kept, for TrashFailed and
                                           // `trashedAs`
+    std::string replacedBy = {};          // Unchanged: the listed name of the file that, as agreed,
+                                          // replaced this one, which was kept in `keptIn`
 };
 
 /// A run's result, for a front end to tell.

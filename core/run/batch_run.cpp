@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <tuple>
 #include <unordered_map>
 
@@ -93,6 +94,7 @@ class Run {
     bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
     bool holdingBack() const { return m_report.stopped || m_doomingError; }
     void carryOutPlan();
+    void nameReplacers();
     void takeFile(std::int32_t file);
     bool heldBack(std::int32_t file);
     FileResult moveToNewName(std::int32_t file);
@@ -129,6 +131,7 @@ class Run {
     FileIdentity m_made;  // the new file that the current step made, if it made one
     std::vector<std::string> m_temporaries;  // ours, in the target, as the plan read it
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
+    std::map<std::string, std::string> m_replacedBy;  // new name replaced: by which listed file
     std::error_code m_doomingError;
     FileOutcome m_doomedAs = FileOutcome::NotAttempted;  // what the files held back become
     std::optional<JournalWriter> m_journal;
@@ -168,6 +171,7 @@ BatchReport Run::perform() {
         m_files.watchStop(m_settings.stop);
         m_report.staleTemporariesRemoved = m_files.removeStaleTemporaries(m_temporaries);
         carryOutPlan();
+        nameReplacers();
         m_report.ending = RunEnding::Completed;
         std::string completion = completionText(m_report);
         if (m_journal->keeps() && m_report.done > 0 && !m_settings.undoHint.empty()) {
@@ -485,7 +489,22 @@ FileResult Run::replaceKeepingOld(const std::string& from, const std::string& ne
     }
     ++m_report.trashed;
     m_report.keptIn = m_files.keptPlace();
+    m_replacedBy.emplace(newName, from);
     return {FileOutcome::Done};
+}
+
+// A listed file whose name needed no change may still have gone to the trash, replaced as
+// agreed by another listed file: its note says so, rather than that nothing happened to it.
+void Run::nameReplacers() {
+    if (m_replacedBy.empty() || m_sourceFolder != m_targetFolder) {
+        return;
+    }
+    for (FileNote& note : m_report.notDone) {
+        const auto replaced = m_replacedBy.find(note.listedName);
+        if (note.outcome == FileOutcome::Unchanged && replaced != m_replacedBy.end()) {
+            note.replacedBy = replaced->second;
+        }
+    }
 }
 
 FileResult Run::replaceWithoutTrash(const std::string& from, const std::string& newName) {

@@ -15,8 +15,14 @@ std::string overwriteQuestion(std::string_view newName) {
     return "Файлов " + nameToDisplayUtf8(newName) + " существует. Перезаписать?\r";
 }
 
+// The heading first, then the counts, then what else the run has to tell, then the files not
+// done.
 std::string completionText(const BatchReport& report) {
     std::string text(kCompletionText);
+    if (report.stopped) {
+        text += "\rОбработка остановлена.";
+    }
+    text += "\r" + countsText(report) + ".\r";
     if (report.staleTemporariesRemoved > 0) {
         text += "\r" + staleTemporariesText(report.staleTemporariesRemoved) + "\r";
     }
@@ -29,10 +35,6 @@ std::string completionText(const BatchReport& report) {
     if (report.notDone.empty()) {
         return text;
     }
-    if (report.stopped) {
-        text += "\rОбработка остановлена.";
-    }
-    text += "\r" + countsText(report) + ".\r";
     // The files that a stop held back are one line: they all share one reason.
     const auto stopped =
         std::count_if(report.notDone.begin(), report.notDone.end(),
@@ -92,6 +94,12 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
         case FileOutcome::Done:
             return "готово";
         case FileOutcome::Unchanged:
+            if (!note.replacedBy.empty()) {
+                return "заменён файлом " + show(note.replacedBy) +
+                       (note.keptIn == KeptPlace::Trash
+                            ? " и отправлен в корзину"
+                            : " и сохранён в скрытой папке рядом с этим именем");
+            }
             return "имя не меняется";
         case FileOutcome::EmptyName:
             return "новое имя пустое";

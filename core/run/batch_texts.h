@@ -32,9 +32,9 @@ std::string progressCaption(std::int64_t position, std::int64_t count);
 /// The overwrite question for a new name (the file system's bytes, shown readably).
 std::string overwriteQuestion(std::string_view newName);
 
-/// The completion message: exactly kCompletionText when every file was done; else it also
-/// gives the counts and names the first kFailuresNamed files not done (failures first), each
-/// as noteLine gives it with names shown readably.
+/// The completion message: kCompletionText, then the counts ("Готово: N" also when every file
+/// was done), what else the run has to tell, and the files not done (failures first), each as
+/// noteLine gives it with names shown readably: the first kFailuresNamed of them, then "…".
 std::string completionText(const BatchReport& report);
 
 /// "Ёлка.txt → elka.txt: имя уже занято файлом Елка.txt этой обработки": a file not done, with
