@@ -384,8 +384,7 @@ TEST(BatchRun, AStopRequestEndsTheRunAfterTheCurrentFile) {
     EXPECT_EQ(log[log.size() - 5], "caption:1 из 3");
     const std::string completion = log[log.size() - 4];
     EXPECT_NE(completion.find("Обработка остановлена."), std::string::npos);
-    EXPECT_TRUE(completion.ends_with("\rНе обработано 2 файла: обработка остановлена"))
-        << completion;
+    EXPECT_TRUE(completion.ends_with("Не обработано 2 файла: обработка остановлена")) << completion;
 }
 
 // Three files on RAM (/dev/shm) to be moved to the disk (/tmp), and a port that asks for it.
@@ -486,7 +485,9 @@ TEST(BatchRun, AVanishedSourceFolderStopsBeforeTheStartQuestion) {
              "enabled:1", kIdle}));
 }
 
-TEST(BatchRun, CompletionNamesTwentyFilesAtMostFailuresFirst) {
+// The summary comes first; then, after the mark that a window shows apart, every file not
+// done, failures first.
+TEST(BatchRun, CompletionListsEveryFileNotDoneFailuresFirst) {
     BatchReport report;
     report.notDone.assign(24,
                           FileNote{"x.txt", "x.txt", FileOutcome::Failed, systemError(EACCES), {}});
@@ -494,15 +495,22 @@ TEST(BatchRun, CompletionNamesTwentyFilesAtMostFailuresFirst) {
                           FileNote{"---", "", FileOutcome::EmptyName, {}, {}});
     report.failed = 24;
     report.passedOver = 1;
-    const std::string text = completionText(report);
-    std::size_t named = 0;
-    for (std::size_t at = 0; (at = text.find("x.txt: ", at)) != std::string::npos; ++at) {
-        ++named;
+    const std::string text = completionText(report, kWindowUndoHint);
+    const std::size_t mark = text.find(kDetailsMark);
+    ASSERT_NE(mark, std::string::npos);
+    const std::string summary = text.substr(0, mark);
+    EXPECT_TRUE(summary.starts_with(kCompletionText));
+    EXPECT_NE(summary.find("Готово: 0, пропущено: 1, ошибок: 24."), std::string::npos);
+    EXPECT_TRUE(summary.ends_with(kWindowUndoHint));
+    std::vector<std::string> lines;
+    for (std::size_t at = mark + 1; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\r', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
     }
-    EXPECT_EQ(named, kFailuresNamed);
-    EXPECT_EQ(text.find("новое имя пустое"), std::string::npos);
-    EXPECT_NE(text.find("Готово: 0, пропущено: 1, ошибок: 24."), std::string::npos);
-    EXPECT_TRUE(text.ends_with("\r…"));
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_TRUE(lines[0].starts_with("x.txt → x.txt: ")) << lines[0];
+    EXPECT_EQ(lines[24], "--- → : новое имя пустое");
 }
 
 // Another process creates the target between the listing and the move: it is not replaced.

@@ -2,14 +2,19 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "core/run/batch_texts.h"
 
 namespace plitvane::ui {
 
@@ -37,6 +42,9 @@ DialogAnswer escapeAnswer(DialogButtons buttons) {
     }
     return buttons.contains(DialogButton::No) ? DialogAnswer::No : DialogAnswer::OK;
 }
+
+// The lines that the details area shows at once.
+constexpr int kDetailLines = 12;
 
 // What a title bar takes beside its text: the close, maximize and minimize boxes, the margins.
 constexpr int kTitleBarButtonsWidth = 120;
@@ -69,9 +77,20 @@ MessageDialog::MessageDialog(QWidget* parent, const std::string& text, DialogKin
     icon->setPixmap(style()->standardIcon(pixmap).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* message = new QLabel(dialogText(text), this);
+    // A long list of files goes into a scrolling area of its own, below the text; a short one
+    // stays in the text.
+    const std::size_t mark = text.find(kDetailsMark);
+    const QStringList details =
+        mark == std::string::npos ? QStringList() : dialogText(text.substr(mark + 1)).split('\n');
+    const bool apart = details.size() > static_cast<qsizetype>(kFailuresNamed);
+    QString shown = dialogText(text.substr(0, mark));
+    if (!details.isEmpty() && !apart) {
+        shown += QLatin1Char('\n') + details.join(QLatin1Char('\n'));
+    }
+    auto* message = new QLabel(shown, this);
     message->setObjectName("MessageText");
     message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     message->setMaximumWidth(screen->geometry().width() / 2);
 
@@ -91,9 +110,14 @@ MessageDialog::MessageDialog(QWidget* parent, const std::string& text, DialogKin
     }
     buttonRow->addStretch();
 
+    auto* textColumn = new QVBoxLayout;
+    textColumn->addWidget(message);
+    if (apart) {
+        textColumn->addWidget(createDetails(details, message->maximumWidth()));
+    }
     auto* textRow = new QHBoxLayout;
     textRow->addWidget(icon);
-    textRow->addWidget(message, 1);
+    textRow->addLayout(textColumn, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(textRow);
     layout->addLayout(buttonRow);
@@ -103,6 +127,22 @@ MessageDialog::MessageDialog(QWidget* parent, const std::string& text, DialogKin
         QFontMetrics(QGuiApplication::font()).horizontalAdvance(shownTitle) + kTitleBarButtonsWidth;
     layout->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// "Подробнее" over every line, scrolling, as wide as the text may be.
+QWidget* MessageDialog::createDetails(const QStringList& lines, int width) {
+    auto* box = new QGroupBox("Подробнее", this);
+    auto* list = new QPlainTextEdit(box);
+    list->setObjectName("MessageDetails");
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setPlainText(lines.join(QLatin1Char('\n')));
+    const QFontMetrics metrics(font());
+    list->setFixedSize(width, metrics.lineSpacing() * kDetailLines + 2 * list->frameWidth() +
+                                  list->horizontalScrollBar()->sizeHint().height());
+    auto* column = new QVBoxLayout(box);
+    column->addWidget(list);
+    return box;
 }
 
 DialogAnswer MessageDialog::ask() {

@@ -12,9 +12,11 @@ class QPushButton;
 namespace plitvane::ui {
 
 /// The modal message dialog of a run: "Information" or "Confirm" with its icon, the text
-/// wrapped at half the screen's width (a carriage return starts a new line), and the buttons
-/// in one row in the order Yes, No, OK, Cancel, No to All, Yes to All. Enter chooses OK where
-/// it is shown, else Yes; Escape Cancel, else No, else OK; the close box answers Cancel.
+/// wrapped at half the screen's width (a carriage return starts a new line), selectable; a
+/// list after kDetailsMark longer than kFailuresNamed lines in a scrolling area below it,
+/// "Подробнее"; the buttons in one row in the order Yes, No, OK, Cancel, No to All, Yes to All.
+/// Enter chooses OK where it is shown, else Yes; Escape Cancel, else No, else OK; the close box
+/// answers Cancel.
 class MessageDialog : public QDialog {
     Q_OBJECT
 
@@ -33,6 +35,7 @@ class MessageDialog : public QDialog {
 
   private:
     void finishWith(DialogAnswer answer);
+    QWidget* createDetails(const QStringList& lines, int width);
 
     std::vector<QPushButton*> m_buttons;
     DialogAnswer m_escapeAnswer = DialogAnswer::OK;

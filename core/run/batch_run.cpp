@@ -173,11 +173,9 @@ BatchReport Run::perform() {
         carryOutPlan();
         nameReplacers();
         m_report.ending = RunEnding::Completed;
-        std::string completion = completionText(m_report);
-        if (m_journal->keeps() && m_report.done > 0 && !m_settings.undoHint.empty()) {
-            completion += "\r";
-            completion += m_settings.undoHint;
-        }
+        const bool undoable = m_journal->keeps() && m_report.done > 0;
+        const std::string completion =
+            completionText(m_report, undoable ? m_settings.undoHint : std::string_view());
         m_port.ShowMessageDialog(completion, DialogKind::Information, kOkButtons);
         // Also after a run into another folder: the files it moved have left the list.
         m_port.RefreshFileList();

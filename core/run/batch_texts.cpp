@@ -17,7 +17,7 @@ std::string overwriteQuestion(std::string_view newName) {
 
 // The heading first, then the counts, then what else the run has to tell, then the files not
 // done.
-std::string completionText(const BatchReport& report) {
+std::string completionText(const BatchReport& report, std::string_view undoHint) {
     std::string text(kCompletionText);
     if (report.stopped) {
         text += "\rОбработка остановлена.";
@@ -32,33 +32,31 @@ std::string completionText(const BatchReport& report) {
     if (report.journalError) {
         text += "\r" + journalUnfinishedText(report) + "\r";
     }
+    if (!undoHint.empty()) {
+        text += "\r";
+        text += undoHint;
+    }
     if (report.notDone.empty()) {
         return text;
     }
+    text += kDetailsMark;
     // The files that a stop held back are one line: they all share one reason.
     const auto stopped =
         std::count_if(report.notDone.begin(), report.notDone.end(),
                       [](const FileNote& note) { return note.outcome == FileOutcome::Stopped; });
-    std::size_t named = 0;
-    std::size_t unnamed = 0;
+    const char* separator = "";
     for (const bool failures : {true, false}) {
         for (const FileNote& note : report.notDone) {
             if (note.outcome == FileOutcome::Stopped || isFailure(note.outcome) != failures) {
                 continue;
             }
-            if (named < kFailuresNamed) {
-                text += "\r" + noteLine(note, nameToDisplayUtf8);
-                ++named;
-            } else {
-                ++unnamed;
-            }
+            text += separator + noteLine(note, nameToDisplayUtf8);
+            separator = "\r";
         }
     }
-    if (unnamed > 0) {
-        text += "\r…";
-    }
     if (stopped > 0) {
-        text += "\rНе обработано " + groupedNumber(stopped) + " " + filesWord(stopped) +
+        text += separator;
+        text += "Не обработано " + groupedNumber(stopped) + " " + filesWord(stopped) +
                 ": обработка остановлена";
     }
     return text;

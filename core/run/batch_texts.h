@@ -12,6 +12,10 @@ namespace plitvane {
 
 // The texts that a run shows, in UTF-8. A carriage return starts a new line.
 
+/// In a completion message, a form feed parts what the run tells from the list of the files it
+/// did not do, one a line, all of them: a window shows a long list apart, scrolling.
+inline constexpr char kDetailsMark = '\f';
+
 inline constexpr std::string_view kNoMethodText =
     "Вначале надо выбрать способ - копировать или просто переименовывать.";
 inline constexpr std::string_view kNoActionText =
@@ -23,7 +27,7 @@ inline constexpr std::string_view kStopQuestionText = "Остановить об
 inline constexpr std::string_view kWindowUndoHint = "Отменить: Ctrl+Z";
 inline constexpr std::string_view kConsoleUndoHint = "Отменить: plitvane-cli undo";
 
-/// How many failed files the completion message names at most.
+/// How many failed files a message names at most where it has no room for a long list.
 inline constexpr std::size_t kFailuresNamed = 20;
 
 /// "5 из 12": the start button's caption while file `position` (from 1) of `count` is taken.
@@ -33,9 +37,10 @@ std::string progressCaption(std::int64_t position, std::int64_t count);
 std::string overwriteQuestion(std::string_view newName);
 
 /// The completion message: kCompletionText, then the counts ("Готово: N" also when every file
-/// was done), what else the run has to tell, and the files not done (failures first), each as
-/// noteLine gives it with names shown readably: the first kFailuresNamed of them, then "…".
-std::string completionText(const BatchReport& report);
+/// was done), what else the run has to tell, `undoHint` where the run did something that can
+/// be undone, then after kDetailsMark the files not done (failures first), each as noteLine
+/// gives it with names shown readably.
+std::string completionText(const BatchReport& report, std::string_view undoHint = {});
 
 /// "Ёлка.txt → elka.txt: имя уже занято файлом Елка.txt этой обработки": a file not done, with
 /// both names as `show` renders them and the reason in words.

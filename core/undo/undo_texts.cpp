@@ -150,13 +150,13 @@ std::string undoCountsText(const UndoReport& report) {
 std::string undoCompletionText(const UndoReport& report) {
     std::string text = report.stopped ? "\rОтмена остановлена.\r\r" : "\rОтмена закончена.\r\r";
     text += undoCountsText(report) + ".\r";
-    std::size_t named = 0;
+    const char* separator = "";
+    if (!report.failures.empty()) {
+        text += kDetailsMark;
+    }
     for (const UndoNote& note : report.failures) {
-        if (named++ == kFailuresNamed) {
-            text += "\r…";
-            break;
-        }
-        text += "\r" + undoNoteLine(note, nameToDisplayUtf8);
+        text += separator + undoNoteLine(note, nameToDisplayUtf8);
+        separator = "\r";
     }
     return text;
 }

@@ -56,7 +56,8 @@ std::string undoNoteLine(const UndoNote& note, std::string (*show)(std::string_v
 /// "Отменено: 11, не удалось: 1".
 std::string undoCountsText(const UndoReport& report);
 
-/// The message at the end of an undo: the counts and the first steps that failed.
+/// The message at the end of an undo: the counts, then after kDetailsMark every step that
+/// failed.
 std::string undoCompletionText(const UndoReport& report);
 
 }  // namespace plitvane

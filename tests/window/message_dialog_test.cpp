@@ -1,8 +1,10 @@
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
+#include "core/run/batch_texts.h"
 #include "ui/error_box.h"
 #include "ui/message_dialog.h"
 
@@ -86,6 +88,42 @@ class MessageDialogTest : public QObject {
         QCOMPARE(text->maximumWidth(), QGuiApplication::primaryScreen()->geometry().width() / 2);
         MessageDialog confirmation(nullptr, "?", DialogKind::Confirmation, kOkCancelButtons);
         QCOMPARE(confirmation.windowTitle(), QString("Confirm"));
+    }
+
+    // The list after the details mark stays in the text while short; longer, all of it goes
+    // into a scrolling area of its own. The text can be selected.
+    void aLongListOfFilesScrollsApart_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("apart");
+        QTest::newRow("no list") << 0 << false;
+        QTest::newRow("twenty lines stay in the text") << 20 << false;
+        QTest::newRow("twenty-one go apart") << 21 << true;
+        QTest::newRow("a thousand, all of them") << 1000 << true;
+    }
+
+    void aLongListOfFilesScrollsApart() {
+        QFETCH(int, lines);
+        QFETCH(bool, apart);
+        std::string text = "\rОбработка файлов закончена :)\r\rГотово: 0.\r";
+        QStringList expected;
+        for (int i = 1; i <= lines; ++i) {
+            text += (i == 1 ? std::string(1, kDetailsMark) : std::string("\r")) + "файл " +
+                    std::to_string(i) + ": причина";
+            expected << QString("файл %1: причина").arg(i);
+        }
+        MessageDialog dialog(nullptr, text, DialogKind::Information, kOkButtons);
+        auto* label = dialog.findChild<QLabel*>("MessageText");
+        QVERIFY(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        auto* details = dialog.findChild<QPlainTextEdit*>("MessageDetails");
+        QCOMPARE(details != nullptr, apart);
+        const QString summary = "\nОбработка файлов закончена :)\n\nГотово: 0.\n";
+        if (apart) {
+            QCOMPARE(label->text(), summary);
+            QCOMPARE(details->toPlainText(), expected.join('\n'));
+            QVERIFY(details->isReadOnly());
+        } else {
+            QCOMPARE(label->text(), lines == 0 ? summary : summary + '\n' + expected.join('\n'));
+        }
     }
 
     void errorBoxTextEndsInAFullStopAfterLettersDigitsAndQuestions_data() {
