@@ -1,3 +1,5 @@
+#include <QSettings>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +9,7 @@
 #include "ui/error_box.h"
 #include "ui/form_description.h"
 #include "ui/main_window.h"
+#include "ui/place_memory.h"
 #include "ui/url_opener.h"
 
 using plitvane::currentFolder;
@@ -43,20 +46,21 @@ int answerWithoutWindow(int argc, char** argv) {
     return -1;
 }
 
-// The folder to open: the first argument that Qt left, else the current folder. A folder
-// given as a relative path is taken from the current folder, which the window then lets go:
-// it never holds a folder as its own, so that a volume it showed can be unmounted.
-std::string startFolder(int argc, char** argv) {
+// The folder given: the first argument that Qt left; empty where none was. A folder given as
+// a relative path is taken from the current folder, which the window then lets go: it never
+// holds a folder as its own, so that a volume it showed can be unmounted.
+std::string givenFolder(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) {
-            return i + 1 < argc ? argv[i + 1] : currentFolder();
+        const bool optionsEnd = std::strcmp(argv[i], "--") == 0;
+        if (optionsEnd && i + 1 >= argc) {
+            return {};
         }
-        if (argv[i][0] != '-') {
-            const std::string given = argv[i];
+        if (optionsEnd || argv[i][0] != '-') {
+            const std::string given = argv[optionsEnd ? i + 1 : i];
             return given.starts_with('/') ? given : currentFolder() + "/" + given;
         }
     }
-    return currentFolder();
+    return {};
 }
 
 }  // namespace
@@ -73,12 +77,16 @@ int main(int argc, char** argv) {
     Application application(argc, argv);  // takes Qt's own options out of argv
     // A folder that cannot be opened (missing, unreadable, a file) opens the window at the
     // nearest one that can, and the window says why: a launcher shows no error output.
-    const std::string folder = startFolder(argc, argv);
+    QSettings settings("plitvane", "plitvane");
+    PlaceMemory memory(settings);
+    const std::string folder =
+        startFolderOf(givenFolder(argc, argv), memory.load(), currentFolder());
     DesktopUrlOpener opener;
     // The file layer of this platform; tests give the window others.
     const std::unique_ptr<plitvane::JournalStore> journals = plitvane::makeJournalStore();
     MainWindow window(
         opener, folder, [] { return plitvane::makeFileLayer(); }, journals.get());
+    window.rememberPlacesIn(&memory);
     window.show();
     Application::exec();
     return 0;

@@ -3,8 +3,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -30,6 +34,7 @@
 #include "ui/history_window.h"
 #include "ui/local_days.h"
 #include "ui/message_dialog.h"
+#include "ui/place_memory.h"
 #include "ui/preview_controller.h"
 #include "ui/splitter_bar.h"
 #include "ui/url_opener.h"
@@ -78,6 +83,7 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
       m_startFolder(startFolder) {
     setObjectName("MForm");
     setWindowTitle(kWindowTitle);
+    setAcceptDrops(true);
     setFont(designFont("MS Sans Serif", kWindowFontPixels));
     if (!fileLayer) {
         fileLayer = [] { return plitvane::makeFileLayer(); };
@@ -210,14 +216,21 @@ void MainWindow::setUpViews(const std::string& startFolder) {
 // A start folder that cannot be read opens the window at the nearest folder above it that
 // can, and the window says why once it shows; a file opens its own folder without a word.
 void MainWindow::openStartFolder(const std::string& startFolder) {
-    const std::error_code error = m_sourceTree->setNearestFolder(startFolder);
-    const std::string& opened = m_sourceTree->currentFolder();
-    const bool fileGiven =
-        error == std::errc::not_a_directory && opened == parentFolderPath(startFolder);
-    if (error && !fileGiven && !opened.empty()) {
-        QTimer::singleShot(
-            0, this, [this, text = folderReplacedText(startFolder, error, opened)] { tell(text); });
+    if (std::optional<std::string> why = openNearest(startFolder)) {
+        QTimer::singleShot(0, this, [this, text = std::move(*why)] { tell(text); });
     }
+}
+
+// The source view at `path`, or at the nearest folder above it that can be read; why it is
+// not at `path` itself, where that needs telling (a file's own folder does not).
+std::optional<std::string> MainWindow::openNearest(const std::string& path) {
+    const std::error_code error = m_sourceTree->setNearestFolder(path);
+    const std::string& opened = m_sourceTree->currentFolder();
+    const bool fileGiven = error == std::errc::not_a_directory && opened == parentFolderPath(path);
+    if (!error || fileGiven || opened.empty()) {
+        return std::nullopt;
+    }
+    return folderReplacedText(path, error, opened);
 }
 
 void MainWindow::watchShownFolders() {
@@ -314,6 +327,7 @@ void MainWindow::setUpTabOrder() {
 }
 
 void MainWindow::connectHandlers() {
+    m_startButton->installEventFilter(this);
     connect(m_startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
     connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
             &MainWindow::onUndoPressed);
@@ -421,12 +435,60 @@ bool MainWindow::askToStop() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!runGoing()) {
+        savePlaces();
         QWidget::closeEvent(event);
         return;
     }
     event->ignore();
     if (!m_closeAfterRun && askToStop()) {
         m_closeAfterRun = true;  // once the run's last message is dismissed
+    }
+}
+
+void MainWindow::rememberPlacesIn(PlaceMemory* memory) {
+    m_places = memory;
+    if (memory == nullptr) {
+        return;
+    }
+    const Places places = memory->load();
+    if (const int entry = m_filter->findData(places.masks); entry >= 0) {
+        m_filter->setCurrentIndex(entry);
+    }
+    m_rememberedDestination = places.destination;
+    if (!places.geometry.isEmpty()) {
+        restoreGeometry(places.geometry);
+    }
+}
+
+void MainWindow::savePlaces() {
+    if (m_places != nullptr) {
+        m_places->save({.source = m_sourceTree->currentFolder(),
+                        .destination = m_whereTree->currentFolder(),
+                        .masks = m_filter->currentData().toString(),
+                        .geometry = saveGeometry()});
+    }
+}
+
+// A folder dropped on the window opens in the source view; a file, its folder.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!runGoing() && !urls.isEmpty() && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (runGoing() || urls.isEmpty() || !urls.front().isLocalFile()) {
+        return;
+    }
+    event->acceptProposedAction();
+    openDroppedPath(QFile::encodeName(urls.front().toLocalFile()).toStdString());
+}
+
+void MainWindow::openDroppedPath(const std::string& path) {
+    if (const std::optional<std::string> why = openNearest(path)) {
+        tell(*why);
     }
 }
 
@@ -442,9 +504,11 @@ void MainWindow::onWhereClicked() {
     const bool on = m_whereBox->isChecked();
     auto* tree = m_whereTree;
     if (on && tree->currentFolder().empty()) {
-        // The destination views are built when first shown, at the start folder.
+        // The destination views are built when first shown, at the folder they were left at
+        // last time, else at the start folder.
         m_whereDrives->setVolumes(m_volumes);
-        tree->setFolder(m_startFolder);
+        tree->setNearestFolder(m_rememberedDestination.empty() ? m_startFolder
+                                                               : m_rememberedDestination);
     }
     for (QWidget* view :
          {static_cast<QWidget*>(m_whereTree), static_cast<QWidget*>(m_whereDrives)}) {
@@ -492,7 +556,8 @@ bool MainWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-// The method group's arrow keys walk its buttons in their keyboard order, selecting as they go.
+// Enter on the start button starts; the method group's arrow keys walk its buttons in their
+// keyboard order, selecting as they go.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_content && event->type() == QEvent::Resize) {
         onResized();  // the content area took its new size
@@ -501,6 +566,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == m_startButton) {
+        // Enter on the focused start button starts, as Space does.
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && m_startButton->isEnabled()) {
+            m_startButton->click();
+        }
+        return enter || QWidget::eventFilter(watched, event);
+    }
     const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
     const bool backward = key == Qt::Key_Left || key == Qt::Key_Up;
     if (!forward && !backward) {

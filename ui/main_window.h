@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/plan/name_collation.h"
@@ -28,6 +29,7 @@ class SplitterBar;
 class FileListBox;
 class FolderWatch;
 class HistoryWindow;
+class PlaceMemory;
 class PreviewController;
 class UrlOpener;
 
@@ -57,6 +59,11 @@ class MainWindow : public QWidget, public WindowPort {
     Control* control(const char* name) const {
         return qobject_cast<Control*>(m_form.controls.at(name));
     }
+
+    /// Takes the filter, the destination folder and the frame that `memory` kept, and keeps
+    /// them there (with the source folder) when the window closes. `memory` must outlive the
+    /// window; without one, the window remembers nothing.
+    void rememberPlacesIn(PlaceMemory* memory);
 
     /// Replaces the modal dialog, for tests and benchmarks that answer by themselves.
     void setDialogShower(DialogShower shower) { m_showDialog = std::move(shower); }
@@ -110,6 +117,8 @@ class MainWindow : public QWidget, public WindowPort {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
@@ -127,6 +136,9 @@ class MainWindow : public QWidget, public WindowPort {
     void moveToNearestFolder(DirectoryListBox* tree, const std::string& folder,
                              std::error_code error);
     void tell(const std::string& text);
+    void savePlaces();
+    void openDroppedPath(const std::string& path);
+    std::optional<std::string> openNearest(const std::string& path);
     void linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tree);
     void setUpTabOrder();
     void setUpMethodGroup();
@@ -148,6 +160,8 @@ class MainWindow : public QWidget, public WindowPort {
     std::unique_ptr<RunController> m_runs;
     HistoryWindow* m_history = nullptr;
     FolderWatch* m_watch = nullptr;
+    PlaceMemory* m_places = nullptr;
+    std::string m_rememberedDestination;
     std::unique_ptr<PreviewController> m_preview;
     bool m_closeAfterRun = false;
     // The controls that the window's code works with, bound once to what the stored layout
