@@ -53,8 +53,9 @@ void printUsage(std::FILE* out) {
         "  -n, --dry-run       touch nothing; print the plan, a line per listed file in list\n"
         "                      order: OLD, TAB, NEW, TAB, STATE, where STATE is one of\n"
         "                      ok unchanged empty hidden exists collision folder too-long\n"
-        "                      invalid (hidden: the new name would hide the file, on Linux\n"
-        "                      by a leading dot; invalid: Windows refuses the name);\n"
+        "                      invalid unwritable (hidden: the new name would hide the\n"
+        "                      file, on Linux by a leading dot; invalid: Windows refuses\n"
+        "                      the name; unwritable: no file can be made in the target);\n"
         "                      in names TAB, newline and backslash print as \\t \\n \\\\\n"
         "                      and other control bytes as \\xHH\n"
         "  -0, --null          with --dry-run (only): end each field with a NUL byte, names\n"
@@ -66,7 +67,8 @@ void printUsage(std::FILE* out) {
         "(an empty or hidden new name, or by your answer); 1 when any file failed (each is\n"
         "named with its reason); 2 when nothing was done: bad usage, incomplete choices, an\n"
         "unconfirmed start, a FOLDER or DIR that is missing or not a folder. The dry run\n"
-        "exits 1 when its plan holds a failure (collision, folder, too-long, invalid).\n"
+        "exits 1 when its plan holds a failure (collision, folder, too-long, invalid,\n"
+        "unwritable).\n"
         "\n");
     const SystemHelp help = systemHelp();
     writeText(out, help.stopping + "\n\nEvery run keeps a journal in " + help.journals +

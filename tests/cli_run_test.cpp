@@ -15,6 +15,7 @@
 #include "cli_test_support.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
+#include "scratch_mount.h"
 #include "scratch_user_folders.h"
 
 namespace plitvane {
@@ -294,6 +295,31 @@ TEST_F(CliRun, DryRunMarksFoldersAndTooLongNames) {
     }
     EXPECT_NE(result.out.find(tooLong + "\t" + schs + "\ttoo-long\n"), std::string::npos)
         << result.out;
+}
+
+// A destination where nothing can be written (a read-only mount, which stops root too): the
+// plan marks every file before the start, the dry run shows it, and the run tries none of them.
+TEST_F(CliRun, AnUnwritableDestinationFailsEveryFileBeforeTheStart) {
+    ScratchFolder destination;
+    test::ScratchMount readOnly(test::ScratchMount::ReadOnlyBindOf{destination.path()});
+    if (!readOnly.mounted()) {
+        GTEST_SKIP() << readOnly.why();
+    }
+    const test::CliResult dry = run({"--copy", "--translit", "--dry-run", "--to", readOnly.path()});
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_NE(dry.out.find("Семья.JPG\tsemya.JPG\tunwritable\n"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("notes.txt\tnotes.txt\tunwritable\n"), std::string::npos) << dry.out;
+
+    const test::CliResult copied = run({"--copy", "--translit", "--yes", "--to", readOnly.path()});
+    EXPECT_EQ(copied.exitCode, 1);
+    EXPECT_NE(copied.out.find("Готово: 0, пропущено: 0, ошибок: 3"), std::string::npos)
+        << copied.out;
+    EXPECT_NE(copied.out.find("notes.txt → notes.txt: в папке назначения нельзя создавать "
+                              "файлы: Read-only file system"),
+              std::string::npos)
+        << copied.out;
+    EXPECT_EQ(folder.contents(), kFiles);
+    EXPECT_EQ(destination.contents(), Contents{});
 }
 
 // The dry run and the run come from one plan: on a mixed folder, each file's planned state

@@ -18,11 +18,16 @@ class ScratchMount {
     struct OfSize {
         std::size_t kib;
     };
+    /// `folder` shown again at `path()`, where nothing can be written.
+    struct ReadOnlyBindOf {
+        std::string folder;
+    };
 
     /// `folder` shown again at `path()`.
     explicit ScratchMount(const BindOf& bind);
     /// An empty file system of `kib` KiB at `path()`.
     explicit ScratchMount(OfSize size);
+    explicit ScratchMount(const ReadOnlyBindOf& bind);
     ~ScratchMount();
     ScratchMount(const ScratchMount&) = delete;
     ScratchMount& operator=(const ScratchMount&) = delete;

@@ -40,6 +40,9 @@ QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed
     if (planned.state == PlanState::Collision) {
         note.otherName = listed[static_cast<std::size_t>(planned.other)];
     }
+    if (planned.state == PlanState::Unwritable) {
+        note.error = plan.unwritable;
+    }
     return QString::fromStdString(noteReason(note, nameToDisplayUtf8));
 }
 

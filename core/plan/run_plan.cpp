@@ -42,6 +42,7 @@ class Planner {
     void settleLaterClaimers();
     void settleFirstClaimers();
     void settleChainFrom(std::int32_t file);
+    void markUnwritable();
 
     bool active(std::int32_t file) const { return !m_settled[at(file)]; }
     bool firstClaimer(std::int32_t file) const { return m_firstClaimer[at(file)]; }
@@ -91,8 +92,23 @@ RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) 
     }
     settleLaterClaimers();
     settleFirstClaimers();
+    markUnwritable();
     m_plan.order = orderSteps(m_plan.files, m_movesInPlace);
     return std::move(m_plan);
+}
+
+// In a folder where no name can be made, every file that would take a step fails, for the
+// same reason, before anything is tried.
+void Planner::markUnwritable() {
+    m_plan.unwritable = m_target.traits().unwritable;
+    if (!m_plan.unwritable) {
+        return;
+    }
+    for (PlannedFile& file : m_plan.files) {
+        if (takesAStep(file.state)) {
+            file.state = PlanState::Unwritable;
+        }
+    }
 }
 
 void Planner::setNewName(std::int32_t file, std::string_view name) {
@@ -327,13 +343,16 @@ const char* planStateName(PlanState state) {
             return "too-long";
         case PlanState::Invalid:
             return "invalid";
+        case PlanState::Unwritable:
+            return "unwritable";
     }
     return "?";
 }
 
 bool isPlannedFailure(PlanState state) {
     return state == PlanState::Collision || state == PlanState::Folder ||
-           state == PlanState::TooLong || state == PlanState::Invalid;
+           state == PlanState::TooLong || state == PlanState::Invalid ||
+           state == PlanState::Unwritable;
 }
 
 bool takesAStep(PlanState state) {

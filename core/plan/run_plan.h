@@ -14,20 +14,21 @@ namespace plitvane {
 /// What a plan expects for one listed file. The first that applies wins, in this order:
 /// Empty, Hidden, TooLong, Unchanged, Invalid, Folder, Exists, Collision, Ok.
 enum class PlanState : std::uint8_t {
-    Ok,         // will be moved or copied
-    Unchanged,  // the new name is its name in its own folder: passed over
-    Empty,      // the new name is empty: passed over
-    Hidden,     // the new name would hide the file (on POSIX: begin with "."): passed over
-    Exists,     // a file that is not part of the run stands at the new name: the question
-    Collision,  // an earlier file of the run takes the same new name, or the listed file at the
-                // new name waits for this one in turn (a cycle of names): a failure
-    Folder,     // a folder stands at the new name: a failure
-    TooLong,    // longer than the target's file system allows: a failure
-    Invalid,    // a name that the system refuses (on Windows: NUL, "a.", "a?b"): a failure
+    Ok,          // will be moved or copied
+    Unchanged,   // the new name is its name in its own folder: passed over
+    Empty,       // the new name is empty: passed over
+    Hidden,      // the new name would hide the file (on POSIX: begin with "."): passed over
+    Exists,      // a file that is not part of the run stands at the new name: the question
+    Collision,   // an earlier file of the run takes the same new name, or the listed file at the
+                 // new name waits for this one in turn (a cycle of names): a failure
+    Folder,      // a folder stands at the new name: a failure
+    TooLong,     // longer than the target's file system allows: a failure
+    Invalid,     // a name that the system refuses (on Windows: NUL, "a.", "a?b"): a failure
+    Unwritable,  // no name can be made in the target (RunPlan::unwritable says why): a failure
 };
 
 /// The state's name in the dry run's output: "ok", "unchanged", "empty", "hidden", "exists",
-/// "collision", "folder", "too-long", "invalid".
+/// "collision", "folder", "too-long", "invalid", "unwritable".
 const char* planStateName(PlanState state);
 
 /// Whether a state is a failure that the plan already knows of.
@@ -73,7 +74,8 @@ struct RunPlan {
     std::vector<PlannedFile> files;
     std::vector<std::int32_t> order;
     std::string names;  // the new names, one after the other: a plan of 100,000 files stays small
-    bool ignoresCase = false;  // the target's file system compares names without case
+    bool ignoresCase = false;    // the target's file system compares names without case
+    std::error_code unwritable;  // why no name can be made in the target, where none can
 
     /// The new name of the file at `index`: the composed name in every state (with its suffix,
     /// if given one), empty only for Empty.

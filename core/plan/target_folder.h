@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/plan/name_index.h"
@@ -51,6 +52,8 @@ struct TargetTraits {
     std::size_t nameMax = kUsualNameMax;  // the longest name, in the units that `system` counts
     bool isSourceFolder = false;          // the run's source folder itself
     NameSystem system = NameSystem::Posix;
+    std::error_code unwritable = {};  // why no name can be made there (a read-only file system,
+                                      // no permission); none where names can be made
 
     /// Whether `name` is longer than the file system takes.
     bool tooLong(std::string_view name) const;

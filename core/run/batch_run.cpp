@@ -325,7 +325,9 @@ void Run::settleMoves() {
 void Run::takeFile(std::int32_t file) {
     const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
     if (!takesAStep(planned.state)) {
-        record(file, {plannedOutcome(planned.state), {}, planned.other});
+        const std::error_code why =
+            planned.state == PlanState::Unwritable ? m_plan.unwritable : std::error_code();
+        record(file, {plannedOutcome(planned.state), why, planned.other});
         return;
     }
     m_journal->beginStep();
@@ -560,6 +562,7 @@ bool isFailure(FileOutcome outcome) {
         case FileOutcome::Folder:
         case FileOutcome::TooLong:
         case FileOutcome::InvalidName:
+        case FileOutcome::Unwritable:
         case FileOutcome::SameFile:
         case FileOutcome::NotRegular:
         case FileOutcome::Changed:
@@ -602,6 +605,8 @@ FileOutcome plannedOutcome(PlanState state) {
             return FileOutcome::TooLong;
         case PlanState::Invalid:
             return FileOutcome::InvalidName;
+        case PlanState::Unwritable:
+            return FileOutcome::Unwritable;
         case PlanState::Ok:
         case PlanState::Exists:
             break;

@@ -113,6 +113,8 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
             return "новое имя длиннее, чем допускает файловая система";
         case FileOutcome::InvalidName:
             return "такое имя файла недопустимо в Windows";
+        case FileOutcome::Unwritable:
+            return "в папке назначения нельзя создавать файлы: " + errorText(note.error);
         case FileOutcome::SameFile:
             return "уже другое имя этого же файла";
         case FileOutcome::LinkToTarget:

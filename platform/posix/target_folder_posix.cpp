@@ -49,10 +49,17 @@ bool foldsCase(int folderFd) {
            (static_cast<unsigned>(flags) & kCaseFoldFlag) != 0;
 }
 
+// Whether names can be made in the folder, as the kernel would judge this process's attempt:
+// a read-only mount answers EROFS, also to root.
+std::error_code whyUnwritable(int folderFd) {
+    return faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? std::error_code() : lastError();
+}
+
 TargetTraits folderTraits(int folderFd, int sourceFd) {
     return {.comparison = NameComparison(foldsCase(folderFd)),
             .nameMax = nameMaxOf(folderFd),
-            .isSourceFolder = sameFolder(folderFd, sourceFd)};
+            .isSourceFolder = sameFolder(folderFd, sourceFd),
+            .unwritable = whyUnwritable(folderFd)};
 }
 
 Result<TargetFolder> readFolderEntries(int folderFd, int sourceFd) {

@@ -32,20 +32,26 @@ std::error_code forEachEntry(const std::wstring& folder,
 
 TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder) {
     DWORD longest = 0;
+    DWORD flags = 0;
     HANDLE handle =
         CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
-        if (GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &longest, nullptr, nullptr,
+        if (GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &longest, &flags, nullptr,
                                           0) == FALSE) {
             longest = 0;
+            flags = 0;
         }
         CloseHandle(handle);
     }
+    // A read-only volume (a CD, a locked card) is told; folder permissions are left to the run,
+    // as asking for them would take an access check per folder.
+    const bool readOnly = (flags & FILE_READ_ONLY_VOLUME) != 0;
     return {.comparison = NameComparison(true),
             .nameMax = longest > 0 ? longest : kUsualNameMax,
             .isSourceFolder = isSourceFolder,
-            .system = NameSystem::Windows};
+            .system = NameSystem::Windows,
+            .unwritable = readOnly ? windowsError(ERROR_WRITE_PROTECT) : std::error_code()};
 }
 
 Result<TargetFolder> readWindowsFolder(const std::wstring& folder, bool isSourceFolder) {

@@ -14,6 +14,7 @@
 #include "platform/posix/file_functions_posix.h"
 #include "platform/posix/journal_store_posix.h"
 #include "scratch_folder.h"
+#include "scratch_mount.h"
 #include "scratch_user_folders.h"
 #include "slow_calls.h"
 #include "ui/directory_list_box.h"
@@ -283,6 +284,37 @@ class MainWindowTest : public QObject {
     // The preview shows the plan that the run would carry out, row by row, with a sign and a
     // tooltip for every state that is not ok and a line that counts them; it follows the
     // choices, and without a method or an action the list is plain again.
+    // A destination where nothing can be written marks every row that would be moved or
+    // copied as a failure, with the reason, before the start.
+    void thePreviewMarksAnUnwritableDestination() {
+        test::ScratchFolder folder;
+        folder.write("Ёлка.txt", "tree");
+        folder.write("Семья.jpg", "family");
+        test::ScratchFolder destination;
+        test::ScratchMount readOnly(test::ScratchMount::ReadOnlyBindOf{destination.path()});
+        if (!readOnly.mounted()) {
+            QSKIP(readOnly.why().c_str());
+        }
+        ui::MainWindow window(m_opener, folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.control<QRadioButton>("CopyRadioButton")->setChecked(true);
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        window.control<QCheckBox>("WhereCheckBox")->click();
+        window.control<ui::DirectoryListBox>("WhereDirectoryListBox")->setFolder(readOnly.path());
+        auto* files = window.control<ui::FileListBox>("FileListBox");
+        QTRY_COMPARE(files->previewCounts(),
+                     QString("будет скопировано 0 · спросит 0 · конфликтов 2 · пропущено 0"));
+        const auto& model = files->namesModel();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row);
+            QCOMPARE(index.data(ui::FileNamesModel::kStateRole).toInt(),
+                     static_cast<int>(PlanState::Unwritable));
+            QCOMPARE(index.data(Qt::ToolTipRole).toString(),
+                     QString("в папке назначения нельзя создавать файлы: Read-only file system"));
+        }
+    }
+
     void thePreviewShowsThePlan() {
         test::ScratchFolder folder;
         std::string tooLong;
