@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include <algorithm>
 
 #include "core/folder_files.h"
 #include "core/plan/folder_listing.h"
@@ -36,21 +41,51 @@ class FileRowDelegate : public QStyledItemDelegate {
                               Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
             return;
         }
-        // The preview: the name in the left half, the sign and the new name in the right.
-        const int half = option.rect.width() / 2;
-        QRect name = option.rect.adjusted(kTextLeft, 0, 0, 0);
+        // The preview: the name in the left half, the sign and the new name in the right, both
+        // halves within what the list shows.
+        const QRect row = previewRow(option);
+        const int half = row.width() / 2;
+        QRect name = row.adjusted(kTextLeft, 0, 0, 0);
         name.setWidth(half - kTextLeft - kSignWidth);
         painter->drawText(
             name, Qt::AlignLeft | Qt::AlignVCenter,
             option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, name.width()));
         const auto state = static_cast<PlanState>(index.data(FileNamesModel::kStateRole).toInt());
-        QRect sign = option.rect;
-        sign.setLeft(option.rect.left() + half - kSignWidth);
+        QRect sign = row;
+        sign.setLeft(row.left() + half - kSignWidth);
         sign.setWidth(kSignWidth);
         painter->drawText(sign, Qt::AlignCenter, stateSign(state));
-        QRect renamed = option.rect;
-        renamed.setLeft(option.rect.left() + half + kTextLeft);
-        painter->drawText(renamed, Qt::AlignLeft | Qt::AlignVCenter, newName.toString());
+        QRect renamed = row;
+        renamed.setLeft(row.left() + half + kTextLeft);
+        painter->drawText(
+            renamed, Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(newName.toString(), Qt::ElideMiddle, renamed.width()));
+    }
+
+    // A name cut short in either column is shown whole in the tooltip, above the reason for
+    // its state where it has one.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        const QVariant newName = index.data(FileNamesModel::kNewNameRole);
+        if (event->type() != QEvent::ToolTip || !newName.isValid()) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QString name = index.data().toString();
+        const QRect row = previewRow(option);
+        const int half = row.width() / 2;
+        const bool cut =
+            option.fontMetrics.horizontalAdvance(name) > half - kTextLeft - kSignWidth ||
+            option.fontMetrics.horizontalAdvance(newName.toString()) >
+                row.width() - half - kTextLeft;
+        if (!cut) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        QString tip = name + QStringLiteral("\n→ ") + newName.toString();
+        if (const QString reason = index.data(Qt::ToolTipRole).toString(); !reason.isEmpty()) {
+            tip += QLatin1Char('\n') + reason;
+        }
+        QToolTip::showText(event->globalPos(), tip, view);
+        return true;
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -58,6 +93,15 @@ class FileRowDelegate : public QStyledItemDelegate {
     }
 
   private:
+    // A preview row is as wide as the list's visible rows, whatever its longest name.
+    static QRect previewRow(const QStyleOptionViewItem& option) {
+        QRect row = option.rect;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+            row.setWidth(std::min(row.width(), view->viewport()->width()));
+        }
+        return row;
+    }
+
     static constexpr int kItemHeight = 16;
     static constexpr int kTextLeft = 2;
     static constexpr int kSignWidth = 14;
@@ -133,9 +177,15 @@ FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)
 void FileListBox::showPreview(std::shared_ptr<const RunPlan> plan, const QString& counts) {
     m_model.setPlan(std::move(plan));
     const bool shown = m_model.plan() != nullptr;
-    m_counts->setText(shown ? counts : QString());
+    m_fullCounts = shown ? counts : QString();
+    m_shortCounts = shown ? shortPreviewCounts(*m_model.plan()) : QString();
     const int strip = shown ? kPreviewStripHeight : 0;
     setViewportMargins(0, strip, 0, strip);
+    // The preview's two halves fit the list: long names are cut in the middle, not scrolled.
+    setHorizontalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (shown) {
+        horizontalScrollBar()->setValue(0);
+    }
     for (QLabel* label : {m_nameHeading, m_newNameHeading, m_counts}) {
         label->setVisible(shown);
     }
@@ -144,7 +194,7 @@ void FileListBox::showPreview(std::shared_ptr<const RunPlan> plan, const QString
 }
 
 QString FileListBox::previewCounts() const {
-    return m_counts->isVisible() ? m_counts->text() : QString();
+    return m_counts->isVisible() ? m_fullCounts : QString();
 }
 
 // The headings over the two halves of the rows, the counts under them.
@@ -157,6 +207,11 @@ void FileListBox::placePreviewLabels() {
                                   rows.width() - half - 2, kPreviewStripHeight);
     m_counts->setGeometry(rows.left() + 2, rows.bottom() + 1, rows.width() - 2,
                           kPreviewStripHeight);
+    // The words where they fit whole; else the numbers by the rows' signs, and the words in
+    // the tooltip: a word is never cut.
+    const bool fits = m_counts->fontMetrics().horizontalAdvance(m_fullCounts) <= m_counts->width();
+    m_counts->setText(fits ? m_fullCounts : m_shortCounts);
+    m_counts->setToolTip(fits ? QString() : m_fullCounts);
 }
 
 void FileListBox::resizeEvent(QResizeEvent* event) {

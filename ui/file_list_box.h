@@ -77,8 +77,11 @@ class FileListBox : public FocusFramed<QListView> {
     /// line under the list; nothing shows the plain list.
     void showPreview(std::shared_ptr<const RunPlan> plan, const QString& counts);
     const FileNamesModel& namesModel() const { return m_model; }
-    /// The line under the list while a preview shows.
+    /// The line under the list while a preview shows, in words (shown by the signs alone where
+    /// the words do not fit).
     QString previewCounts() const;
+    /// The line under the list as shown.
+    const QLabel& countsLine() const { return *m_counts; }
 
   signals:
     void changed();
@@ -96,6 +99,8 @@ class FileListBox : public FocusFramed<QListView> {
     QLabel* m_nameHeading = nullptr;
     QLabel* m_newNameHeading = nullptr;
     QLabel* m_counts = nullptr;
+    QString m_fullCounts;
+    QString m_shortCounts;
 
     void placePreviewLabels();
 };

@@ -46,25 +46,47 @@ QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed
     return QString::fromStdString(noteReason(note, nameToDisplayUtf8));
 }
 
-QString previewCounts(const RunPlan& plan, ActionMode mode) {
+namespace {
+
+struct Tally {
     std::size_t willDo = 0;
     std::size_t willAsk = 0;
     std::size_t conflicts = 0;
     std::size_t skipped = 0;
+};
+
+Tally tallyOf(const RunPlan& plan) {
+    Tally tally;
     for (const PlannedFile& file : plan.files) {
-        willDo += file.state == PlanState::Ok ? 1 : 0;
-        willAsk += file.state == PlanState::Exists ? 1 : 0;
-        conflicts += isPlannedFailure(file.state) ? 1 : 0;
-        skipped += passedOver(file.state) ? 1 : 0;
+        tally.willDo += file.state == PlanState::Ok ? 1 : 0;
+        tally.willAsk += file.state == PlanState::Exists ? 1 : 0;
+        tally.conflicts += isPlannedFailure(file.state) ? 1 : 0;
+        tally.skipped += passedOver(file.state) ? 1 : 0;
     }
+    return tally;
+}
+
+}  // namespace
+
+QString previewCounts(const RunPlan& plan, ActionMode mode) {
+    const Tally tally = tallyOf(plan);
     const QString verb = mode == ActionMode::Copy ? QStringLiteral("будет скопировано")
                                                   : QStringLiteral("будет переименовано");
     return QStringLiteral("%1 %2 · спросит %3 · конфликтов %4 · пропущено %5")
         .arg(verb)
-        .arg(willDo)
-        .arg(willAsk)
-        .arg(conflicts)
-        .arg(skipped);
+        .arg(tally.willDo)
+        .arg(tally.willAsk)
+        .arg(tally.conflicts)
+        .arg(tally.skipped);
+}
+
+QString shortPreviewCounts(const RunPlan& plan) {
+    const Tally tally = tallyOf(plan);
+    return QStringLiteral("%1 · ?%2 · ✗%3 · –%4")
+        .arg(tally.willDo)
+        .arg(tally.willAsk)
+        .arg(tally.conflicts)
+        .arg(tally.skipped);
 }
 
 }  // namespace plitvane::ui

@@ -19,4 +19,7 @@ QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed
 /// "будет переименовано 96 · спросит 2 · конфликтов 1 · пропущено 1".
 QString previewCounts(const RunPlan& plan, ActionMode mode);
 
+/// "96 · ?2 · ✗1 · –1": the same counts by the rows' signs, where the words do not fit.
+QString shortPreviewCounts(const RunPlan& plan);
+
 }  // namespace plitvane::ui

@@ -284,6 +284,41 @@ class MainWindowTest : public QObject {
     // The preview shows the plan that the run would carry out, row by row, with a sign and a
     // tooltip for every state that is not ok and a line that counts them; it follows the
     // choices, and without a method or an action the list is plain again.
+    // A long name is cut in the middle in both columns and shown whole in its tooltip; the
+    // counts line shortens to the rows' signs where its words do not fit, never cutting one.
+    void longNamesAndCountsAreNeverCutMidWord() {
+        test::ScratchFolder folder;
+        const std::string longName =
+            "Очень длинное название файла с фотографиями из отпуска "
+            "на море в две тысячи двадцать шестом году.jpg";
+        folder.write(longName, "photo");
+        folder.write("Ёлка.txt", "tree");
+        ui::MainWindow window(m_opener, folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        auto* files = window.control<ui::FileListBox>("FileListBox");
+        QTRY_VERIFY(files->namesModel().plan() != nullptr);
+
+        const auto at = std::find(files->names().begin(), files->names().end(), longName);
+        const QModelIndex index =
+            files->model()->index(static_cast<int>(at - files->names().begin()), 0);
+        const QPoint inRow = files->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, inRow, files->viewport()->mapToGlobal(inRow));
+        QApplication::sendEvent(files->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), QString::fromStdString(longName) + "\n→ " +
+                                           index.data(ui::FileNamesModel::kNewNameRole).toString());
+
+        const QString words("будет переименовано 2 · спросит 0 · конфликтов 0 · пропущено 0");
+        QCOMPARE(files->countsLine().text(), words);
+        QVERIFY(files->countsLine().toolTip().isEmpty());
+        files->resize(180, files->height());
+        QCOMPARE(files->countsLine().text(), QString("2 · ?0 · ✗0 · –0"));
+        QCOMPARE(files->countsLine().toolTip(), words);
+        QCOMPARE(files->previewCounts(), words);
+    }
+
     // A destination where nothing can be written marks every row that would be moved or
     // copied as a failure, with the reason, before the start.
     void thePreviewMarksAnUnwritableDestination() {
