@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -191,11 +192,16 @@ void MainWindow::setUpViews(const std::string& startFolder) {
     // It follows the list's width; a long description must not hold the window wide.
     filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     filter->setMinimumContentsLength(kFilterMinimumCharacters);
+    // Masks may be typed too ("*.jpg; *.jpeg"), checked as they are typed and taken on Enter or
+    // when the focus leaves.
+    filter->setEditable(true);
+    filter->setInsertPolicy(QComboBox::NoInsert);
     auto* files = m_fileList;
-    connect(filter, &QComboBox::currentIndexChanged, files, [filter, files](int index) {
-        showFolderError(files, files->folder(),
-                        files->setMask(filter->itemData(index).toString().toStdString()));
-    });
+    auto pick = [this, filter](int index) { applyMasks(filter->itemData(index).toString()); };
+    connect(filter, &QComboBox::currentIndexChanged, this, pick);
+    connect(filter, &QComboBox::activated, this, pick);
+    connect(filter->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::checkTypedMasks);
+    connect(filter->lineEdit(), &QLineEdit::editingFinished, this, &MainWindow::onMasksTyped);
     m_volumes = mountedVolumes();
     linkDriveAndTree(m_sourceDrives, m_sourceTree);
     linkDriveAndTree(m_whereDrives, m_whereTree);
@@ -231,6 +237,31 @@ std::optional<std::string> MainWindow::openNearest(const std::string& path) {
         return std::nullopt;
     }
     return folderReplacedText(path, error, opened);
+}
+
+void MainWindow::applyMasks(const QString& masks) {
+    showFolderError(m_fileList, m_fileList->folder(), m_fileList->setMask(masks.toStdString()));
+}
+
+// A mask string that cannot be used shows red, with the reason in its tooltip.
+bool MainWindow::checkTypedMasks(const QString& text) {
+    const QString problem = m_filter->findText(text) >= 0 ? QString() : typedMasksProblem(text);
+    QPalette palette = m_filter->lineEdit()->palette();
+    palette.setColor(QPalette::Text, problem.isEmpty() ? m_filter->palette().color(QPalette::Text)
+                                                       : QColor(Qt::red));
+    m_filter->lineEdit()->setPalette(palette);
+    m_filter->setToolTip(problem);
+    return problem.isEmpty();
+}
+
+// A description of the list stands for its masks; anything else is masks typed by hand.
+void MainWindow::onMasksTyped() {
+    const QString text = m_filter->currentText();
+    if (const int entry = m_filter->findText(text); entry >= 0) {
+        applyMasks(m_filter->itemData(entry).toString());
+    } else if (checkTypedMasks(text)) {
+        applyMasks(text.trimmed());
+    }
 }
 
 void MainWindow::watchShownFolders() {
@@ -453,6 +484,9 @@ void MainWindow::rememberPlacesIn(PlaceMemory* memory) {
     const Places places = memory->load();
     if (const int entry = m_filter->findData(places.masks); entry >= 0) {
         m_filter->setCurrentIndex(entry);
+    } else if (!places.masks.isEmpty() && typedMasksProblem(places.masks).isEmpty()) {
+        m_filter->setEditText(places.masks);
+        applyMasks(places.masks);
     }
     m_rememberedDestination = places.destination;
     if (!places.geometry.isEmpty()) {
@@ -464,7 +498,7 @@ void MainWindow::savePlaces() {
     if (m_places != nullptr) {
         m_places->save({.source = m_sourceTree->currentFolder(),
                         .destination = m_whereTree->currentFolder(),
-                        .masks = m_filter->currentData().toString(),
+                        .masks = QString::fromStdString(m_fileList->mask()),
                         .geometry = saveGeometry()});
     }
 }

@@ -131,6 +131,9 @@ class MainWindow : public QWidget, public WindowPort {
     void placeHistoryLink();
     void setUpViews(const std::string& startFolder);
     void openStartFolder(const std::string& startFolder);
+    void applyMasks(const QString& masks);
+    bool checkTypedMasks(const QString& text);
+    void onMasksTyped();
     void watchShownFolders();
     void onWatchedFolderChanged();
     void moveToNearestFolder(DirectoryListBox* tree, const std::string& folder,

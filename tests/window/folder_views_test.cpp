@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QtTest>
@@ -115,31 +116,64 @@ class FolderViewsTest : public QObject {
         QCOMPARE(m_window->GetListItem(static_cast<std::int32_t>(at - names.begin())), legacy);
     }
 
-    void theFourFilters_data() {
+    // The four filters of old and two of today's video and audio types; `extra` files are
+    // written for a row before it is chosen.
+    void theFilters_data() {
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("description");
+        QTest::addColumn<Names>("extra");
         QTest::addColumn<Names>("names");
         QTest::newRow("all files, a name without a dot too")
-            << 0 << "Все файлы (*.*)"
+            << 0 << "Все файлы (*.*)" << Names{}
             << Names{"a.JPG", "b.jpeg",    "c.PNG",  "clip.AVI", "d.gif",    "e.TIFF",
                      "f.psd", "film.mpeg", "README", "song.MP3", "voice.wma"};
         QTest::newRow("images, upper-case extensions too")
-            << 1 << "Изображения (*.jpg; *.jpeg; *.png; *.gif; *.tiff; *.psd)"
+            << 1 << "Изображения (*.jpg; *.jpeg; *.png; *.gif; *.tiff; *.psd)" << Names{}
             << Names{"a.JPG", "b.jpeg", "c.PNG", "d.gif", "e.TIFF", "f.psd"};
-        QTest::newRow("audio") << 2 << "Аудио-записи (*.mp3; *.wma)"
+        QTest::newRow("audio") << 2 << "Аудио-записи (*.mp3; *.wma)" << Names{}
                                << Names{"song.MP3", "voice.wma"};
         QTest::newRow("video") << 3 << "Видео-записи (*.avi; *.mpg; *.mpeg; *.wmv; *.flv)"
-                               << Names{"clip.AVI", "film.mpeg"};
+                               << Names{} << Names{"clip.AVI", "film.mpeg"};
+        QTest::newRow("today's video")
+            << 4 << "Видео (*.mp4; *.mkv; *.mov; *.webm; *.m4v; *.3gp)"
+            << Names{"movie.MP4", "phone.3gp", "track.flac"} << Names{"movie.MP4", "phone.3gp"};
+        QTest::newRow("today's audio")
+            << 5 << "Аудио (*.flac; *.ogg; *.m4a; *.wav; *.aac; *.opus)"
+            << Names{"movie.MP4", "track.flac", "voice.opus"} << Names{"track.flac", "voice.opus"};
     }
 
-    void theFourFilters() {
+    void theFilters() {
         QFETCH(int, entry);
         QFETCH(QString, description);
+        QFETCH(Names, extra);
         QFETCH(Names, names);
-        QCOMPARE(filter()->count(), 4);
+        for (const std::string& name : extra) {
+            m_root->write(name, name);
+        }
+        QCOMPARE(filter()->count(), 6);
         filter()->setCurrentIndex(entry);
         QCOMPARE(filter()->currentText(), description);
         QCOMPARE(files()->names(), names);
+    }
+
+    // Masks typed into the filter are taken on Enter; a mask that cannot be used shows red
+    // with its reason and leaves the list as it was.
+    void typedMasksAreCheckedAndTaken() {
+        filter()->setFocus();
+        filter()->lineEdit()->selectAll();
+        QTest::keyClicks(filter()->lineEdit(), "*.jpg; *.MP3");
+        QTest::keyClick(filter()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(files()->names(), (Names{"a.JPG", "song.MP3"}));
+        QCOMPARE(files()->mask(), std::string("*.jpg; *.MP3"));
+        filter()->lineEdit()->selectAll();
+        QTest::keyClicks(filter()->lineEdit(), "album/*.jpg");
+        QVERIFY(filter()->toolTip().contains("«/»"));
+        QCOMPARE(filter()->lineEdit()->palette().color(QPalette::Text), QColor(Qt::red));
+        QTest::keyClick(filter()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(files()->names(), (Names{"a.JPG", "song.MP3"}));
+        filter()->setCurrentIndex(2);  // a listed entry again
+        QCOMPARE(files()->mask(), std::string("*.mp3; *.wma"));
+        QCOMPARE(files()->names(), (Names{"song.MP3", "voice.wma"}));
     }
 
     void openingASubfolderReachesTheListAndTheDriveSelector() {
