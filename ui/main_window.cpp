@@ -265,6 +265,9 @@ void MainWindow::onMasksTyped() {
 }
 
 void MainWindow::watchShownFolders() {
+    if (runGoing()) {
+        return;  // watched again at its end
+    }
     std::vector<std::string> shown{m_sourceTree->currentFolder()};
     if (m_whereBox->isChecked()) {
         shown.push_back(m_whereTree->currentFolder());
@@ -423,6 +426,9 @@ void MainWindow::onHistoryRequested() {
 void MainWindow::onWorkStarted() {
     m_closeAfterRun = false;
     setControlsTakeInput(false);
+    // A run's own changes are many (two events a file) and its end reads the views again:
+    // nothing is watched meanwhile.
+    m_watch->watch({});
     if (m_history != nullptr) {
         m_history->setUndoAllowed(false);
     }
@@ -431,6 +437,7 @@ void MainWindow::onWorkStarted() {
 // On the window's thread, after every call of the run or the undo has been served.
 void MainWindow::onWorkFinished() {
     setControlsTakeInput(true);
+    watchShownFolders();
     if (m_history != nullptr) {
         m_history->setUndoAllowed(true);
         m_history->reload();
