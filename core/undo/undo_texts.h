@@ -12,8 +12,7 @@ namespace plitvane {
 // The texts that an undo shows, in UTF-8. A carriage return starts a new line.
 
 inline constexpr std::string_view kNothingToUndoText = "Отменять нечего.";
-inline constexpr std::string_view kUndoStopQuestionText =
-    "Остановить отмену после текущего файла?";
+inline constexpr std::string_view kUndoStopQuestionText = "Остановить отмену после текущего файла?";
 inline constexpr std::string_view kRunStillGoingText =
     "Эта обработка ещё идёт: отменить её можно, когда она закончится.";
 
