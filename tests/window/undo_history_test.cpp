@@ -189,6 +189,30 @@ class UndoHistoryTest : public QObject {
         QCOMPARE(folder.contents(), before);
     }
 
+    // The close box during an undo asks as Esc does; a yes closes the window once the undo
+    // has stopped after its current step, with what it reversed marked.
+    void theCloseBoxStopsAnUndoAndThenCloses() {
+        test::ScratchFolder folder;
+        for (int i = 10; i < 20; ++i) {
+            folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
+        }
+        const std::string id = renameOutside(folder, *m_journals);
+        test::SlowCalls calls;
+        const auto window =
+            openWindow(folder, [&calls] { return std::make_unique<PosixFileFunctions>(calls); });
+        test::DialogAnswerer answerer({"&Yes", "&Yes", "OK"});
+        pressOn(*window, Qt::Key_Z);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->control<QPushButton>("StartButton")->text().startsWith("Отмена: "), 5000);
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 10000);
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(answerer.texts.size(), 3u);
+        QCOMPARE(answerer.texts[1], QString::fromUtf8(kUndoStopQuestionText));
+        QVERIFY2(answerer.texts[2].contains("Отмена остановлена."), qPrintable(answerer.texts[2]));
+        QCOMPARE(runState(m_journals->read(id).valueOr({})), RunState::PartlyUndone);
+    }
+
     // Ctrl+H shows the runs newest first; "Отменить" undoes the selected one, an older one
     // too, and is off for a run undone already.
     void theHistoryListsTheRunsAndUndoesTheSelectedOne() {
