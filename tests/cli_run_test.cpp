@@ -315,7 +315,7 @@ TEST_F(CliRun, AnUnwritableDestinationFailsEveryFileBeforeTheStart) {
     EXPECT_NE(copied.out.find("Готово: 0, пропущено: 0, ошибок: 3"), std::string::npos)
         << copied.out;
     EXPECT_NE(copied.out.find("notes.txt → notes.txt: в папке назначения нельзя создавать "
-                              "файлы: Read-only file system"),
+                              "файлы: Файловая система только для чтения"),
               std::string::npos)
         << copied.out;
     EXPECT_EQ(folder.contents(), kFiles);
@@ -404,19 +404,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingFolderCase{"missing_folder",
                                         {"--rename", "--translit", "--yes"},
                                         "missing",
-                                        "missing: No such file or directory"},
+                                        "missing: Нет такого файла или папки"},
                       MissingFolderCase{"folder_is_a_file",
                                         {"--rename", "--translit", "--yes"},
                                         "notes.txt",
-                                        "notes.txt: Not a directory"},
+                                        "notes.txt: Это не папка"},
                       MissingFolderCase{"missing_destination",
                                         {"--rename", "--translit", "--yes", "--to", "@"},
                                         "",
-                                        "missing: No such file or directory"},
+                                        "missing: Нет такого файла или папки"},
                       MissingFolderCase{"destination_is_a_file_in_dry_run",
                                         {"--copy", "--translit", "--dry-run", "--to", "%"},
                                         "",
-                                        "notes.txt: Not a directory"}),
+                                        "notes.txt: Это не папка"}),
     test::ScenarioName());
 
 struct SignalCase {

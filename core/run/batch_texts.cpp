@@ -211,7 +211,44 @@ std::string countsText(const BatchReport& report) {
            ", ошибок: " + std::to_string(report.failed);
 }
 
+namespace {
+
+struct ReasonRow {
+    std::errc condition;
+    const char* words;
+};
+
+// The reasons a run or a view meets most, in the interface's language; the system's own words
+// for them are English on most Linux systems.
+constexpr ReasonRow kReasons[] = {
+    {std::errc::permission_denied, "Отказано в доступе"},
+    {std::errc::operation_not_permitted, "Отказано в доступе"},
+    {std::errc::no_such_file_or_directory, "Нет такого файла или папки"},
+    {std::errc::not_a_directory, "Это не папка"},
+    {std::errc::is_a_directory, "Это папка"},
+    {std::errc::file_exists, "Файл уже существует"},
+    {std::errc::read_only_file_system, "Файловая система только для чтения"},
+    {std::errc::no_space_on_device, "Нет места на устройстве"},
+    {std::errc::io_error, "Ошибка ввода-вывода"},
+    {std::errc::too_many_files_open, "Слишком много открытых файлов"},
+    {std::errc::too_many_files_open_in_system, "Слишком много открытых файлов"},
+    {std::errc::filename_too_long, "Слишком длинное имя"},
+    {std::errc::too_many_symbolic_link_levels, "Слишком много символических ссылок"},
+    {std::errc::no_such_device, "Устройство отключено"},
+    {std::errc::no_such_device_or_address, "Устройство отключено"},
+    {std::errc::device_or_resource_busy, "Устройство или файл заняты"},
+    {std::errc::directory_not_empty, "Папка не пуста"},
+    {std::errc::cross_device_link, "Другое устройство"},
+};
+
+}  // namespace
+
 std::string errorText(std::error_code error) {
+    for (const ReasonRow& row : kReasons) {
+        if (error == row.condition) {
+            return row.words;
+        }
+    }
     return error.message();
 }
 

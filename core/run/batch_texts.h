@@ -78,7 +78,9 @@ std::string folderUnavailableText(const std::string& folder, std::error_code err
 /// "Готово: 3, пропущено: 1, ошибок: 0".
 std::string countsText(const BatchReport& report);
 
-/// The words for an error: the system's for its own, the program's for its own.
+/// The words for an error, in Russian where it is one that files and folders often meet
+/// ("Отказано в доступе", "Нет места на устройстве"); else the system's for its own and the
+/// program's for its own.
 std::string errorText(std::error_code error);
 
 }  // namespace plitvane

@@ -346,7 +346,8 @@ class MainWindowTest : public QObject {
             QCOMPARE(index.data(ui::FileNamesModel::kStateRole).toInt(),
                      static_cast<int>(PlanState::Unwritable));
             QCOMPARE(index.data(Qt::ToolTipRole).toString(),
-                     QString("в папке назначения нельзя создавать файлы: Read-only file system"));
+                     QString("в папке назначения нельзя создавать файлы: Файловая система только "
+                             "для чтения"));
         }
     }
 
