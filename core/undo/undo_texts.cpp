@@ -30,12 +30,10 @@ std::string undoReason(const UndoNote& note) {
     return errorText(note.error);
 }
 
-// Characters of UTF-8 text: its bytes that start one.
-std::size_t characterCount(std::string_view text) {
+// How many characters a name shows: as many as it reads as.
+std::size_t shownLength(std::string_view name) {
     std::size_t count = 0;
-    for (const char byte : text) {
-        count += (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U ? 1 : 0;
-    }
+    forEachNameCharacter(name, [&count](char32_t) { ++count; });
     return count;
 }
 
@@ -79,28 +77,30 @@ std::string runTimeText(std::string_view isoStart, const LocalDays& days) {
 
 std::string shortFolderText(std::string_view folder) {
     constexpr std::size_t kMostCharacters = 40;
-    const std::string whole = nameToDisplayUtf8(folder);
-    if (characterCount(whole) <= kMostCharacters) {
-        return whole;
+    if (shownLength(folder) <= kMostCharacters) {
+        return nameToDisplayUtf8(folder);
     }
     // The root's part stays, then as many of the last parts as fit; the last one always.
     const char separator = folder.find('/') == std::string_view::npos ? '\\' : '/';
     const std::size_t firstEnd = folder.find(separator, 1);
     if (firstEnd == std::string_view::npos) {
-        return whole;
+        return nameToDisplayUtf8(folder);
     }
-    const std::string head = nameToDisplayUtf8(folder.substr(0, firstEnd + 1)) + "…";
+    const std::string_view head = folder.substr(0, firstEnd + 1);
+    const std::size_t headLength = shownLength(head) + 1;  // and "…"
     std::size_t tailStart = folder.rfind(separator);
     while (tailStart > firstEnd) {
         const std::size_t before = folder.rfind(separator, tailStart - 1);
         if (before <= firstEnd ||
-            characterCount(head) + characterCount(nameToDisplayUtf8(folder.substr(before))) >
-                kMostCharacters) {
+            headLength + shownLength(folder.substr(before)) > kMostCharacters) {
             break;
         }
         tailStart = before;
     }
-    return tailStart <= firstEnd ? whole : head + nameToDisplayUtf8(folder.substr(tailStart));
+    if (tailStart <= firstEnd) {
+        return nameToDisplayUtf8(folder);
+    }
+    return nameToDisplayUtf8(head) + "…" + nameToDisplayUtf8(folder.substr(tailStart));
 }
 
 std::string runUndoQuestion(const Journal& journal, const LocalDays& days) {
