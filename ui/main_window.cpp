@@ -302,19 +302,15 @@ void MainWindow::readViewsAgain() {
     }
 }
 
+// Tells the user something, through the same dialog (or its stand-in in tests) as a run.
+void MainWindow::tell(const std::string& text) {
+    ShowMessageDialog(text, DialogKind::Information, kOkButtons);
+}
+
 void MainWindow::moveToNearestFolder(DirectoryListBox* tree, const std::string& folder,
                                      std::error_code error) {
     tree->setNearestFolder(parentFolderPath(folder));
     tell(folderReplacedText(folder, error, tree->currentFolder()));
-}
-
-void MainWindow::tell(const std::string& text) {
-    if (m_showDialog) {
-        m_showDialog(text, DialogKind::Information, kOkButtons);
-        return;
-    }
-    MessageDialog message(this, text, DialogKind::Information, kOkButtons);
-    message.ask();
 }
 
 // A drive selector and its tree follow each other: picking a volume takes the tree to the
