@@ -41,25 +41,15 @@ class FileRowDelegate : public QStyledItemDelegate {
                               Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
             return;
         }
-        // The preview: the name in the left half, the sign and the new name in the right, both
-        // halves within what the list shows.
-        const QRect row = previewRow(option);
-        const int half = row.width() / 2;
-        QRect name = row.adjusted(kTextLeft, 0, 0, 0);
-        name.setWidth(half - kTextLeft - kSignWidth);
-        painter->drawText(
-            name, Qt::AlignLeft | Qt::AlignVCenter,
-            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, name.width()));
+        const PreviewAreas areas = previewAreas(option);
+        painter->drawText(areas.name, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle,
+                                                        areas.name.width()));
         const auto state = static_cast<PlanState>(index.data(FileNamesModel::kStateRole).toInt());
-        QRect sign = row;
-        sign.setLeft(row.left() + half - kSignWidth);
-        sign.setWidth(kSignWidth);
-        painter->drawText(sign, Qt::AlignCenter, stateSign(state));
-        QRect renamed = row;
-        renamed.setLeft(row.left() + half + kTextLeft);
-        painter->drawText(
-            renamed, Qt::AlignLeft | Qt::AlignVCenter,
-            option.fontMetrics.elidedText(newName.toString(), Qt::ElideMiddle, renamed.width()));
+        painter->drawText(areas.sign, Qt::AlignCenter, stateSign(state));
+        painter->drawText(areas.newName, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(newName.toString(), Qt::ElideMiddle,
+                                                        areas.newName.width()));
     }
 
     // A name cut short in either column is shown whole in the tooltip, above the reason for
@@ -71,12 +61,10 @@ class FileRowDelegate : public QStyledItemDelegate {
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         }
         const QString name = index.data().toString();
-        const QRect row = previewRow(option);
-        const int half = row.width() / 2;
+        const PreviewAreas areas = previewAreas(option);
         const bool cut =
-            option.fontMetrics.horizontalAdvance(name) > half - kTextLeft - kSignWidth ||
-            option.fontMetrics.horizontalAdvance(newName.toString()) >
-                row.width() - half - kTextLeft;
+            option.fontMetrics.horizontalAdvance(name) > areas.name.width() ||
+            option.fontMetrics.horizontalAdvance(newName.toString()) > areas.newName.width();
         if (!cut) {
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         }
@@ -93,13 +81,26 @@ class FileRowDelegate : public QStyledItemDelegate {
     }
 
   private:
-    // A preview row is as wide as the list's visible rows, whatever its longest name.
-    static QRect previewRow(const QStyleOptionViewItem& option) {
+    struct PreviewAreas {
+        QRect name;
+        QRect sign;
+        QRect newName;
+    };
+
+    // The preview: the name in the left half, the sign and the new name in the right, both
+    // halves within what the list shows, whatever the row's longest name.
+    static PreviewAreas previewAreas(const QStyleOptionViewItem& option) {
         QRect row = option.rect;
         if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
             row.setWidth(std::min(row.width(), view->viewport()->width()));
         }
-        return row;
+        const int half = row.width() / 2;
+        PreviewAreas areas{.name = row.adjusted(kTextLeft, 0, 0, 0), .sign = row, .newName = row};
+        areas.name.setWidth(half - kTextLeft - kSignWidth);
+        areas.sign.setLeft(row.left() + half - kSignWidth);
+        areas.sign.setWidth(kSignWidth);
+        areas.newName.setLeft(row.left() + half + kTextLeft);
+        return areas;
     }
 
     static constexpr int kItemHeight = 16;
