@@ -6,6 +6,7 @@
 #include "cli/output.h"
 #include "cli/usage.h"
 #include "core/run/batch_texts.h"
+#include "core/undo/run_history.h"
 #include "names/name_escape.h"
 #include "platform/system.h"
 
@@ -14,13 +15,11 @@ namespace plitvane::cli {
 namespace {
 
 // ID START METHOD FOLDER TARGET DONE STATE
-void printRun(const Journal& journal, bool going) {
-    const JournalHeader& header = journal.header;
-    const RunState state = going ? RunState::Running : runState(journal);
+void printRun(const KeptRun& run) {
+    const JournalHeader& header = run.header;
     const std::string line = header.id + '\t' + header.start + '\t' + header.method + '\t' +
                              escapeName(header.folder) + '\t' + escapeName(header.target) + '\t' +
-                             std::to_string(doneCount(journal)) + '\t' +
-                             std::string(runStateName(state));
+                             std::to_string(run.done) + '\t' + std::string(runStateName(run.state));
     printLine(line);
 }
 
@@ -36,15 +35,13 @@ int runHistoryCommand(std::span<const std::string_view> args) {
     }
     const std::unique_ptr<JournalStore> store = makeJournalStore();
     JournalStore& journals = *store;
-    const Result<std::vector<std::string>> ids = journals.ids();
-    if (!ids) {
-        printError(journals.folder(), ids.error());
+    const Result<std::vector<KeptRun>> runs = keptRuns(journals);
+    if (!runs) {
+        printError(journals.folder(), runs.error());
         return kExitFailures;
     }
-    for (const std::string& id : *ids) {
-        if (const Result<Journal> journal = journals.read(id)) {
-            printRun(*journal, journals.inUse(id));
-        }
+    for (const KeptRun& run : *runs) {
+        printRun(run);
     }
     return 0;
 }

@@ -23,23 +23,6 @@ enum Column { When, Method, Done, Folder, Target, State, Id };
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kUndoableRole = Qt::UserRole + 1;
 
-// The kept runs, newest first; journals that cannot be read are left out, as the command line
-// leaves them out.
-std::vector<HistoryRow> readRows(JournalStore& journals) {
-    std::vector<HistoryRow> rows;
-    for (const std::string& id : journals.ids().valueOr({})) {
-        Result<Journal> journal = journals.read(id);
-        if (!journal) {
-            continue;
-        }
-        rows.push_back({.id = id,
-                        .header = std::move(journal->header),
-                        .state = journals.inUse(id) ? RunState::Running : runState(*journal),
-                        .done = doneCount(*journal)});
-    }
-    return rows;
-}
-
 bool undoable(RunState state, std::int64_t done) {
     return done > 0 && state != RunState::Undone && state != RunState::Running;
 }
@@ -95,7 +78,8 @@ void HistoryWindow::reload() {
     }
     m_reading = true;
     m_reader = std::thread([this] {
-        std::vector<HistoryRow> rows = readRows(m_journals);
+        // A store that cannot be listed shows no runs, as an empty one does.
+        std::vector<KeptRun> rows = keptRuns(m_journals).valueOr({});
         QMetaObject::invokeMethod(
             this,
             [this, rows = std::move(rows)] {
@@ -109,14 +93,14 @@ void HistoryWindow::reload() {
     });
 }
 
-void HistoryWindow::showRows(const std::vector<HistoryRow>& rows) {
+void HistoryWindow::showRows(const std::vector<KeptRun>& rows) {
     const QString selected = m_list->currentItem() != nullptr
                                  ? m_list->currentItem()->data(When, kIdRole).toString()
                                  : QString();
     const LocalDays days = localDays();
     m_list->clear();
     QTreeWidgetItem* current = nullptr;
-    for (const HistoryRow& row : rows) {
+    for (const KeptRun& row : rows) {
         const JournalHeader& header = row.header;
         auto* item = new QTreeWidgetItem(m_list);
         item->setText(When, QString::fromStdString(runTimeText(header.start, days)));

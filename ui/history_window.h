@@ -7,20 +7,13 @@
 #include <vector>
 
 #include "core/undo/journal_store.h"
+#include "core/undo/run_history.h"
 #include "core/undo/undo_texts.h"
 
 class QPushButton;
 class QTreeWidget;
 
 namespace plitvane::ui {
-
-/// One kept run as the history shows it.
-struct HistoryRow {
-    std::string id;
-    JournalHeader header;
-    RunState state = RunState::Complete;
-    std::int64_t done = 0;
-};
 
 /// The runs of the journal store, newest first, with the fields of the command line's history;
 /// "Отменить" asks for the selected run to be undone where something of it is left to undo.
@@ -50,7 +43,7 @@ class HistoryWindow : public QDialog {
 
   private:
     void createControls();
-    void showRows(const std::vector<HistoryRow>& rows);
+    void showRows(const std::vector<KeptRun>& rows);
     void updateUndoButton();
     void fitColumns();
     void onUndoClicked();
