@@ -72,6 +72,16 @@ constexpr int kStartButtonRepaintMs = 15;
 constexpr int kFilterMinimumCharacters = 8;
 constexpr int kLinkGap = 8;
 
+// The local file or folder that a drop carries first, as the file system's bytes; none where
+// it carries none.
+std::optional<std::string> droppedPath(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) {
+        return std::nullopt;
+    }
+    return QFile::encodeName(urls.front().toLocalFile()).toStdString();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer,
@@ -508,19 +518,18 @@ void MainWindow::savePlaces() {
 
 // A folder dropped on the window opens in the source view; a file, its folder.
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!runGoing() && !urls.isEmpty() && urls.front().isLocalFile()) {
+    if (!runGoing() && droppedPath(*event->mimeData())) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (runGoing() || urls.isEmpty() || !urls.front().isLocalFile()) {
+    const std::optional<std::string> path = droppedPath(*event->mimeData());
+    if (runGoing() || !path) {
         return;
     }
     event->acceptProposedAction();
-    openDroppedPath(QFile::encodeName(urls.front().toLocalFile()).toStdString());
+    openDroppedPath(*path);
 }
 
 void MainWindow::openDroppedPath(const std::string& path) {
