@@ -10,6 +10,7 @@
 
 #include "core/folder_files.h"
 #include "names/name_text.h"
+#include "platform/folder_paths.h"
 #include "ui/error_box.h"
 #include "ui/glyphs.h"
 
@@ -53,59 +54,7 @@ class FolderRowDelegate : public QStyledItemDelegate {
     }
 };
 
-// The folders from the root down to `folder`: "/", "/a", "/a/b".
-std::vector<std::string> pathFolders(const std::string& folder) {
-    std::vector<std::string> folders{"/"};
-    for (std::size_t slash = folder.find('/', 1); folder != "/";
-         slash = folder.find('/', slash + 1)) {
-        folders.push_back(folder.substr(0, slash));
-        if (slash == std::string::npos) {
-            break;
-        }
-    }
-    return folders;
-}
-
-std::string lastComponent(const std::string& folder) {
-    return folder == "/" ? folder : folder.substr(folder.rfind('/') + 1);
-}
-
-std::string childPath(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 }  // namespace
-
-// "." and ".." are taken by the path's words, as a shell takes them: the window holds no
-// current folder of its own to resolve them by.
-std::string normalFolderPath(const std::string& path) {
-    std::vector<std::string_view> parts;
-    const std::string_view whole(path);
-    for (std::size_t at = 0; at <= whole.size();) {
-        const std::size_t end = std::min(whole.find('/', at), whole.size());
-        const std::string_view part = whole.substr(at, end - at);
-        if (part == "..") {
-            if (!parts.empty()) {
-                parts.pop_back();
-            }
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        at = end + 1;
-    }
-    std::string normal;
-    for (const std::string_view part : parts) {
-        normal += '/';
-        normal += part;
-    }
-    return normal.empty() ? "/" : normal;
-}
-
-std::string parentFolderPath(const std::string& path) {
-    const std::string normal = normalFolderPath(path);
-    const std::size_t slash = normal.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : normal.substr(0, slash);
-}
 
 DirectoryListBox::DirectoryListBox(QWidget* parent, const NameCollation& collation)
     : FocusFramed<QListWidget>(parent), m_collation(collation) {
@@ -116,7 +65,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent, const NameCollation& collati
 }
 
 std::error_code DirectoryListBox::setFolder(const std::string& folder) {
-    const std::string normal = normalFolderPath(folder);
+    const std::string normal = normalFolderPath(folder, m_style);
     if (normal == m_current) {
         return {};
     }
@@ -129,7 +78,7 @@ std::error_code DirectoryListBox::setFolder(const std::string& folder) {
 }
 
 std::error_code DirectoryListBox::setNearestFolder(const std::string& folder) {
-    std::string tried = normalFolderPath(folder);
+    std::string tried = normalFolderPath(folder, m_style);
     std::error_code first;
     for (;;) {
         Result<FolderFiles> files = readAndFill(tried);
@@ -138,10 +87,11 @@ std::error_code DirectoryListBox::setNearestFolder(const std::string& folder) {
             return first;
         }
         first = first ? first : files.error();
-        if (tried == "/") {
+        const std::string parent = parentFolderPath(tried, m_style);
+        if (parent == tried) {
             return first;  // not even the root: the tree keeps what it showed
         }
-        tried = parentFolderPath(tried);
+        tried = parent;
     }
 }
 
@@ -166,16 +116,16 @@ void DirectoryListBox::fill(const std::string& folder, std::vector<std::string> 
     m_current = folder;
     clear();
     // Path entries step right by 4 pixels each; sub-folders stand one step right of the
-    // current folder, by the number of separators in its path.
-    const std::vector<std::string> path = pathFolders(folder);
+    // current folder.
+    const std::vector<std::string> path = foldersFromRoot(folder, m_style);
     for (std::size_t i = 0; i < path.size(); ++i) {
         const bool current = i + 1 == path.size();
-        addRow(lastComponent(path[i]), path[i], current ? Role::CurrentFolder : Role::PathFolder,
-               2 + 4 * static_cast<int>(i));
+        addRow(lastPathPart(path[i], m_style), path[i],
+               current ? Role::CurrentFolder : Role::PathFolder, 2 + 4 * static_cast<int>(i));
     }
-    const auto separators = static_cast<int>(std::count(folder.begin(), folder.end(), '/'));
+    const int indent = 6 + 4 * std::max(1, pathDepth(folder, m_style));
     for (const std::string& name : subfolders) {
-        addRow(name, childPath(folder, name), Role::Subfolder, 6 + 4 * separators);
+        addRow(name, childPath(folder, name, m_style), Role::Subfolder, indent);
     }
     setCurrentRow(static_cast<int>(path.size()) - 1);
 }

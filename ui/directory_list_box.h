@@ -5,6 +5,7 @@
 
 #include "core/folder_files.h"
 #include "core/plan/name_collation.h"
+#include "platform/folder_paths.h"
 #include "ui/focus_frame.h"
 
 namespace plitvane::ui {
@@ -20,7 +21,7 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
 
     DirectoryListBox(QWidget* parent, const NameCollation& collation);
 
-    /// An absolute path without a closing "/", the root being "/".
+    /// The folder path in this system's normal form (normalFolderPath).
     const std::string& currentFolder() const { return m_current; }
 
     /// Makes `folder` the current folder, unless it is already; where it cannot be read, says
@@ -56,14 +57,9 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
     void addRow(const std::string& name, const std::string& path, Role role, int glyphLeft);
 
     const NameCollation& m_collation;
+    const PathStyle m_style = systemPathStyle();
     std::string m_current;
     int m_readCount = 0;
 };
-
-/// The folder path in the form a tree keeps: absolute, no closing "/", the root "/".
-std::string normalFolderPath(const std::string& path);
-
-/// The folder that holds `path` (in the form a tree keeps); the root holds itself.
-std::string parentFolderPath(const std::string& path);
 
 }  // namespace plitvane::ui

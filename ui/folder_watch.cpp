@@ -1,6 +1,6 @@
 #include "ui/folder_watch.h"
 
-#include <QFile>
+#include "platform/path_text.h"
 
 namespace plitvane::ui {
 
@@ -15,9 +15,9 @@ FolderWatch::FolderWatch(QObject* parent) : QObject(parent) {
 void FolderWatch::watch(const std::vector<std::string>& folders) {
     QStringList wanted;
     for (const std::string& folder : folders) {
-        const QString path = QFile::decodeName(QByteArray::fromStdString(folder));
+        const QString path = QString::fromStdU16String(utf16FromPath(folder));
         // A name that does not come back to its own bytes would watch another folder.
-        if (!folder.empty() && QFile::encodeName(path).toStdString() == folder &&
+        if (!folder.empty() && pathFromUtf16(path.toStdU16String()) == folder &&
             !wanted.contains(path)) {
             wanted.push_back(path);
         }

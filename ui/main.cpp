@@ -1,10 +1,14 @@
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/run/batch_texts.h"
+#include "platform/console.h"
+#include "platform/folder_paths.h"
 #include "platform/system.h"
 #include "ui/error_box.h"
 #include "ui/form_description.h"
@@ -46,18 +50,39 @@ int answerWithoutWindow(int argc, char** argv) {
     return -1;
 }
 
+// The arguments as the system gave them (on Windows from its wide command line, so that any
+// name survives), each with the argv entry it came from: Qt takes its own options out of argv
+// by moving the entries it leaves, so an entry still tells which argument it is.
+struct GivenArguments {
+    std::vector<std::string> texts;
+    std::vector<const char*> entries;
+};
+
+GivenArguments givenArguments(int argc, char** argv) {
+    return {plitvane::commandArguments(argc, argv), {argv + 1, argv + argc}};
+}
+
+std::string argumentText(const GivenArguments& given, const char* entry) {
+    const auto found = std::find(given.entries.begin(), given.entries.end(), entry);
+    return found != given.entries.end() &&
+                   found - given.entries.begin() < static_cast<std::ptrdiff_t>(given.texts.size())
+               ? given.texts[static_cast<std::size_t>(found - given.entries.begin())]
+               : std::string(entry);
+}
+
 // The folder given: the first argument that Qt left; empty where none was. A folder given as
 // a relative path is taken from the current folder, which the window then lets go: it never
 // holds a folder as its own, so that a volume it showed can be unmounted.
-std::string givenFolder(int argc, char** argv) {
+std::string givenFolder(const GivenArguments& given, int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const bool optionsEnd = std::strcmp(argv[i], "--") == 0;
         if (optionsEnd && i + 1 >= argc) {
             return {};
         }
         if (optionsEnd || argv[i][0] != '-') {
-            const std::string given = argv[optionsEnd ? i + 1 : i];
-            return given.starts_with('/') ? given : currentFolder() + "/" + given;
+            return plitvane::absolutePathFrom(currentFolder(),
+                                              argumentText(given, argv[optionsEnd ? i + 1 : i]),
+                                              plitvane::systemPathStyle());
         }
     }
     return {};
@@ -74,13 +99,14 @@ int main(int argc, char** argv) {
     Application::setApplicationDisplayName(kApplicationTitle);
     Application::setDesktopFileName("plitvane");
     Application::setApplicationVersion(PLITVANE_VERSION);
+    const GivenArguments given = givenArguments(argc, argv);
     Application application(argc, argv);  // takes Qt's own options out of argv
     // A folder that cannot be opened (missing, unreadable, a file) opens the window at the
     // nearest one that can, and the window says why: a launcher shows no error output.
     QSettings settings("plitvane", "plitvane");
     PlaceMemory memory(settings);
     const std::string folder =
-        startFolderOf(givenFolder(argc, argv), memory.load(), currentFolder());
+        startFolderOf(givenFolder(given, argc, argv), memory.load(), currentFolder());
     DesktopUrlOpener opener;
     // The file layer of this platform; tests give the window others.
     const std::unique_ptr<plitvane::JournalStore> journals = plitvane::makeJournalStore();

@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -21,6 +20,8 @@
 #include <algorithm>
 
 #include "core/run/batch_texts.h"
+#include "platform/folder_paths.h"
+#include "platform/path_text.h"
 #include "platform/system.h"
 #include "ui/aligned_layout.h"
 #include "ui/clickable_label.h"
@@ -79,7 +80,7 @@ std::optional<std::string> droppedPath(const QMimeData& data) {
     if (urls.isEmpty() || !urls.front().isLocalFile()) {
         return std::nullopt;
     }
-    return QFile::encodeName(urls.front().toLocalFile()).toStdString();
+    return pathFromUtf16(urls.front().toLocalFile().toStdU16String());
 }
 
 }  // namespace
@@ -88,14 +89,13 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
                        JournalStore* journals)
     : m_opener(opener),
       m_collation(NameCollation::environmentLocale()),
-      m_builder(designScaleOn(screen()), designFont("MS Sans Serif", kWindowFontPixels),
-                m_collation),
+      m_builder(designScaleOn(screen()), windowFont(kWindowFontPixels), m_collation),
       m_journals(journals),
       m_startFolder(startFolder) {
     setObjectName("MForm");
     setWindowTitle(kWindowTitle);
     setAcceptDrops(true);
-    setFont(designFont("MS Sans Serif", kWindowFontPixels));
+    setFont(windowFont(kWindowFontPixels));
     if (!fileLayer) {
         fileLayer = [] { return plitvane::makeFileLayer(); };
     }
@@ -242,7 +242,8 @@ void MainWindow::openStartFolder(const std::string& startFolder) {
 std::optional<std::string> MainWindow::openNearest(const std::string& path) {
     const std::error_code error = m_sourceTree->setNearestFolder(path);
     const std::string& opened = m_sourceTree->currentFolder();
-    const bool fileGiven = error == std::errc::not_a_directory && opened == parentFolderPath(path);
+    const bool fileGiven =
+        error == std::errc::not_a_directory && opened == parentFolderPath(path, systemPathStyle());
     if (!error || fileGiven || opened.empty()) {
         return std::nullopt;
     }
@@ -319,7 +320,7 @@ void MainWindow::tell(const std::string& text) {
 
 void MainWindow::moveToNearestFolder(DirectoryListBox* tree, const std::string& folder,
                                      std::error_code error) {
-    tree->setNearestFolder(parentFolderPath(folder));
+    tree->setNearestFolder(parentFolderPath(folder, systemPathStyle()));
     tell(folderReplacedText(folder, error, tree->currentFolder()));
 }
 

@@ -1,19 +1,13 @@
 #include "ui/volume_list.h"
 
+#include "platform/folder_paths.h"
+
 namespace plitvane::ui {
-
-namespace {
-
-bool isUnder(const std::string& path, std::string_view root) {
-    return path == root || (path.starts_with(root) && path[root.size()] == '/');
-}
-
-}  // namespace
 
 const Volume* volumeOf(const std::vector<Volume>& volumes, const std::string& folder) {
     const Volume* best = nullptr;
     for (const Volume& volume : volumes) {
-        const bool holds = volume.mountPath == "/" || isUnder(folder, volume.mountPath);
+        const bool holds = isWithinFolder(folder, volume.mountPath, systemPathStyle());
         if (holds && (best == nullptr || volume.mountPath.size() > best->mountPath.size())) {
             best = &volume;
         }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/folder_paths.h"
 #include "platform/posix/file_functions_posix.h"
 #include "platform/posix/journal_store_posix.h"
 #include "platform/posix/plain_io_posix.h"
@@ -25,6 +26,10 @@ SystemHelp systemHelp() {
                 "it then\nreports and exits with 130, 143 or 129.",
             .journals = "$XDG_STATE_HOME/plitvane/runs",
             .replacedFiles = "goes to the trash first"};
+}
+
+PathStyle systemPathStyle() {
+    return PathStyle::Posix;
 }
 
 std::string currentFolder() {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/folder_paths.h"
 #include "platform/system.h"
 #include "platform/windows/file_functions_windows.h"
 #include "platform/windows/journal_store_windows.h"
@@ -24,6 +25,10 @@ SystemHelp systemHelp() {
             .replacedFiles =
                 "goes to the Recycle Bin first (where the\n"
                 "volume has none, into a hidden folder beside it)"};
+}
+
+PathStyle systemPathStyle() {
+    return PathStyle::Windows;
 }
 
 std::string currentFolder() {
