@@ -18,3 +18,13 @@ find_program(PLITVANE_WINE wine)
 if(PLITVANE_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PLITVANE_WINE})
 endif()
+
+# Qt for the window, from scripts/build-qt-mingw.sh: PLITVANE_QT_MINGW names its folder. Its
+# tools (moc, rcc, uic) are the host's, of the same version.
+if(PLITVANE_QT_MINGW)
+    list(PREPEND CMAKE_FIND_ROOT_PATH ${PLITVANE_QT_MINGW})
+    list(PREPEND CMAKE_PREFIX_PATH ${PLITVANE_QT_MINGW}/lib/cmake)
+    set(QT_HOST_PATH /usr)
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PLITVANE_QT_MINGW)

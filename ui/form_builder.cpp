@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -45,11 +46,21 @@ void BuiltForm::layOutAll() const {
     }
 }
 
-QFont designFont(const char* designFamily, int pixels) {
+QFont designFont(const QString& designFamily, int pixels) {
     QFont font;
     font.setFamilies({designFamily, "Liberation Sans", "DejaVu Sans", "sans-serif"});
     font.setPixelSize(pixels);
     return font;
+}
+
+// The design's window font is Windows' old dialog font: on Windows the system's own GUI font
+// takes its place, as every other dialog there has; elsewhere the nearest sans-serif at hand.
+QFont windowFont(int pixels) {
+#ifdef Q_OS_WIN
+    return designFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), pixels);
+#else
+    return designFont("MS Sans Serif", pixels);
+#endif
 }
 
 double designScaleOn(const QScreen* screen) {

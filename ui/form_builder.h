@@ -33,7 +33,10 @@ struct BuiltForm {
 };
 
 /// A design font where this system has it, else the nearest sans-serif font with Cyrillic.
-QFont designFont(const char* designFamily, int pixels);
+QFont designFont(const QString& designFamily, int pixels);
+
+/// The window's own font at `pixels` high.
+QFont windowFont(int pixels);
 
 /// How much larger than at 96 dots per inch the design is drawn on `screen`: in proportion to
 /// the screen's resolution, not to a stand-in font's own height, which would shrink the design
