@@ -15,6 +15,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-sanitize && ctest --output-on-failure --parallel "$(nproc)" --label-exclude window)
 
-# The Windows build's tests start Wine in a prefix of the build tree; no display is needed.
-scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+# The Windows build, with its window on Qt for mingw-w64 (made once, in a cache outside the
+# tree). Its tests start Wine in a prefix of the build tree; the window's start an X server.
+qt_mingw=$(scripts/build-qt-mingw.sh)
+scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DPLITVANE_QT_MINGW="$qt_mingw" \
+    -DPLITVANE_WINDOW=ON
 (cd build-windows && ctest --output-on-failure --parallel "$(nproc)")

@@ -15,8 +15,11 @@ packages=(
 )
 if [ "${1:-}" = --windows ]; then
     # The Windows build: the cross compiler, GoogleTest's source to build with it, Wine to run
-    # its tests, NSIS for its installer.
-    packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis)
+    # its tests, NSIS for its installer; the host's Qt tools serve its window too. The icon is
+    # rendered from SVG and packed into an .ico; the window's tests under Wine need an X server
+    # (and, end to end, a window manager, keys sent and a screenshot taken).
+    packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis qt6-base-dev-tools
+               librsvg2-bin icoutils xvfb openbox xdotool imagemagick)
 fi
 
 missing=()

@@ -1,0 +1,170 @@
+// The window on Windows, under Wine with Qt's offscreen platform: the preview against the plan,
+// a run through the window's port to the engine, the drive selector, and undo.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <set>
+
+#include "core/plan/plan_from_folders.h"
+#include "platform/volumes.h"
+#include "platform/windows/file_functions_windows.h"
+#include "platform/windows/journal_store_windows.h"
+#include "ui/directory_list_box.h"
+#include "ui/file_list_box.h"
+#include "ui/volume_list.h"
+#include "window/window_test_support.h"
+#include "windows_scratch.h"
+
+using namespace plitvane;
+using Contents = std::map<std::string, std::string>;
+
+class WindowWindowsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    test::FakeUrlOpener m_opener;
+
+    std::unique_ptr<ui::MainWindow> openWindow(const test::WindowsScratch& folder,
+                                               JournalStore* journals = nullptr) {
+        auto window = std::make_unique<ui::MainWindow>(m_opener, folder.path(),
+                                                       ui::MainWindow::FileLayer{}, journals);
+        window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+        window->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
+        return window;
+    }
+
+    static void chooseTranslitRename(ui::MainWindow& window) {
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+    }
+
+  private slots:
+    // Every row of the preview shows what the plan of the listed files says, with the
+    // Windows file layer's own collisions (names that differ only in case are one name).
+    void thePreviewShowsThePlan() {
+        test::WindowsScratch folder;
+        for (const char* name : {"Ёлка.txt", "ЁЛКА.TXT", "Щука.txt", "a b.txt", "readme"}) {
+            folder.write(name, name);
+        }
+        folder.write("elka.txt", "older");
+        const auto window = openWindow(folder);
+        auto* files = window->control<ui::FileListBox>("FileListBox");
+        QVERIFY(files->namesModel().plan() == nullptr);
+        chooseTranslitRename(*window);
+        QTRY_VERIFY(files->namesModel().plan() != nullptr);
+
+        WindowsFileFunctions layer;
+        const std::vector<std::string_view> listed(files->names().begin(), files->names().end());
+        const FolderPlan expected = planFromFolders(
+            layer, folder.path(), folder.path(),
+            {.listed = listed, .options = {.numbering = false, .transliteration = true}});
+        QVERIFY(!expected.error);
+        const auto& model = files->namesModel();
+        QCOMPARE(static_cast<std::size_t>(model.rowCount()), expected.plan.files.size());
+        std::set<PlanState> states;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row);
+            const auto at = static_cast<std::size_t>(row);
+            QCOMPARE(index.data(ui::FileNamesModel::kNewNameRole).toString(),
+                     QString::fromStdString(std::string(expected.plan.newName(at))));
+            QCOMPARE(index.data(ui::FileNamesModel::kStateRole).toInt(),
+                     static_cast<int>(expected.plan.files[at].state));
+            states.insert(expected.plan.files[at].state);
+        }
+        // The table is worth its rows only where they differ: a rename, a question, a clash.
+        QVERIFY(states.count(PlanState::Ok) == 1);
+        QVERIFY(states.size() >= 3);
+    }
+
+    // The start button runs the batch on the engine's thread through the window's port: the
+    // real dialogs are answered, the files keep their contents under the new names, the list
+    // is read again.
+    void aRunThroughTheWindowRenamesTheFiles() {
+        test::WindowsScratch folder;
+        folder.write("Красивая картинка.jpg", "picture");
+        folder.write("Семья.jpg", "family");
+        folder.makeFolder("Фото");
+        const auto window = openWindow(folder);
+        chooseTranslitRename(*window);
+        test::DialogAnswerer answerer({"OK", "OK"});
+        QTest::mouseClick(window->control("StartButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 2u, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 20000);
+        QCOMPARE(answerer.texts[0], QString("\n\n\nНачинаем? :)\n\n\n"));
+        QVERIFY2(answerer.texts[1].contains("Готово: 2, пропущено: 0, ошибок: 0."),
+                 qPrintable(answerer.texts[1]));
+        QCOMPARE(folder.contents(), (Contents{{"krasivaya-kartinka.jpg", "picture"},
+                                              {"semya.jpg", "family"},
+                                              {"Фото", "<folder>"}}));
+        QCOMPARE(window->control<ui::FileListBox>("FileListBox")->names(),
+                 (std::vector<std::string>{"krasivaya-kartinka.jpg", "semya.jpg"}));
+    }
+
+    // The drive selector holds this machine's drives as the system lists them, shows the
+    // drive of the open folder, and picking a drive opens its root in the tree.
+    void theDriveSelectorListsTheDrivesAndOpensOne() {
+        test::WindowsScratch folder;
+        const auto window = openWindow(folder);
+        auto* drives = window->control<QComboBox>("DriveComboBox");
+        const std::vector<Volume> volumes = mountedVolumes();
+        QVERIFY(volumes.size() >= 2);  // Wine gives C: and Z:
+        QStringList expected;
+        for (const Volume& volume : volumes) {
+            QVERIFY2(volume.mountPath.size() == 3 && volume.mountPath.substr(1) == ":\\",
+                     volume.mountPath.c_str());
+            expected << QString::fromStdString(ui::volumeText(volume));
+        }
+        QStringList shown;
+        for (int i = 0; i < drives->count(); ++i) {
+            shown << drives->itemText(i);
+        }
+        QCOMPARE(shown, expected);
+        const Volume* own = ui::volumeOf(volumes, folder.path());
+        QVERIFY(own != nullptr);
+        QCOMPARE(drives->currentText(), QString::fromStdString(ui::volumeText(*own)));
+
+        const int other = drives->currentIndex() == 0 ? 1 : 0;
+        drives->setCurrentIndex(other);
+        emit drives->activated(other);
+        auto* tree = window->control<ui::DirectoryListBox>("DirectoryListBox");
+        QTRY_COMPARE(tree->currentFolder(), volumes[static_cast<std::size_t>(other)].mountPath);
+        QCOMPARE(tree->pathAt(0), volumes[static_cast<std::size_t>(other)].mountPath);
+    }
+
+    // Ctrl+Z after a run brings every file back under its old name, from the journal that
+    // the run kept in the Windows journal store.
+    void ctrlZUndoesTheRun() {
+        test::WindowsScratch journalsFolder;
+        WindowsJournalStore journals(journalsFolder.path());
+        test::WindowsScratch folder;
+        folder.write("Ёлка.txt", "tree");
+        folder.write("Семья.jpg", "family");
+        const Contents before = folder.contents();
+        const auto window = openWindow(folder, &journals);
+        chooseTranslitRename(*window);
+        test::DialogAnswerer answerer({"OK", "OK", "&Yes", "OK"});
+        QTest::mouseClick(window->control("StartButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 2u, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 20000);
+        QCOMPARE(folder.contents(), (Contents{{"elka.txt", "tree"}, {"semya.jpg", "family"}}));
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 4u, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 20000);
+        QVERIFY2(answerer.texts[2].startsWith("Отменить переименование 2 файлов в "),
+                 qPrintable(answerer.texts[2]));
+        QVERIFY2(answerer.texts[3].contains("Отменено: 2, не удалось: 0."),
+                 qPrintable(answerer.texts[3]));
+        QCOMPARE(folder.contents(), before);
+    }
+};
+
+QTEST_MAIN(WindowWindowsTest)
+#include "window_windows_test.moc"
