@@ -30,4 +30,9 @@ SystemHelp systemHelp();
 /// The process's current folder as an absolute path ("/" where it cannot be told).
 std::string currentFolder();
 
+/// Where the window opens when it is given no folder and remembers none: the folder it was
+/// started from. On Windows a program started from its shortcut or Explorer starts in its own
+/// folder, which nobody means: the user's profile folder is taken instead.
+std::string startingFolder();
+
 }  // namespace plitvane

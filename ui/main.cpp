@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     QSettings settings("plitvane", "plitvane");
     PlaceMemory memory(settings);
     const std::string folder =
-        startFolderOf(givenFolder(given, argc, argv), memory.load(), currentFolder());
+        startFolderOf(givenFolder(given, argc, argv), memory.load(), plitvane::startingFolder());
     DesktopUrlOpener opener;
     // The file layer of this platform; tests give the window others.
     const std::unique_ptr<plitvane::JournalStore> journals = plitvane::makeJournalStore();

@@ -37,4 +37,8 @@ std::string currentFolder() {
     return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
 }
 
+std::string startingFolder() {
+    return currentFolder();
+}
+
 }  // namespace plitvane

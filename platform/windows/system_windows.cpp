@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include "platform/folder_paths.h"
 #include "platform/system.h"
 #include "platform/windows/file_functions_windows.h"
@@ -40,6 +42,48 @@ std::string currentFolder() {
     }
     folder.resize(length);
     return wtf8FromWide(folder);
+}
+
+namespace {
+
+std::string programFolder() {
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) {
+        return {};
+    }
+    path.resize(length);
+    return parentFolderPath(wtf8FromWide(path), PathStyle::Windows);
+}
+
+std::string profileFolder() {
+    wchar_t* path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path))) {
+        folder = wtf8FromWide(path);
+    }
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// Windows compares paths without regard to case.
+bool sameFolder(const std::string& a, const std::string& b) {
+    const std::wstring wideA = wideFromWtf8(normalFolderPath(a, PathStyle::Windows));
+    const std::wstring wideB = wideFromWtf8(normalFolderPath(b, PathStyle::Windows));
+    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                                static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::string startingFolder() {
+    const std::string current = currentFolder();
+    const std::string own = programFolder();
+    if (own.empty() || !sameFolder(current, own)) {
+        return current;
+    }
+    const std::string profile = profileFolder();
+    return profile.empty() ? current : profile;
 }
 
 }  // namespace plitvane
