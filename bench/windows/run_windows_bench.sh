@@ -2,8 +2,17 @@
 # Times plitvane-cli.exe against a plain loop of the same system calls, both under Wine in one
 # prefix, and prints the ratios side by side: a run (rename with numbering) of FILES files
 # against a MoveFileExW loop, and the dry run of DRY files against the loop's listing alone.
+# Where the window is built, also the window under Wine with Qt's windows platform on an X
+# server: its first paint against an empty Qt window (each from its process's creation), and a
+# run of FILES files from the window (transliteration and numbering; the whole process, window
+# opened, run, re-read) against the same run by plitvane-cli.exe.
 # Usage: bench/windows/run_windows_bench.sh BUILD_DIR [ROUNDS] [FILES] [DRY]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+window_bench="$(realpath "$1")/ui/window_bench_windows.exe"
+if [ -f "$window_bench" ] && [ -z "${DISPLAY:-}" ]; then
+    exec "$here/../../tests/windows/with_display.sh" "$0" "$@"
+fi
 build=$(realpath "$1")
 rounds=${2:-3}
 files=${3:-10000}
@@ -57,3 +66,22 @@ printf '%-42s %10.2f %10.2f %8.2f\n' "run, rename $files files" "$loopMove" "$cl
     "$(echo "$cliRun / $loopMove" | bc -l)"
 printf '%-42s %10.2f %10.2f %8.2f\n' "dry run of $dry files vs listing" "$loopList" "$cliDry" \
     "$(echo "$cliDry / $loopList" | bc -l)"
+
+[ -f "$window_bench" ] || exit 0
+# The first paint: milliseconds from the process's creation, as the program itself tells them.
+paint() {
+    for ((r = 0; r < rounds * 3; r++)); do
+        timeout 120 wine "$window_bench" first-paint "$@" 2>/dev/null | tr -d '\r'
+    done | median
+}
+mkdir -p "$work/start"
+(cd "$work/start" && for ((i = 0; i < 50; i++)); do printf '%d' "$i" > "Фото $i.jpg"; done)
+emptyPaint=$(paint empty)
+windowPaint=$(paint window "$(windows "$work/start")")
+windowRun=$(timed "$files" wine "$window_bench" run "$folder")
+cliTranslit=$(timed "$files" wine "$cli" run -r -T -N -y "$folder")
+printf '%-42s %10s %10s %8s\n' "the window, median of $rounds" "base" "window" "ratio"
+printf '%-42s %8.1fms %8.1fms %8.2f\n' "first paint vs empty Qt window" "$emptyPaint" \
+    "$windowPaint" "$(echo "$windowPaint / $emptyPaint" | bc -l)"
+printf '%-42s %9.2fs %9.2fs %8.2f\n' "run of $files files vs plitvane-cli.exe" "$cliTranslit" \
+    "$windowRun" "$(echo "$windowRun / $cliTranslit" | bc -l)"

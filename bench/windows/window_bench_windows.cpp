@@ -1,0 +1,116 @@
+// The window's side of the Windows benchmark (bench/windows/run_windows_bench.sh times it
+// under Wine against an empty Qt window and against plitvane-cli.exe):
+//   first-paint window FOLDER | first-paint empty: prints the milliseconds from this process's
+//       creation (DLLs loaded, Qt started, the window built) to the end of the window's first
+//       painting pass, for the window over FOLDER or an empty Qt window of the same size;
+//   run FOLDER: opens the window over FOLDER, renames every file with transliteration and
+//       numbering from it (dialogs answered at once), and returns when the run and its re-read
+//       are over.
+#include <windows.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QRadioButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/system.h"
+#include "ui/main_window.h"
+#include "ui/url_opener.h"
+
+namespace {
+
+using namespace plitvane;
+
+class NoOpener : public ui::UrlOpener {
+  public:
+    bool open(const std::string&) override { return true; }
+};
+
+double millisecondsSinceProcessCreation() {
+    FILETIME created{};
+    FILETIME unused{};
+    GetProcessTimes(GetCurrentProcess(), &created, &unused, &unused, &unused);
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    auto ticks = [](const FILETIME& time) {
+        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;  // 100 ns ticks
+}
+
+// Once the pass that paints the window first is over (whichever widget paints first: a window
+// filled by its children gets no paint event of its own), prints the time and leaves at once.
+class FirstPaintReporter : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, [] {
+                std::printf("%.1f\n", millisecondsSinceProcessCreation());
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+  private:
+    bool m_painted = false;
+};
+
+int firstPaint(int argc, char** argv, const std::string& kind, const std::string& folder) {
+    QApplication application(argc, argv);
+    FirstPaintReporter reporter;
+    NoOpener opener;
+    std::unique_ptr<QWidget> window;
+    if (kind == "window") {
+        window = std::make_unique<ui::MainWindow>(opener, folder);
+    } else {
+        window = std::make_unique<QWidget>();
+        window->resize(971, 529);
+    }
+    application.installEventFilter(&reporter);
+    window->show();
+    return QApplication::exec();
+}
+
+int runFromWindow(int argc, char** argv, const std::string& folder) {
+    QApplication application(argc, argv);
+    NoOpener opener;
+    // The window keeps a journal, as plitvane-cli does.
+    const std::unique_ptr<JournalStore> journals = makeJournalStore();
+    ui::MainWindow window(opener, folder, {}, journals.get());
+    window.show();
+    window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+    window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+    window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
+    window.setDialogShower([](const std::string&, DialogKind, DialogButtons buttons) {
+        return buttons == kOverwriteButtons ? DialogAnswer::NoToAll : DialogAnswer::OK;
+    });
+    QEventLoop loop;
+    QObject::connect(&window, &ui::MainWindow::runFinished, &loop, &QEventLoop::quit);
+    window.onStartClicked();
+    loop.exec();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> given = commandArguments(argc, argv);
+    if (given.size() >= 2 && given[0] == "first-paint") {
+        return firstPaint(argc, argv, given[1], given.size() > 2 ? given[2] : "C:\\");
+    }
+    if (given.size() == 2 && given[0] == "run") {
+        return runFromWindow(argc, argv, given[1]);
+    }
+    std::fputs("usage: window_bench first-paint window FOLDER | first-paint empty | run FOLDER\n",
+               stderr);
+    return 2;
+}
