@@ -7,6 +7,8 @@ using namespace plitvane;
 using namespace plitvane::ui;
 
 Q_DECLARE_METATYPE(std::vector<Volume>)
+Q_DECLARE_METATYPE(Volume)
+Q_DECLARE_METATYPE(PathStyle)
 
 class VolumeListTest : public QObject {
     Q_OBJECT
@@ -77,8 +79,36 @@ class VolumeListTest : public QObject {
         QCOMPARE(volumeOf(volumes, "/media/data/inner/x")->mountPath,
                  std::string("/media/data/inner"));
         QCOMPARE(volumeOf(volumes, "/media/database")->mountPath, std::string("/"));
-        QCOMPARE(volumeText(volumes[1]), std::string("/media/data [x]"));
-        QCOMPARE(volumeText(volumes[0]), std::string("/"));
+    }
+
+    void theSelectorsText_data() {
+        QTest::addColumn<Volume>("volume");
+        QTest::addColumn<PathStyle>("style");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("posix, labelled") << Volume{"/media/data", VolumeKind::Fixed, "x"}
+                                         << PathStyle::Posix << "/media/data [x]";
+        QTest::newRow("posix, no label")
+            << Volume{"/", VolumeKind::Fixed, ""} << PathStyle::Posix << "/";
+        QTest::newRow("windows, fixed, labelled")
+            << Volume{"C:\\", VolumeKind::Fixed, "система"} << PathStyle::Windows << "c: [система]";
+        QTest::newRow("windows, fixed, no label")
+            << Volume{"D:\\", VolumeKind::Fixed, ""} << PathStyle::Windows << "d: []";
+        QTest::newRow("windows, removable")
+            << Volume{"A:\\", VolumeKind::Removable, ""} << PathStyle::Windows << "a:";
+        QTest::newRow("windows, network")
+            << Volume{"Z:\\", VolumeKind::Network, "\\\\server\\share"} << PathStyle::Windows
+            << "z: \\\\server\\share";
+        QTest::newRow("windows, network name unknown")
+            << Volume{"Y:\\", VolumeKind::Network, ""} << PathStyle::Windows << "y: []";
+        QTest::newRow("windows, cd-rom")
+            << Volume{"E:\\", VolumeKind::CdRom, "disc"} << PathStyle::Windows << "e: [disc]";
+    }
+
+    void theSelectorsText() {
+        QFETCH(Volume, volume);
+        QFETCH(PathStyle, style);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(volumeText(volume, style)), text);
     }
 };
 
