@@ -34,6 +34,7 @@
 #include "ui/file_list_box.h"
 #include "ui/main_window.h"
 #include "ui/url_opener.h"
+#include "window_bench_support.h"
 
 namespace {
 
@@ -41,29 +42,9 @@ using namespace plitvane;
 using namespace plitvane::bench;
 using Clock = std::chrono::steady_clock;
 
-class NoOpener : public ui::UrlOpener {
-  public:
-    bool open(const std::string&) override { return true; }
-};
-
 double windowRun(const std::string& folder) {
     const auto start = Clock::now();
-    NoOpener opener;
-    // The window keeps a journal, as plitvane-cli does.
-    const std::unique_ptr<JournalStore> store = makeJournalStore();
-    JournalStore& journals = *store;
-    ui::MainWindow window(opener, folder, {}, &journals);
-    window.show();
-    window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
-    window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
-    window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
-    window.setDialogShower([](const std::string&, DialogKind, DialogButtons buttons) {
-        return buttons == kOverwriteButtons ? DialogAnswer::NoToAll : DialogAnswer::OK;
-    });
-    QEventLoop loop;
-    QObject::connect(&window, &ui::MainWindow::runFinished, &loop, &QEventLoop::quit);
-    window.onStartClicked();
-    loop.exec();
+    renameAllFromWindow(folder);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -126,13 +107,7 @@ int paintChild(int argc, char** argv) {
     QApplication application(qtArgc, argv);
     FirstPaintReporter reporter(fd);
     NoOpener opener;
-    std::unique_ptr<QWidget> window;
-    if (kind == "window") {
-        window = std::make_unique<ui::MainWindow>(opener, folder);
-    } else {
-        window = std::make_unique<QWidget>();
-        window->resize(971, 529);
-    }
+    const std::unique_ptr<QWidget> window = firstPaintSubject(kind, folder, opener);
     application.installEventFilter(&reporter);
     window->show();
     (void)argc;

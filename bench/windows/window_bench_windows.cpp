@@ -9,9 +9,6 @@
 #include <windows.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QEventLoop>
-#include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -19,18 +16,11 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/system.h"
-#include "ui/main_window.h"
-#include "ui/url_opener.h"
+#include "window_bench_support.h"
 
 namespace {
 
 using namespace plitvane;
-
-class NoOpener : public ui::UrlOpener {
-  public:
-    bool open(const std::string&) override { return true; }
-};
 
 double millisecondsSinceProcessCreation() {
     FILETIME created{};
@@ -67,14 +57,8 @@ class FirstPaintReporter : public QObject {
 int firstPaint(int argc, char** argv, const std::string& kind, const std::string& folder) {
     QApplication application(argc, argv);
     FirstPaintReporter reporter;
-    NoOpener opener;
-    std::unique_ptr<QWidget> window;
-    if (kind == "window") {
-        window = std::make_unique<ui::MainWindow>(opener, folder);
-    } else {
-        window = std::make_unique<QWidget>();
-        window->resize(971, 529);
-    }
+    bench::NoOpener opener;
+    const std::unique_ptr<QWidget> window = bench::firstPaintSubject(kind, folder, opener);
     application.installEventFilter(&reporter);
     window->show();
     return QApplication::exec();
@@ -82,21 +66,7 @@ int firstPaint(int argc, char** argv, const std::string& kind, const std::string
 
 int runFromWindow(int argc, char** argv, const std::string& folder) {
     QApplication application(argc, argv);
-    NoOpener opener;
-    // The window keeps a journal, as plitvane-cli does.
-    const std::unique_ptr<JournalStore> journals = makeJournalStore();
-    ui::MainWindow window(opener, folder, {}, journals.get());
-    window.show();
-    window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
-    window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
-    window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
-    window.setDialogShower([](const std::string&, DialogKind, DialogButtons buttons) {
-        return buttons == kOverwriteButtons ? DialogAnswer::NoToAll : DialogAnswer::OK;
-    });
-    QEventLoop loop;
-    QObject::connect(&window, &ui::MainWindow::runFinished, &loop, &QEventLoop::quit);
-    window.onStartClicked();
-    loop.exec();
+    bench::renameAllFromWindow(folder);
     return 0;
 }
 

@@ -376,21 +376,11 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(files->namesModel().plan() != nullptr);
 
         PosixFileFunctions layer;
-        const std::vector<std::string_view> listed(files->names().begin(), files->names().end());
-        const FolderPlan expected = planFromFolders(
-            layer, folder.path(), folder.path(),
-            {.listed = listed, .options = {.numbering = false, .transliteration = true}});
-        QVERIFY(!expected.error);
-        const auto& model = files->namesModel();
-        for (int row = 0; row < model.rowCount(); ++row) {
-            const QModelIndex index = model.index(row);
-            const auto at = static_cast<std::size_t>(row);
-            QCOMPARE(index.data(ui::FileNamesModel::kNewNameRole).toString(),
-                     QString::fromStdString(std::string(expected.plan.newName(at))));
-            const PlanState state = expected.plan.files[at].state;
-            QCOMPARE(index.data(ui::FileNamesModel::kStateRole).toInt(), static_cast<int>(state));
-            QCOMPARE(index.data(Qt::ToolTipRole).toString().isEmpty(), state == PlanState::Ok);
+        test::checkPreviewShowsThePlan(layer, folder.path(), *files);
+        if (QTest::currentTestFailed()) {
+            return;
         }
+        const auto& model = files->namesModel();
         QCOMPARE(files->previewCounts(), QString("будет переименовано 2 · спросит 1 · "
                                                  "конфликтов 3 · пропущено 3"));
         const auto collided = std::find(files->names().begin(), files->names().end(), "Ёлка.txt");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/plan/plan_from_folders.h"
+#include "ui/file_list_box.h"
 #include "ui/main_window.h"
 #include "ui/message_dialog.h"
 #include "ui/url_opener.h"
@@ -24,6 +26,32 @@ class FakeUrlOpener : public ui::UrlOpener {
     std::vector<std::string> opened;
     bool fails = false;
 };
+
+/// Checks that the preview of a transliteration rename in `folder` shows, row by row, what the
+/// engine's plan of the listed files says: the new name, the state, and a reason in the tooltip
+/// exactly where the state is not Ok. Gives the plan, for further checks.
+inline RunPlan checkPreviewShowsThePlan(FileFunctions& layer, const std::string& folder,
+                                        const ui::FileListBox& files) {
+    const std::vector<std::string_view> listed(files.names().begin(), files.names().end());
+    FolderPlan expected = planFromFolders(
+        layer, folder, folder,
+        {.listed = listed, .options = {.numbering = false, .transliteration = true}});
+    [&] {
+        QVERIFY(!expected.error);
+        const auto& model = files.namesModel();
+        QCOMPARE(static_cast<std::size_t>(model.rowCount()), expected.plan.files.size());
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row);
+            const auto at = static_cast<std::size_t>(row);
+            QCOMPARE(index.data(ui::FileNamesModel::kNewNameRole).toString(),
+                     QString::fromStdString(std::string(expected.plan.newName(at))));
+            const PlanState state = expected.plan.files[at].state;
+            QCOMPARE(index.data(ui::FileNamesModel::kStateRole).toInt(), static_cast<int>(state));
+            QCOMPARE(index.data(Qt::ToolTipRole).toString().isEmpty(), state == PlanState::Ok);
+        }
+    }();
+    return std::move(expected.plan);
+}
 
 /// The geometry of a control in the coordinates of its window's client area.
 inline QRect inWindow(const QWidget* widget) {

@@ -8,7 +8,6 @@
 
 #include <set>
 
-#include "core/plan/plan_from_folders.h"
 #include "platform/volumes.h"
 #include "platform/windows/file_functions_windows.h"
 #include "platform/windows/journal_store_windows.h"
@@ -59,24 +58,15 @@ class WindowWindowsTest : public QObject {
         QTRY_VERIFY(files->namesModel().plan() != nullptr);
 
         WindowsFileFunctions layer;
-        const std::vector<std::string_view> listed(files->names().begin(), files->names().end());
-        const FolderPlan expected = planFromFolders(
-            layer, folder.path(), folder.path(),
-            {.listed = listed, .options = {.numbering = false, .transliteration = true}});
-        QVERIFY(!expected.error);
-        const auto& model = files->namesModel();
-        QCOMPARE(static_cast<std::size_t>(model.rowCount()), expected.plan.files.size());
-        std::set<PlanState> states;
-        for (int row = 0; row < model.rowCount(); ++row) {
-            const QModelIndex index = model.index(row);
-            const auto at = static_cast<std::size_t>(row);
-            QCOMPARE(index.data(ui::FileNamesModel::kNewNameRole).toString(),
-                     QString::fromStdString(std::string(expected.plan.newName(at))));
-            QCOMPARE(index.data(ui::FileNamesModel::kStateRole).toInt(),
-                     static_cast<int>(expected.plan.files[at].state));
-            states.insert(expected.plan.files[at].state);
+        const RunPlan plan = test::checkPreviewShowsThePlan(layer, folder.path(), *files);
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        // The table is worth its rows only where they differ: a rename, a question, a clash.
+        std::set<PlanState> states;
+        for (const auto& file : plan.files) {
+            states.insert(file.state);
+        }
+        // The rows are worth comparing only where they differ: a rename, a question, a clash.
         QVERIFY(states.count(PlanState::Ok) == 1);
         QVERIFY(states.size() >= 3);
     }
