@@ -55,7 +55,7 @@ else
     rm -rf "$work"
     mkdir -p "$work"
     (cd "$work" && apt-get source -q qt6-base >/dev/null)
-    source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+    source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 
     # Qt 6.4.2's windows platform plugin takes the DirectWrite font database whenever
     # directwrite3 is on, but QtGui compiles that database only with direct2d as well: with
