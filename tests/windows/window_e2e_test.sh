@@ -36,19 +36,21 @@ keys() {
         sleep 0.3
     done
 }
+# Answers the dialog titled `title` ("Confirm", "Information") with Enter once it shows.
+answer() {
+    local dialog
+    dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1 . Plitvane\$" | head -n 1) ||
+        fail "no dialog \"$1\" came up"
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    [ -z "${2:-}" ] || import -window root "$2"
+    xdotool key --clearmodifiers Return
+}
 keys Tab Tab Tab Tab Down Tab space
 sleep 1  # the preview
 import -window root "$build/window-e2e-preview.png"
 keys Tab Tab Tab Return
-sleep 2
-keys Return  # "Начинаем? :)" — OK
-for _ in $(seq 60); do
-    [ -f "$folder/krasivaya-kartinka.jpg" ] && [ -f "$folder/elka-na-dache.png" ] && break
-    sleep 0.5
-done
-sleep 1
-import -window root "$build/window-e2e-done.png"
-keys Return  # the report — OK
+answer Confirm  # "Начинаем? :)" — OK
+answer Information "$build/window-e2e-done.png"  # the report — OK
 
 expected=$'elka-na-dache.png=tree\nkrasivaya-kartinka.jpg=picture\nsemya.jpg=family'
 actual=$(cd "$folder" && for f in *; do printf '%s=%s\n' "$f" "$(cat "$f")"; done)
