@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <set>
@@ -13,6 +14,7 @@
 #include "platform/windows/journal_store_windows.h"
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
+#include "ui/history_window.h"
 #include "ui/volume_list.h"
 #include "window/window_test_support.h"
 #include "windows_scratch.h"
@@ -127,8 +129,9 @@ class WindowWindowsTest : public QObject {
     }
 
     // Ctrl+Z after a run brings every file back under its old name, from the journal that
-    // the run kept in the Windows journal store.
-    void ctrlZUndoesTheRun() {
+    // the run kept in the Windows journal store; Ctrl+H then lists the run, undone, in its
+    // folder.
+    void ctrlZUndoesTheRunAndTheHistoryTellsIt() {
         test::WindowsScratch journalsFolder;
         WindowsJournalStore journals(journalsFolder.path());
         test::WindowsScratch folder;
@@ -153,6 +156,17 @@ class WindowWindowsTest : public QObject {
         QVERIFY2(answerer.texts[3].contains("Отменено: 2, не удалось: 0."),
                  qPrintable(answerer.texts[3]));
         QCOMPARE(folder.contents(), before);
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
+        ui::HistoryWindow* history = window->historyWindow();
+        QVERIFY(history != nullptr);
+        QTRY_COMPARE(history->runList()->topLevelItemCount(), 1);
+        const QTreeWidgetItem* run = history->runList()->topLevelItem(0);
+        QCOMPARE(run->text(3), QString::fromStdString(folder.path()));
+        QCOMPARE(run->text(5), QString("отменена"));
+        QVERIFY(!history->undoButton()->isEnabled());
     }
 };
 
