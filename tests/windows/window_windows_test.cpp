@@ -9,6 +9,7 @@
 
 #include <set>
 
+#include "core/run/batch_texts.h"
 #include "platform/volumes.h"
 #include "platform/windows/file_functions_windows.h"
 #include "platform/windows/journal_store_windows.h"
@@ -21,6 +22,19 @@
 
 using namespace plitvane;
 using Contents = std::map<std::string, std::string>;
+
+namespace {
+
+// Windows calls whose renames take a while, so that a run can be stopped halfway.
+class SlowMovingCalls : public WindowsCalls {
+  public:
+    BOOL moveFile(const wchar_t* from, const wchar_t* to, DWORD flags) override {
+        Sleep(30);
+        return WindowsCalls::moveFile(from, to, flags);
+    }
+};
+
+}  // namespace
 
 class WindowWindowsTest : public QObject {
     Q_OBJECT
@@ -126,6 +140,40 @@ class WindowWindowsTest : public QObject {
         auto* tree = window->control<ui::DirectoryListBox>("DirectoryListBox");
         QTRY_COMPARE(tree->currentFolder(), volumes[static_cast<std::size_t>(other)].mountPath);
         QCOMPARE(tree->pathAt(0), volumes[static_cast<std::size_t>(other)].mountPath);
+    }
+
+    // Esc during a run asks whether to stop, while the run waits on its thread; yes: the file
+    // under way finishes, every other file is left as it was, and the last message says so.
+    void escStopsARunAfterItsCurrentFile() {
+        test::WindowsScratch folder;
+        for (int i = 10; i < 40; ++i) {
+            folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
+        }
+        SlowMovingCalls calls;
+        ui::MainWindow window(m_opener, folder.path(),
+                              [&calls] { return std::make_unique<WindowsFileFunctions>(calls); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        chooseTranslitRename(window);
+        auto* start = window.control<QPushButton>("StartButton");
+        test::DialogAnswerer answerer({"OK", "&Yes", "OK"});
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(start->text().contains(" из 30"), 10000);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 20000);
+        QCOMPARE(answerer.texts.size(), 3u);
+        QCOMPARE(answerer.texts[1], QString::fromStdString(std::string(kStopQuestionText)));
+        QVERIFY2(answerer.texts[2].contains("Обработка остановлена."),
+                 qPrintable(answerer.texts[2]));
+        int renamed = 0;
+        int kept = 0;
+        for (const auto& [name, content] : folder.contents()) {
+            QCOMPARE(name, name.starts_with("fajl-") ? "fajl-" + content + ".txt"
+                                                     : "Файл " + content + ".txt");
+            ++(name.starts_with("fajl-") ? renamed : kept);
+        }
+        QVERIFY(renamed >= 1 && kept > 0);
+        QCOMPARE(renamed + kept, 30);
     }
 
     // Ctrl+Z after a run brings every file back under its old name, from the journal that
