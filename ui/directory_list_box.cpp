@@ -115,8 +115,8 @@ void DirectoryListBox::fill(const std::string& folder, std::vector<std::string> 
     m_collation.sort(subfolders);
     m_current = folder;
     clear();
-    // Path entries step right by 4 pixels each; sub-folders stand one step right of the
-    // current folder.
+    // Path entries step right by 4 pixels each; sub-folders by the number of separators in the
+    // current folder's path, the root's own counting as one.
     const std::vector<std::string> path = foldersFromRoot(folder, m_style);
     for (std::size_t i = 0; i < path.size(); ++i) {
         const bool current = i + 1 == path.size();
