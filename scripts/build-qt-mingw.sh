@@ -19,6 +19,8 @@ if [ -f "$done_mark" ]; then
     echo "$sdk"
     exit 0
 fi
+# The folder is this script's only output: what the steps print goes to standard error.
+exec 3>&1 1>&2
 say() { echo "build-qt-mingw: $*" >&2; }
 mkdir -p "$cache"
 rm -rf "$sdk" "$sdk.partial"
@@ -100,4 +102,4 @@ fi
 }
 touch "$sdk.partial/.plitvane-complete"
 mv "$sdk.partial" "$sdk"
-echo "$sdk"
+echo "$sdk" >&3
