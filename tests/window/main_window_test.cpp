@@ -595,15 +595,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(answerer.texts.size(), 3u);
         QCOMPARE(answerer.texts[1], QString::fromStdString(std::string(kStopQuestionText)));
         QVERIFY(answerer.texts[2].contains("Обработка остановлена."));
-        int renamed = 0;
-        int kept = 0;
-        for (const auto& [name, content] : folder.contents()) {
-            QCOMPARE(name, name.starts_with("fajl-") ? "fajl-" + content + ".txt"
-                                                     : "Файл " + content + ".txt");
-            ++(name.starts_with("fajl-") ? renamed : kept);
-        }
-        QVERIFY(renamed >= 1 && kept > 0);
-        QCOMPARE(renamed + kept, 30);
+        test::checkStoppedHalfway(folder.contents(), 30);
     }
 
     // No to the question: the run goes on to its end.

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,21 @@ inline RunPlan checkPreviewShowsThePlan(FileFunctions& layer, const std::string&
         }
     }();
     return std::move(expected.plan);
+}
+
+/// Checks a folder of files "Файл N.txt" (each holding "N") after a transliteration rename was
+/// stopped halfway: every file stands under its old name or its new one ("fajl-N.txt") with its
+/// own content, some under each, `count` in all.
+inline void checkStoppedHalfway(const std::map<std::string, std::string>& contents, int count) {
+    int renamed = 0;
+    int kept = 0;
+    for (const auto& [name, content] : contents) {
+        const bool isNew = name.starts_with("fajl-");
+        QCOMPARE(name, isNew ? "fajl-" + content + ".txt" : "Файл " + content + ".txt");
+        ++(isNew ? renamed : kept);
+    }
+    QVERIFY(renamed >= 1 && kept > 0);
+    QCOMPARE(renamed + kept, count);
 }
 
 /// The geometry of a control in the coordinates of its window's client area.

@@ -165,15 +165,7 @@ class WindowWindowsTest : public QObject {
         QCOMPARE(answerer.texts[1], QString::fromStdString(std::string(kStopQuestionText)));
         QVERIFY2(answerer.texts[2].contains("Обработка остановлена."),
                  qPrintable(answerer.texts[2]));
-        int renamed = 0;
-        int kept = 0;
-        for (const auto& [name, content] : folder.contents()) {
-            QCOMPARE(name, name.starts_with("fajl-") ? "fajl-" + content + ".txt"
-                                                     : "Файл " + content + ".txt");
-            ++(name.starts_with("fajl-") ? renamed : kept);
-        }
-        QVERIFY(renamed >= 1 && kept > 0);
-        QCOMPARE(renamed + kept, 30);
+        test::checkStoppedHalfway(folder.contents(), 30);
     }
 
     // Ctrl+Z after a run brings every file back under its old name, from the journal that
