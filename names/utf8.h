@@ -17,4 +17,11 @@ bool isValidUtf8(std::string_view text);
 /// Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t codePoint);
 
+/// What becomes of a UTF-16 unit that is half a surrogate pair: its own three bytes (WTF-8, as
+/// a Windows name may hold such a unit), or U+FFFD.
+enum class LoneSurrogates { Keep, Replace };
+
+/// Appends UTF-16 text as UTF-8, each surrogate pair as its one code point.
+void appendUtf16AsUtf8(std::string& out, std::u16string_view text, LoneSurrogates lone);
+
 }  // namespace plitvane

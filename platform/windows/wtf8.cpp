@@ -60,14 +60,6 @@ char32_t decodeOne(std::string_view text, std::size_t& at) {
     return value;
 }
 
-bool isHighSurrogate(char32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool isLowSurrogate(char32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 }  // namespace
 
 std::wstring wideFromWtf8(std::string_view text) {
@@ -85,21 +77,12 @@ std::wstring wideFromWtf8(std::string_view text) {
     return wide;
 }
 
+// wchar_t is UTF-16 on Windows: the two views hold the same units.
 std::string wtf8FromWide(std::wstring_view text) {
     std::string out;
     out.reserve(text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto unit = static_cast<char32_t>(static_cast<std::uint16_t>(text[i]));
-        if (isHighSurrogate(unit) && i + 1 < text.size()) {
-            const auto next = static_cast<char32_t>(static_cast<std::uint16_t>(text[i + 1]));
-            if (isLowSurrogate(next)) {
-                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        appendUtf8(out, unit);
-    }
+    appendUtf16AsUtf8(out, {reinterpret_cast<const char16_t*>(text.data()), text.size()},
+                      LoneSurrogates::Keep);
     return out;
 }
 
