@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRadioButton>
-#include <QTimer>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -72,46 +71,14 @@ void compareRuns(const char* title, const std::string& parent, const std::string
     std::fflush(stdout);
 }
 
-// The child's side of a first-paint measurement: builds the window, and once the pass that
-// paints it first is over (whichever of its widgets paints first; a window filled by its
-// children gets no paint event of its own) writes a byte to `fd` and leaves at once.
-class FirstPaintReporter : public QObject {
-  public:
-    explicit FirstPaintReporter(int fd) : m_fd(fd) {}
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            QTimer::singleShot(0, [this] {
-                const char byte = 'p';
-                if (write(m_fd, &byte, 1) != 1) {
-                    std::_Exit(1);
-                }
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-
-  private:
-    int m_fd;
-    bool m_painted = false;
-};
-
-int paintChild(int argc, char** argv) {
-    const std::string kind = argv[2];
-    const std::string folder = argv[3];
+// The child's side of a first-paint measurement: writes a byte to the pipe `fd` once the
+// window's first paint is over.
+int paintChild(char** argv) {
     const int fd = std::atoi(argv[4]);
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    FirstPaintReporter reporter(fd);
-    NoOpener opener;
-    const std::unique_ptr<QWidget> window = firstPaintSubject(kind, folder, opener);
-    application.installEventFilter(&reporter);
-    window->show();
-    (void)argc;
-    return QApplication::exec();
+    return showUntilFirstPaint(1, argv, argv[2], argv[3], [fd] {
+        const char byte = 'p';
+        return write(fd, &byte, 1) == 1;
+    });
 }
 
 double timeToFirstPaint(const std::string& self, const std::string& kind,
@@ -232,7 +199,7 @@ void measurePreviewMemory() {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (argc == 5 && std::string(argv[1]) == "--first-paint") {
-        return paintChild(argc, argv);
+        return paintChild(argv);
     }
     if (argc < 2) {
         std::fprintf(stderr, "usage: window_bench PLITVANE_CLI [REPETITIONS]\n");

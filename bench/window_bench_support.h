@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QWidget>
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "ui/url_opener.h"
@@ -19,9 +18,11 @@ class NoOpener : public ui::UrlOpener {
 /// re-read after it are over. The window keeps a journal, as plitvane-cli does.
 void renameAllFromWindow(const std::string& folder);
 
-/// What a first-paint measurement shows: the window over `folder` ("window"), or an empty Qt
-/// window of the same size (any other kind).
-std::unique_ptr<QWidget> firstPaintSubject(const std::string& kind, const std::string& folder,
-                                           ui::UrlOpener& opener);
+/// The measured side of a first paint: starts Qt, shows the window over `folder` ("window") or
+/// an empty Qt window of the same size (any other kind), and once the pass that paints it first
+/// is over (whichever widget paints first: a window filled by its children gets no paint event
+/// of its own) calls `report` and ends the process at once: with status 0 where it gave true.
+int showUntilFirstPaint(int argc, char** argv, const std::string& kind, const std::string& folder,
+                        std::function<bool()> report);
 
 }  // namespace plitvane::bench

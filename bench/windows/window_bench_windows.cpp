@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -34,34 +33,11 @@ double millisecondsSinceProcessCreation() {
     return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;  // 100 ns ticks
 }
 
-// Once the pass that paints the window first is over (whichever widget paints first: a window
-// filled by its children gets no paint event of its own), prints the time and leaves at once.
-class FirstPaintReporter : public QObject {
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            QTimer::singleShot(0, [] {
-                std::printf("%.1f\n", millisecondsSinceProcessCreation());
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-
-  private:
-    bool m_painted = false;
-};
-
 int firstPaint(int argc, char** argv, const std::string& kind, const std::string& folder) {
-    QApplication application(argc, argv);
-    FirstPaintReporter reporter;
-    bench::NoOpener opener;
-    const std::unique_ptr<QWidget> window = bench::firstPaintSubject(kind, folder, opener);
-    application.installEventFilter(&reporter);
-    window->show();
-    return QApplication::exec();
+    return bench::showUntilFirstPaint(argc, argv, kind, folder, [] {
+        std::printf("%.1f\n", millisecondsSinceProcessCreation());
+        return std::fflush(stdout) == 0;
+    });
 }
 
 int runFromWindow(int argc, char** argv, const std::string& folder) {
