@@ -63,11 +63,10 @@ GivenArguments givenArguments(int argc, char** argv) {
 }
 
 std::string argumentText(const GivenArguments& given, const char* entry) {
-    const auto found = std::find(given.entries.begin(), given.entries.end(), entry);
-    return found != given.entries.end() &&
-                   found - given.entries.begin() < static_cast<std::ptrdiff_t>(given.texts.size())
-               ? given.texts[static_cast<std::size_t>(found - given.entries.begin())]
-               : std::string(entry);
+    const auto at = static_cast<std::size_t>(
+        std::find(given.entries.begin(), given.entries.end(), entry) - given.entries.begin());
+    return at < given.entries.size() && at < given.texts.size() ? given.texts[at]
+                                                                : std::string(entry);
 }
 
 // The folder given: the first argument that Qt left; empty where none was. A folder given as
