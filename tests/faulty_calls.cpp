@@ -17,7 +17,8 @@ bool FaultyCalls::fails(const std::string& kind) {
         errno = m_stepError;
         return true;
     }
-    if (auto fault = m_failByKind.find(kind); fault != m_failByKind.end() && fault->second.n == n) {
+    if (auto fault = m_failByKind.find(kind);
+        fault != m_failByKind.end() && (fault->second.n == n || fault->second.n == 0)) {
         errno = fault->second.error;
         return true;
     }
@@ -53,8 +54,10 @@ int FaultyCalls::fileStat(int fd, struct stat* st) {
     return fails("fileStat") ? -1 : PosixCalls::fileStat(fd, st);
 }
 
-ssize_t FaultyCalls::copyFileRange(int in, int out, std::size_t length) {
-    return fails("copyFileRange") ? -1 : PosixCalls::copyFileRange(in, out, length);
+ssize_t FaultyCalls::copyFileRange(int in, off_t* inOffset, int out, off_t* outOffset,
+                                   std::size_t length) {
+    return fails("copyFileRange") ? -1
+                                  : PosixCalls::copyFileRange(in, inOffset, out, outOffset, length);
 }
 
 int FaultyCalls::cloneFile(int out, int in) {
@@ -75,6 +78,14 @@ ssize_t FaultyCalls::read(int fd, void* buffer, std::size_t length) {
 
 ssize_t FaultyCalls::write(int fd, const void* buffer, std::size_t length) {
     return fails("write") ? -1 : PosixCalls::write(fd, buffer, length);
+}
+
+ssize_t FaultyCalls::readAt(int fd, void* buffer, std::size_t length, off_t offset) {
+    return fails("readAt") ? -1 : PosixCalls::readAt(fd, buffer, length, offset);
+}
+
+ssize_t FaultyCalls::writeAt(int fd, const void* buffer, std::size_t length, off_t offset) {
+    return fails("writeAt") ? -1 : PosixCalls::writeAt(fd, buffer, length, offset);
 }
 
 int FaultyCalls::changeMode(int fd, mode_t mode) {

@@ -19,6 +19,8 @@ class FaultyCalls : public PosixCalls {
     }
     /// Fails the n-th call of one kind (from 1): "openAt", "renameAt2", "linkAt", ...
     void failCall(const std::string& kind, int n, int error) { m_failByKind[kind] = {n, error}; }
+    /// Fails every call of one kind.
+    void failEvery(const std::string& kind, int error) { m_failByKind[kind] = {0, error}; }
     /// Runs `action` once, just before the n-th call of a kind (from 1).
     void before(const std::string& kind, std::function<void()> action, int n = 1) {
         m_before[kind] = {n, std::move(action)};
@@ -36,12 +38,15 @@ class FaultyCalls : public PosixCalls {
     int unlinkAt(int dirFd, const char* name) override;
     int statAt(int dirFd, const char* name, struct stat* st, int flags) override;
     int fileStat(int fd, struct stat* st) override;
-    ssize_t copyFileRange(int in, int out, std::size_t length) override;
+    ssize_t copyFileRange(int in, off_t* inOffset, int out, off_t* outOffset,
+                          std::size_t length) override;
     int cloneFile(int out, int in) override;
     off_t seek(int fd, off_t offset, int whence) override;
     int truncate(int fd, off_t length) override;
     ssize_t read(int fd, void* buffer, std::size_t length) override;
     ssize_t write(int fd, const void* buffer, std::size_t length) override;
+    ssize_t readAt(int fd, void* buffer, std::size_t length, off_t offset) override;
+    ssize_t writeAt(int fd, const void* buffer, std::size_t length, off_t offset) override;
     int changeMode(int fd, mode_t mode) override;
     int changeOwner(int fd, uid_t owner, gid_t group) override;
     int setTimes(int fd, const struct timespec times[2]) override;

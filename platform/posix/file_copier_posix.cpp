@@ -217,7 +217,8 @@ std::error_code FileCopier::linkUnnamed(int fd, const std::string& name) {
 
 // Shares the blocks where the file system can (FICLONE); else copies the source's data and
 // leaves its holes as holes. A source that says it has no size (a pseudo file) is read to its
-// end; any other is copied up to the size it had when opened.
+// end; any other is copied up to the size it had when opened. Every piece names its offsets:
+// finding data and holes moves the source's descriptor, so its own offset tells nothing.
 std::error_code FileCopier::copyContent(int in, int out, const struct stat& source) {
     if (!m_cloneFails) {
         if (m_calls.cloneFile(out, in) == 0) {
@@ -227,7 +228,7 @@ std::error_code FileCopier::copyContent(int in, int out, const struct stat& sour
     }
     const off_t size = source.st_size;
     if (size == 0) {
-        return copyByReading(in, out, -1);
+        return copyByReading(in, out, 0, -1);
     }
     if (!maybeSparse(source)) {
         return copyRange(in, out, 0, size);
@@ -264,21 +265,16 @@ std::error_code FileCopier::copyContent(int in, int out, const struct stat& sour
 // Bytes [begin, end) of `in` to the same place in `out`: copy_file_range first (the kernel
 // copies), read and write where it cannot serve these two files.
 std::error_code FileCopier::copyRange(int in, int out, off_t begin, off_t end) {
-    // Both files are new to this copy: at 0 they stand at the start already.
-    if (begin != 0 &&
-        (m_calls.seek(in, begin, SEEK_SET) < 0 || m_calls.seek(out, begin, SEEK_SET) < 0)) {
-        return lastError();
-    }
-    off_t at = begin;
-    while (at < end) {
+    off_t inAt = begin;
+    off_t outAt = begin;
+    while (inAt < end) {
         if (stopRequested()) {
             return make_error_code(std::errc::operation_canceled);
         }
-        const auto piece = static_cast<std::size_t>(std::min<off_t>(end - at, kCopyPiece));
-        const ssize_t copied = m_calls.copyFileRange(in, out, piece);
+        const auto piece = static_cast<std::size_t>(std::min<off_t>(end - inAt, kCopyPiece));
+        const ssize_t copied = m_calls.copyFileRange(in, &inAt, out, &outAt, piece);
         if (copied > 0) {
-            at += copied;
-            continue;
+            continue;  // both offsets moved on by what was copied
         }
         if (copied == 0) {
             return FileError::ChangedWhileCopied;  // the source ended early: it was cut meanwhile
@@ -291,25 +287,24 @@ std::error_code FileCopier::copyRange(int in, int out, off_t begin, off_t end) {
         }
         break;
     }
-    return copyByReading(in, out, end - at);
+    return copyByReading(in, out, inAt, end);
 }
 
-// Reads and writes `length` bytes, or to the end of `in` where `length` is negative (files
-// that say they hold nothing: pseudo files hold text all the same). A source that ends before
-// `length` was cut while it was copied.
-std::error_code FileCopier::copyByReading(int in, int out, off_t length) {
+// Reads and writes the bytes [begin, end) at their own offsets, or from `begin` to the end of
+// `in` where `end` is negative (files that say they hold nothing: pseudo files hold text all
+// the same). A source that ends before `end` was cut while it was copied.
+std::error_code FileCopier::copyByReading(int in, int out, off_t begin, off_t end) {
     constexpr std::size_t kBuffer = std::size_t{128} * 1024;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
-    for (off_t copied = 0; length < 0 || copied < length;) {
+    for (off_t at = begin; end < 0 || at < end;) {
         if (stopRequested()) {
             return make_error_code(std::errc::operation_canceled);
         }
         const auto wanted =
-            length < 0 ? kBuffer
-                       : static_cast<std::size_t>(std::min<off_t>(length - copied, kBuffer));
-        const ssize_t got = m_calls.read(in, buffer.get(), wanted);
+            end < 0 ? kBuffer : static_cast<std::size_t>(std::min<off_t>(end - at, kBuffer));
+        const ssize_t got = m_calls.readAt(in, buffer.get(), wanted, at);
         if (got == 0) {
-            return length < 0 ? std::error_code() : make_error_code(FileError::ChangedWhileCopied);
+            return end < 0 ? std::error_code() : make_error_code(FileError::ChangedWhileCopied);
         }
         if (got < 0) {
             if (errno == EINTR) {
@@ -318,8 +313,8 @@ std::error_code FileCopier::copyByReading(int in, int out, off_t length) {
             return lastError();
         }
         for (ssize_t done = 0; done < got;) {
-            const ssize_t put =
-                m_calls.write(out, buffer.get() + done, static_cast<std::size_t>(got - done));
+            const ssize_t put = m_calls.writeAt(out, buffer.get() + done,
+                                                static_cast<std::size_t>(got - done), at + done);
             if (put < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -328,7 +323,7 @@ std::error_code FileCopier::copyByReading(int in, int out, off_t length) {
             }
             done += put;
         }
-        copied += got;
+        at += got;
     }
     return {};
 }

@@ -63,7 +63,7 @@ class FileCopier {
     std::error_code linkUnnamed(int fd, const std::string& name);
     std::error_code copyContent(int in, int out, const struct stat& source);
     std::error_code copyRange(int in, int out, off_t begin, off_t end);
-    std::error_code copyByReading(int in, int out, off_t length);
+    std::error_code copyByReading(int in, int out, off_t begin, off_t end);
     std::error_code copyMetadata(int in, int out, const struct stat& source);
     std::error_code copyExtendedAttributes(int in, int out);
     bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }

@@ -45,8 +45,9 @@ int PosixCalls::fileStat(int fd, struct stat* st) {
     return ::fstat(fd, st);
 }
 
-ssize_t PosixCalls::copyFileRange(int in, int out, std::size_t length) {
-    return ::copy_file_range(in, nullptr, out, nullptr, length, 0);
+ssize_t PosixCalls::copyFileRange(int in, off_t* inOffset, int out, off_t* outOffset,
+                                  std::size_t length) {
+    return ::copy_file_range(in, inOffset, out, outOffset, length, 0);
 }
 
 int PosixCalls::cloneFile(int out, int in) {
@@ -67,6 +68,14 @@ ssize_t PosixCalls::read(int fd, void* buffer, std::size_t length) {
 
 ssize_t PosixCalls::write(int fd, const void* buffer, std::size_t length) {
     return ::write(fd, buffer, length);
+}
+
+ssize_t PosixCalls::readAt(int fd, void* buffer, std::size_t length, off_t offset) {
+    return ::pread(fd, buffer, length, offset);
+}
+
+ssize_t PosixCalls::writeAt(int fd, const void* buffer, std::size_t length, off_t offset) {
+    return ::pwrite(fd, buffer, length, offset);
 }
 
 int PosixCalls::changeMode(int fd, mode_t mode) {

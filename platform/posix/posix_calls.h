@@ -24,12 +24,17 @@ class PosixCalls {
     virtual int unlinkAt(int dirFd, const char* name);
     virtual int statAt(int dirFd, const char* name, struct stat* st, int flags);
     virtual int fileStat(int fd, struct stat* st);
-    virtual ssize_t copyFileRange(int in, int out, std::size_t length);
+    /// copy_file_range at explicit offsets, which it advances by what it copied.
+    virtual ssize_t copyFileRange(int in, off_t* inOffset, int out, off_t* outOffset,
+                                  std::size_t length);
     virtual int cloneFile(int out, int in);
     virtual off_t seek(int fd, off_t offset, int whence);
     virtual int truncate(int fd, off_t length);
     virtual ssize_t read(int fd, void* buffer, std::size_t length);
     virtual ssize_t write(int fd, const void* buffer, std::size_t length);
+    /// pread and pwrite: at `offset`, whatever the descriptor's own offset.
+    virtual ssize_t readAt(int fd, void* buffer, std::size_t length, off_t offset);
+    virtual ssize_t writeAt(int fd, const void* buffer, std::size_t length, off_t offset);
     virtual int changeMode(int fd, mode_t mode);
     virtual int changeOwner(int fd, uid_t owner, gid_t group);
     virtual int setTimes(int fd, const struct timespec times[2]);
