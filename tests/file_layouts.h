@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace plitvane::test {
 
@@ -89,6 +92,12 @@ inline std::int64_t dataBytes(const FileLayout& layout) {
         bytes += extent.length;
     }
     return bytes;
+}
+
+/// Names a row of a table of copy paths by layouts: "path__layout".
+template <typename CopyPath>
+std::string layoutCaseName(const ::testing::TestParamInfo<std::tuple<CopyPath, FileLayout>>& row) {
+    return std::string(std::get<0>(row.param).scenario) + "__" + std::get<1>(row.param).scenario;
 }
 
 }  // namespace plitvane::test

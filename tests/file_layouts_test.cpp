@@ -153,14 +153,10 @@ TEST_P(FileLayouts, TheResultIsItsSourceByteForByteAndNoLarger) {
     }
 }
 
-std::string caseName(const ::testing::TestParamInfo<LayoutCase>& row) {
-    return std::string(std::get<0>(row.param).scenario) + "__" + std::get<1>(row.param).scenario;
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryPathEveryLayout, FileLayouts,
                          ::testing::Combine(::testing::ValuesIn(kCopyPaths),
                                             ::testing::ValuesIn(test::fileLayouts())),
-                         caseName);
+                         test::layoutCaseName<CopyPath>);
 
 }  // namespace
 }  // namespace plitvane

@@ -1,5 +1,7 @@
 #include "platform/windows/file_functions_windows.h"
 
+#include <winioctl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -249,7 +251,8 @@ std::error_code WindowsFileFunctions::writeCopy(const std::string& listed, Pendi
     if (!copy.file.valid()) {
         return make_error_code(std::errc::file_exists);
     }
-    if (const std::error_code error = copyBytes(source.get(), copy.file.get())) {
+    const bool sparse = (before->dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE) != 0;
+    if (const std::error_code error = copyBytes(source.get(), copy.file.get(), sparse)) {
         return error;
     }
     FILE_BASIC_INFO times{};
@@ -282,31 +285,81 @@ std::error_code WindowsFileFunctions::writeCopy(const std::string& listed, Pendi
     return {};
 }
 
-std::error_code WindowsFileFunctions::copyBytes(HANDLE from, HANDLE to) {
-    constexpr DWORD kBuffer = 1u << 20;
-    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kBuffer);
+namespace {
+
+// Holes are kept at the size of a sparse file's allocation unit on NTFS.
+constexpr DWORD kHoleUnit = 64 * 1024;
+
+bool allZero(const unsigned char* bytes, DWORD length) {
+    return std::all_of(bytes, bytes + length, [](unsigned char byte) { return byte == 0; });
+}
+
+}  // namespace
+
+// The source's bytes into the copy, each piece at its own offset. Runs of zeros of a whole unit
+// are not written: the copy's end, set once the data is in, makes them zeros, and holes where
+// the copy is sparse, as it is made where its source is. A file system without sparse files
+// refuses that and keeps the zeros all the same.
+std::error_code WindowsFileFunctions::copyBytes(HANDLE from, HANDLE to, bool sparse) {
+    if (sparse) {
+        m_calls.deviceControl(to, FSCTL_SET_SPARSE);
+    }
+    constexpr DWORD kPiece = 16 * kHoleUnit;
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kPiece);
+    ULONGLONG at = 0;
     for (;;) {
         if (m_stop != nullptr && m_stop->load()) {
             return make_error_code(std::errc::operation_canceled);
         }
         DWORD got = 0;
-        if (m_calls.readFile(from, buffer.get(), kBuffer, &got) == FALSE) {
+        if (m_calls.readFileAt(from, buffer.get(), kPiece, at, &got) == FALSE) {
+            if (GetLastError() == ERROR_HANDLE_EOF) {
+                break;
+            }
             return lastWindowsError();
         }
         if (got == 0) {
-            return {};
+            break;
         }
-        for (DWORD done = 0; done < got;) {
+        if (const std::error_code error = writeData(to, buffer.get(), got, at)) {
+            return error;
+        }
+        at += got;
+    }
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(at);
+    return m_calls.setFileInformation(to, FileEndOfFileInfo, &end, sizeof end) != FALSE
+               ? std::error_code()
+               : lastWindowsError();
+}
+
+// Writes the units of `bytes` that are not all zeros at `offset` on, each run of them in one
+// call.
+std::error_code WindowsFileFunctions::writeData(HANDLE to, const unsigned char* bytes, DWORD length,
+                                                ULONGLONG offset) {
+    const auto unitEnd = [length](DWORD begin) { return std::min(length, begin + kHoleUnit); };
+    for (DWORD begin = 0; begin < length;) {
+        if (allZero(bytes + begin, unitEnd(begin) - begin)) {
+            begin = unitEnd(begin);
+            continue;
+        }
+        DWORD end = unitEnd(begin);
+        while (end < length && !allZero(bytes + end, unitEnd(end) - end)) {
+            end = unitEnd(end);
+        }
+        for (; begin < end;) {
             DWORD written = 0;
-            if (m_calls.writeFile(to, buffer.get() + done, got - done, &written) == FALSE) {
+            if (m_calls.writeFileAt(to, bytes + begin, end - begin, offset + begin, &written) ==
+                FALSE) {
                 return lastWindowsError();
             }
             if (written == 0) {
                 return windowsError(ERROR_DISK_FULL);
             }
-            done += written;
+            begin += written;
         }
     }
+    return {};
 }
 
 // The whole copy takes its name (replacing what stands there only when asked), then shows:

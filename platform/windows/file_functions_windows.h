@@ -54,7 +54,9 @@ class WindowsFileFunctions : public FileFunctions {
     Transferred copyToNewName(const std::string& listed, const std::string& newName,
                               PendingCopy& copy);
     std::error_code writeCopy(const std::string& listed, PendingCopy& copy);
-    std::error_code copyBytes(HANDLE from, HANDLE to);
+    std::error_code copyBytes(HANDLE from, HANDLE to, bool sparse);
+    std::error_code writeData(HANDLE to, const unsigned char* bytes, DWORD length,
+                              ULONGLONG offset);
     std::error_code nameCopy(PendingCopy& copy, const std::wstring& path, bool replacing);
     Transferred replaceKeepingOld(Transfer how, const std::string& listed,
                                   const std::string& newName, const TrashedFile& kept);

@@ -32,6 +32,34 @@ BOOL WindowsCalls::writeFile(HANDLE file, const void* buffer, DWORD size, DWORD*
     return WriteFile(file, buffer, size, written, nullptr);
 }
 
+namespace {
+
+OVERLAPPED at(ULONGLONG offset) {
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return position;
+}
+
+}  // namespace
+
+BOOL WindowsCalls::readFileAt(HANDLE file, void* buffer, DWORD size, ULONGLONG offset,
+                              DWORD* read) {
+    OVERLAPPED position = at(offset);
+    return ReadFile(file, buffer, size, read, &position);
+}
+
+BOOL WindowsCalls::writeFileAt(HANDLE file, const void* buffer, DWORD size, ULONGLONG offset,
+                               DWORD* written) {
+    OVERLAPPED position = at(offset);
+    return WriteFile(file, buffer, size, written, &position);
+}
+
+BOOL WindowsCalls::deviceControl(HANDLE file, DWORD code) {
+    DWORD returned = 0;
+    return DeviceIoControl(file, code, nullptr, 0, nullptr, 0, &returned, nullptr);
+}
+
 BOOL WindowsCalls::flushFileBuffers(HANDLE file) {
     return FlushFileBuffers(file);
 }

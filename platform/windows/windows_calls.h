@@ -24,6 +24,13 @@ class WindowsCalls {
                                     DWORD size);
     virtual BOOL readFile(HANDLE file, void* buffer, DWORD size, DWORD* read);
     virtual BOOL writeFile(HANDLE file, const void* buffer, DWORD size, DWORD* written);
+    /// ReadFile and WriteFile at `offset`, whatever the handle's own position; at or past the end
+    /// a read fails with ERROR_HANDLE_EOF.
+    virtual BOOL readFileAt(HANDLE file, void* buffer, DWORD size, ULONGLONG offset, DWORD* read);
+    virtual BOOL writeFileAt(HANDLE file, const void* buffer, DWORD size, ULONGLONG offset,
+                             DWORD* written);
+    /// DeviceIoControl without buffers (FSCTL_SET_SPARSE).
+    virtual BOOL deviceControl(HANDLE file, DWORD code);
     virtual BOOL flushFileBuffers(HANDLE file);
     virtual BOOL lockFile(HANDLE file, DWORD flags, DWORD offsetLow, DWORD offsetHigh);
     virtual BOOL unlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh);

@@ -47,6 +47,21 @@ BOOL FaultyWindowsCalls::writeFile(HANDLE file, const void* buffer, DWORD size, 
     return fails("writeFile") ? FALSE : WindowsCalls::writeFile(file, buffer, size, written);
 }
 
+BOOL FaultyWindowsCalls::readFileAt(HANDLE file, void* buffer, DWORD size, ULONGLONG offset,
+                                    DWORD* read) {
+    return fails("readFileAt") ? FALSE : WindowsCalls::readFileAt(file, buffer, size, offset, read);
+}
+
+BOOL FaultyWindowsCalls::writeFileAt(HANDLE file, const void* buffer, DWORD size, ULONGLONG offset,
+                                     DWORD* written) {
+    return fails("writeFileAt") ? FALSE
+                                : WindowsCalls::writeFileAt(file, buffer, size, offset, written);
+}
+
+BOOL FaultyWindowsCalls::deviceControl(HANDLE file, DWORD code) {
+    return fails("deviceControl") ? FALSE : WindowsCalls::deviceControl(file, code);
+}
+
 BOOL FaultyWindowsCalls::flushFileBuffers(HANDLE file) {
     return fails("flushFileBuffers") ? FALSE : WindowsCalls::flushFileBuffers(file);
 }

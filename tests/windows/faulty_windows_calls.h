@@ -34,6 +34,10 @@ class FaultyWindowsCalls : public WindowsCalls {
                             DWORD size) override;
     BOOL readFile(HANDLE file, void* buffer, DWORD size, DWORD* read) override;
     BOOL writeFile(HANDLE file, const void* buffer, DWORD size, DWORD* written) override;
+    BOOL readFileAt(HANDLE file, void* buffer, DWORD size, ULONGLONG offset, DWORD* read) override;
+    BOOL writeFileAt(HANDLE file, const void* buffer, DWORD size, ULONGLONG offset,
+                     DWORD* written) override;
+    BOOL deviceControl(HANDLE file, DWORD code) override;
     BOOL flushFileBuffers(HANDLE file) override;
     BOOL lockFile(HANDLE file, DWORD flags, DWORD offsetLow, DWORD offsetHigh) override;
     BOOL createFolder(const wchar_t* path) override;
