@@ -59,7 +59,17 @@ struct Transferred {
     FileIdentity made = {};
     FileIdentity trashed = {};
     std::string trashedAt = {};
+    bool sourceWaits = false;  // a move that copied: its source goes at the next settleMoves
 };
+
+/// Told the identity of a new file (a copy; a move that copies) just before it takes its name,
+/// so that a journal can name the file that a step made even where the process is killed the
+/// moment after. An error from it leaves the new file unnamed and fails the transfer with it.
+using BeforeNaming = std::function<std::error_code(const FileIdentity& made)>;
+
+/// Told where a place in the trash will be just before it is made, so that a journal names it
+/// even where the process is killed the moment after. An error from it makes no place.
+using BeforeReserving = std::function<std::error_code(const TrashedFile& place)>;
 
 /// The file functions of a run: every call names files inside the source and target folders
 /// that `openFolders` opened. No call replaces a file except `replace`, and every call leaves
@@ -103,9 +113,13 @@ class FileFunctions {
     /// symbolic link as a link), flushes the copy and its folder entry, then removes the source.
     /// Only regular files and symbolic links are moved, only regular files copied. A move across
     /// file systems stands complete under its new name on return, but its source goes only at the
-    /// next `settleMoves`, so that many small files share one flush.
+    /// next `settleMoves`, so that many small files share one flush. A new file is told to
+    /// `beforeNaming` (where given) before it takes its name.
     virtual Transferred transfer(Transfer how, const std::string& listed,
-                                 const std::string& newName) = 0;
+                                 const std::string& newName, const BeforeNaming& beforeNaming) = 0;
+    Transferred transfer(Transfer how, const std::string& listed, const std::string& newName) {
+        return transfer(how, listed, newName, {});
+    }
 
     /// Whether enough moves across file systems wait for `settleMoves` that it should come
     /// now (a flush per group: not so rare that much is at stake, not so often that it costs).
@@ -126,11 +140,16 @@ class FileFunctions {
     /// that file: the result's `trashed` tells which went), then the listed file takes the
     /// name without replacing anything; should that fail, the old file comes back from the
     /// trash where its name is still free. Without `kept` (no trash can be had), the old file
-    /// is replaced in one step. On any failure the listed file is as it was.
+    /// is replaced in one step. On any failure the listed file is as it was. A new file is told
+    /// to `beforeNaming` (where given) before it takes its name.
     virtual Transferred replace(Transfer how, const std::string& listed, const std::string& newName,
-                                const TrashedFile* kept) = 0;
+                                const TrashedFile* kept, const BeforeNaming& beforeNaming) = 0;
+    Transferred replace(Transfer how, const std::string& listed, const std::string& newName,
+                        const TrashedFile* kept) {
+        return replace(how, listed, newName, kept, {});
+    }
     Transferred replace(Transfer how, const std::string& listed, const std::string& newName) {
-        return replace(how, listed, newName, nullptr);
+        return replace(how, listed, newName, nullptr, {});
     }
 
     /// The absolute path of an open folder, as the system resolves it; filename_too_long where
@@ -144,9 +163,14 @@ class FileFunctions {
 
     /// Makes ready a place in the user's trash on the target's mount for the file now at
     /// `newName` in the target, with the note that says where it came from, so that a replace
-    /// can be undone; gives where it will go and which file stands there now. Fails when no
-    /// trash there can be used.
-    virtual Result<TrashedFile> reserveTrash(const std::string& newName) = 0;
+    /// can be undone; gives where it will go and which file stands there now. The place is told
+    /// to `beforeReserving` (where given) before anything of it is made. Fails when no trash
+    /// there can be used.
+    virtual Result<TrashedFile> reserveTrash(const std::string& newName,
+                                             const BeforeReserving& beforeReserving) = 0;
+    Result<TrashedFile> reserveTrash(const std::string& newName) {
+        return reserveTrash(newName, {});
+    }
 
     /// Where `reserveTrash` keeps replaced files.
     virtual KeptPlace keptPlace() const { return KeptPlace::Trash; }

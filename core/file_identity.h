@@ -12,6 +12,7 @@ struct FileIdentity {
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    bool folder = false;  // a folder, not a file: what a journal's files never are
 
     bool sameInode(const FileIdentity& other) const {
         return device == other.device && inode == other.inode;

@@ -225,8 +225,8 @@ class TrashThatMovesOn : public PosixFileFunctions {
     std::string movedTo;
 
     Transferred replace(Transfer how, const std::string& listed, const std::string& newName,
-                        const TrashedFile* kept) override {
-        Transferred result = PosixFileFunctions::replace(how, listed, newName, kept);
+                        const TrashedFile* kept, const BeforeNaming& beforeNaming) override {
+        Transferred result = PosixFileFunctions::replace(how, listed, newName, kept, beforeNaming);
         if (!result.error && kept != nullptr) {
             movedTo = kept->file + ".moved-on";
             if (std::rename(kept->file.c_str(), movedTo.c_str()) == 0) {

@@ -607,11 +607,13 @@ TEST(BatchRunJournal, SourcesGoOnlyOnceTheJournalIsSecured) {
     const BatchReport report = BatchRun(move.port, files, settings);
     EXPECT_EQ(report.done, 3);
     EXPECT_EQ(move.source.contents(), Contents{});
-    // A move that copied tells the file it made.
-    for (const char* line : {"s\t0\tmove\t", "s\t2\tmove\t", "\nm\t0\t", "\nm\t2\t"}) {
+    // A move that copied tells the file it made before that file has its name, and is told
+    // done only once its source is gone.
+    for (const char* line : {"s\t0\tmove\t", "s\t2\tmove\t", "\nc\t0\t", "\nc\t2\t"}) {
         EXPECT_NE(securedAtFirstRemoval.find(line), std::string::npos) << line << " in:\n"
                                                                        << securedAtFirstRemoval;
     }
+    EXPECT_EQ(securedAtFirstRemoval.find("\nd\t"), std::string::npos) << securedAtFirstRemoval;
 }
 
 }  // namespace

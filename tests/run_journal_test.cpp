@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunJournal, OtherTextIsNoJournal) {
     for (const std::string text :
-         {"", "plitvane-journal\t1", "plitvane-journal\t2\n", "#!/bin/sh\n"}) {
+         {"", "plitvane-journal\t1", "plitvane-journal\t3\n", "#!/bin/sh\n"}) {
         EXPECT_FALSE(parseJournal(text)) << text;
     }
 }

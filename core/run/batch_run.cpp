@@ -103,6 +103,7 @@ class Run {
     FileResult replaceKeepingOld(const std::string& from, const std::string& newName);
     FileResult replaceWithoutTrash(const std::string& from, const std::string& newName);
     FileResult resultOfTransfer(const Transferred& transferred);
+    std::error_code noteMaking(const FileIdentity& made);
     void noteDoom(const FileResult& result);
     void record(std::int32_t file, FileResult result);
     void settleMoves();
@@ -124,17 +125,23 @@ class Run {
     struct Unsettled {
         std::int32_t file;
         std::int64_t seq;
+        bool sourceWaits;  // a move that copied, told done in the journal once settled
     };
     std::vector<Unsettled> m_unsettled;
     std::vector<bool> m_awaitsSettling;  // by file: in m_unsettled
     std::string m_newName;
-    FileIdentity m_made;  // the new file that the current step made, if it made one
+    FileIdentity m_made;         // the new file that the current step made, if it made one
+    bool m_sourceWaits = false;  // the current step's source goes at the next settling
     std::vector<std::string> m_temporaries;  // ours, in the target, as the plan read it
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     std::map<std::string, std::string> m_replacedBy;  // new name replaced: by which listed file
     std::error_code m_doomingError;
     FileOutcome m_doomedAs = FileOutcome::NotAttempted;  // what the files held back become
     std::optional<JournalWriter> m_journal;
+    // Tells the journal of each file that a step makes, before the file takes its name.
+    const BeforeNaming m_beforeNaming = [this](const FileIdentity& made) {
+        return noteMaking(made);
+    };
     BatchReport m_report;
 };
 
@@ -318,6 +325,9 @@ void Run::settleMoves() {
     }
     for (const Unsettled& done : m_unsettled) {
         m_awaitsSettling[static_cast<std::size_t>(done.file)] = false;
+        if (done.sourceWaits && m_left[static_cast<std::size_t>(done.file)]) {
+            m_journal->recordSettled(done.seq);
+        }
     }
     m_unsettled.clear();
 }
@@ -374,13 +384,13 @@ FileResult Run::moveToNewName(std::int32_t file) {
     std::string& newName = m_newName;
     newName.assign(m_plan.newName(at));
     const std::string& from = m_port.GetListItem(file);  // the port keeps it NUL-terminated
-    const Transferred transferred = m_files.transfer(m_transfer, from, newName);
+    const Transferred transferred = m_files.transfer(m_transfer, from, newName, m_beforeNaming);
     FileResult result = transferred.error == std::errc::file_exists ? settleTakenTarget(file, from)
                                                                     : resultOfTransfer(transferred);
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
         m_left[at] = true;
-        m_unsettled.push_back({file, m_journal->currentStep()});
+        m_unsettled.push_back({file, m_journal->currentStep(), m_sourceWaits});
         m_awaitsSettling[at] = true;
     }
     noteDoom(result);
@@ -416,7 +426,7 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
     switch (target.kind) {
         case TargetKind::Absent:
             // Gone again since the transfer saw it: try once more, still without replacing.
-            return resultOfTransfer(m_files.transfer(m_transfer, from, newName));
+            return resultOfTransfer(m_files.transfer(m_transfer, from, newName, m_beforeNaming));
         case TargetKind::Folder:
             return {FileOutcome::Folder};
         case TargetKind::LinkTarget:
@@ -434,10 +444,17 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
     return {FileOutcome::Failed, make_error_code(std::errc::invalid_argument)};
 }
 
+// A request to stop while the question is up (a signal, the close box) stops the run there:
+// the file is not replaced, and is told as stopped, not as passed over by the answer.
 FileResult Run::replaceIfAgreed(const std::string& from, const std::string& newName) {
     if (m_overwriteAnswer != DialogAnswer::NoToAll && m_overwriteAnswer != DialogAnswer::YesToAll) {
-        m_overwriteAnswer = m_port.ShowMessageDialog(overwriteQuestion(newName),
-                                                     DialogKind::Confirmation, kOverwriteButtons);
+        const DialogAnswer answer = m_port.ShowMessageDialog(
+            overwriteQuestion(newName), DialogKind::Confirmation, kOverwriteButtons);
+        if (stopRequested()) {
+            m_report.stopped = true;
+            return {FileOutcome::Stopped};
+        }
+        m_overwriteAnswer = answer;
     }
     if (m_overwriteAnswer == DialogAnswer::Yes || m_overwriteAnswer == DialogAnswer::YesToAll) {
         return replaceKeepingOld(from, newName);
@@ -450,10 +467,21 @@ FileResult Run::replaceIfAgreed(const std::string& from, const std::string& newN
 // the same, and the journal and the report say so; where the trash fails otherwise (a full
 // disk), it is not replaced.
 FileResult Run::replaceKeepingOld(const std::string& from, const std::string& newName) {
-    Result<TrashedFile> reserved = m_files.reserveTrash(newName);
+    // The journal names each place before it is made: a kill between the two leaves no note
+    // in the trash that an undo does not know of.
+    std::error_code journalError;
+    Result<TrashedFile> reserved =
+        m_files.reserveTrash(newName, [this, &journalError](const TrashedFile& place) {
+            m_journal->noteTrashed(place);
+            journalError = journalFailed(m_journal->secure());
+            return journalError;
+        });
+    if (journalError) {
+        return {FileOutcome::JournalFailed, journalError};
+    }
     if (reserved.error() == std::errc::no_such_file_or_directory) {
         // Gone since it was seen: the name is free again.
-        return resultOfTransfer(m_files.transfer(m_transfer, from, newName));
+        return resultOfTransfer(m_files.transfer(m_transfer, from, newName, m_beforeNaming));
     }
     if (!reserved) {
         return noTrashThere(reserved.error())
@@ -461,12 +489,7 @@ FileResult Run::replaceKeepingOld(const std::string& from, const std::string& ne
                    : FileResult{FileOutcome::TrashFailed, reserved.error()};
     }
     TrashedFile& kept = *reserved;
-    m_journal->noteTrashed(kept);
-    if (const std::error_code error = journalFailed(m_journal->secure())) {
-        m_files.dropTrashReservation(kept);
-        return {FileOutcome::JournalFailed, error};
-    }
-    const Transferred replaced = m_files.replace(m_transfer, from, newName, &kept);
+    const Transferred replaced = m_files.replace(m_transfer, from, newName, &kept, m_beforeNaming);
     if (replaced.error) {
         FileResult result = resultOf(replaced.error);
         if (m_files.identify(FolderSide::Target, kept.file)) {
@@ -512,22 +535,31 @@ FileResult Run::replaceWithoutTrash(const std::string& from, const std::string& 
     if (const std::error_code error = journalFailed(m_journal->secure())) {
         return {FileOutcome::JournalFailed, error};
     }
-    FileResult result = resultOfTransfer(m_files.replace(m_transfer, from, newName));
+    FileResult result =
+        resultOfTransfer(m_files.replace(m_transfer, from, newName, nullptr, m_beforeNaming));
     if (result.outcome == FileOutcome::Done) {
         m_report.replacedForGood.push_back(newName);
     }
     return result;
 }
 
+// Without its line a file made could not be told from one that was there: it is not named.
+std::error_code Run::noteMaking(const FileIdentity& made) {
+    return journalFailed(m_journal->noteMaking(made));
+}
+
 // A transfer's outcome; the file it made, if any, is the current step's.
 FileResult Run::resultOfTransfer(const Transferred& transferred) {
     m_made = transferred.made;
+    m_sourceWaits = transferred.sourceWaits;
     return resultOf(transferred.error);
 }
 
 void Run::record(std::int32_t file, FileResult result) {
     const bool done = result.outcome == FileOutcome::Done;
-    journalFailed(m_journal->recordResult(done, result.error, done ? m_made : FileIdentity{}));
+    journalFailed(m_journal->recordResult(done, result.error, done ? m_made : FileIdentity{},
+                                          done && m_sourceWaits));
+    m_sourceWaits = false;
     if (result.outcome == FileOutcome::Done) {
         ++m_report.done;
         return;

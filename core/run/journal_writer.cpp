@@ -30,17 +30,32 @@ bool JournalWriter::takesFile(std::int32_t file) const {
     return takesAStep(m_plan.files[static_cast<std::size_t>(file)].state);
 }
 
+// Where the plan found the new name taken: by a file that is not part of the run, or by a
+// listed file that leaves it first. Elsewhere it was free, and is not looked at again.
+bool JournalWriter::newNameTaken(std::int32_t file) const {
+    const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+    return planned.state == PlanState::Exists || planned.other != kNoFile;
+}
+
 // The files of order[begin, end) that steps take, as they stand now, in the run's order. One
 // that is gone has no identity: its step will fail and say why.
-std::vector<FileIdentity> JournalWriter::identify(std::size_t begin, std::size_t end) const {
-    std::vector<FileIdentity> identities;
-    std::string listed;
+std::vector<JournalWriter::StepFiles> JournalWriter::identify(std::size_t begin,
+                                                              std::size_t end) const {
+    std::vector<StepFiles> identities;
+    std::string name;
     for (std::size_t at = begin; at < end; ++at) {
         const std::int32_t file = m_plan.order[at];
-        if (takesFile(file)) {
-            listed.assign(m_listed[static_cast<std::size_t>(file)]);
-            identities.push_back(m_files.identify(FolderSide::Source, listed).valueOr({}));
+        if (!takesFile(file)) {
+            continue;
         }
+        StepFiles found;
+        name.assign(m_listed[static_cast<std::size_t>(file)]);
+        found.listed = m_files.identify(FolderSide::Source, name).valueOr({});
+        if (newNameTaken(file)) {
+            name.assign(m_plan.newName(static_cast<std::size_t>(file)));
+            found.atNewName = m_files.identify(FolderSide::Target, name).valueOr({});
+        }
+        identities.push_back(found);
     }
     return identities;
 }
@@ -52,7 +67,7 @@ std::error_code JournalWriter::writeAhead(std::size_t begin, std::size_t end) {
     if (!keeps()) {
         return {};
     }
-    const std::vector<FileIdentity> identities =
+    const std::vector<StepFiles> identities =
         m_nextIdentities.valid() ? m_nextIdentities.get() : identify(begin, end);
     if (end < m_plan.order.size()) {
         m_nextIdentities =
@@ -64,9 +79,14 @@ std::error_code JournalWriter::writeAhead(std::size_t begin, std::size_t end) {
         if (!takesFile(file)) {
             continue;
         }
-        appendStepLine(m_sink->lines(), m_nextSeq++, m_op, *identity++,
+        const StepFiles& files = *identity++;
+        appendStepLine(m_sink->lines(), m_nextSeq, m_op, files.listed,
                        m_listed[static_cast<std::size_t>(file)],
                        m_plan.newName(static_cast<std::size_t>(file)));
+        if (files.atNewName.inode != 0) {
+            appendHeldLine(m_sink->lines(), m_nextSeq, files.atNewName);
+        }
+        ++m_nextSeq;
         if (m_sink->full()) {
             if (const std::error_code error = writeOut()) {
                 return error;
@@ -78,30 +98,54 @@ std::error_code JournalWriter::writeAhead(std::size_t begin, std::size_t end) {
 
 void JournalWriter::beginStep() {
     m_currentSeq = keeps() ? m_takenSeq++ : -1;
+    m_madeTold = false;
 }
 
 std::int64_t JournalWriter::currentStep() const {
     return m_currentSeq < m_nextSeq ? m_currentSeq : -1;
 }
 
+// A line handed to the system outlives a kill of this process: the file it names is known as
+// the run's from the moment it has a name.
+std::error_code JournalWriter::noteMaking(const FileIdentity& made) {
+    const std::int64_t step = currentStep();
+    if (!keeps() || step < 0) {
+        return {};
+    }
+    appendMakingLine(m_sink->lines(), step, made);
+    m_madeTold = true;
+    return writeOut();
+}
+
 std::error_code JournalWriter::recordResult(bool done, std::error_code error,
-                                            const FileIdentity& made) {
+                                            const FileIdentity& made, bool sourceWaits) {
     const std::int64_t step = currentStep();
     m_currentSeq = -1;
     if (!keeps() || step < 0) {
         return {};  // a step whose line could not be written ahead was never tried
     }
+    if (done && sourceWaits && m_madeTold) {
+        return {};
+    }
     std::string& lines = m_sink->lines();
+    // A file made that its line did not tell yet is told at once, as it was made.
+    const bool madeUntold = done && made.inode != 0 && !m_madeTold;
     if (!done) {
         appendFailedLine(lines, step, error);
-    } else if (made.inode != 0) {
+    } else if (madeUntold) {
         appendMadeLine(lines, step, made);
     } else {
         appendDoneLine(lines, step);
     }
     m_doneUnwritten += done ? 1 : 0;
-    const bool madeFile = done && made.inode != 0;
-    return madeFile || m_sink->full() ? writeOut() : std::error_code();
+    return madeUntold || m_sink->full() ? writeOut() : std::error_code();
+}
+
+void JournalWriter::recordSettled(std::int64_t seq) {
+    if (keeps() && seq >= 0) {
+        appendDoneLine(m_sink->lines(), seq);
+        ++m_doneUnwritten;
+    }
 }
 
 void JournalWriter::noteTrashed(const TrashedFile& kept) {

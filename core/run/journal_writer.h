@@ -45,9 +45,17 @@ class JournalWriter {
     /// The current step's number, or -1 where it has no line (none was written ahead for it).
     std::int64_t currentStep() const;
 
+    /// The current step's new file (a copy; a move that copies) is about to take its name: told
+    /// at once, before it does, so that an undo knows the file as the run's whenever the run
+    /// was killed.
+    std::error_code noteMaking(const FileIdentity& made);
     /// The current step's result: failed, done, or done having made `made` (inode 0: none).
-    /// A file made is told at once: it is what an undo may remove or move back.
-    std::error_code recordResult(bool done, std::error_code error, const FileIdentity& made);
+    /// A move whose source waits for the next settling is told done only by `recordSettled`:
+    /// until then its file stands under both names.
+    std::error_code recordResult(bool done, std::error_code error, const FileIdentity& made,
+                                 bool sourceWaits);
+    /// The move of step `seq` is whole: its source is gone.
+    void recordSettled(std::int64_t seq);
     /// The current step's old file at its new name goes to the trash as `kept`.
     void noteTrashed(const TrashedFile& kept);
     /// The current step's old file at its new name is replaced without a way back.
@@ -63,8 +71,16 @@ class JournalWriter {
   private:
     static constexpr std::size_t kGroup = 4096;
 
+    // A step's files as they stand before the group's steps: the listed file, and what holds
+    // its new name where the plan found it taken (inode 0: nothing).
+    struct StepFiles {
+        FileIdentity listed;
+        FileIdentity atNewName;
+    };
+
     bool takesFile(std::int32_t file) const;
-    std::vector<FileIdentity> identify(std::size_t begin, std::size_t end) const;
+    bool newNameTaken(std::int32_t file) const;
+    std::vector<StepFiles> identify(std::size_t begin, std::size_t end) const;
     std::error_code wrote(std::error_code error);
 
     std::unique_ptr<JournalSink> m_sink;
@@ -72,10 +88,11 @@ class JournalWriter {
     const RunPlan& m_plan;
     std::span<const std::string_view> m_listed;
     JournalOp m_op;
-    std::future<std::vector<FileIdentity>> m_nextIdentities;
+    std::future<std::vector<StepFiles>> m_nextIdentities;
     std::int64_t m_nextSeq = 0;        // the next step's number in the journal
     std::int64_t m_takenSeq = 0;       // the next step's number as it is taken
     std::int64_t m_currentSeq = -1;    // the step of the file being taken, -1 for none
+    bool m_madeTold = false;           // the current step's new file is in the journal already
     std::int64_t m_doneUnwritten = 0;  // files done since the journal last took its lines
 };
 

@@ -9,7 +9,8 @@ namespace plitvane {
 
 namespace {
 
-constexpr std::string_view kMagic = "plitvane-journal\t1";
+constexpr std::string_view kMagic = "plitvane-journal\t";
+constexpr std::string_view kVersion = "2";
 
 constexpr std::string_view opName(JournalOp op) {
     switch (op) {
@@ -194,6 +195,17 @@ void readAfterLine(char tag, Fields& fields, Journal& journal) {
                 step.made = made;
             }
             break;
+        case 'c':
+            if (const auto made = fields.identity()) {
+                step.made = made;
+            }
+            break;
+        case 'x':
+            if (const auto held = fields.identity()) {
+                step.planned = PlannedTarget::Held;
+                step.heldAtPlan = *held;
+            }
+            break;
         case 'f':
             step.result = StepResult::Failed;
             step.error = systemError(fields.number<int>().value_or(0));
@@ -223,12 +235,11 @@ void readAfterLine(char tag, Fields& fields, Journal& journal) {
     }
 }
 
-// Steps that may have changed something: done, or cut off before their result was written.
-bool mayHaveChanged(const JournalStep& step) {
-    return step.result != StepResult::Failed;
-}
-
 }  // namespace
+
+bool mayHaveChanged(const JournalStep& step) {
+    return step.result != StepResult::Failed || step.trashed >= 0;
+}
 
 std::int64_t doneCount(const Journal& journal) {
     std::int64_t done = 0;
@@ -249,12 +260,21 @@ bool fullyUndone(const Journal& journal) {
     return true;
 }
 
-RunState runState(const Journal& journal) {
-    bool anyUndone = false;
+bool anyUndone(const Journal& journal) {
     for (const JournalStep& step : journal.steps) {
-        anyUndone = anyUndone || step.undone || step.fileBack;
+        if (step.undone || step.fileBack) {
+            return true;
+        }
     }
-    if (anyUndone) {
+    return false;
+}
+
+bool endedMidway(const Journal& journal) {
+    return journal.ending == JournalEnding::None || journal.undoOpen;
+}
+
+RunState runState(const Journal& journal) {
+    if (anyUndone(journal)) {
         return fullyUndone(journal) ? RunState::Undone : RunState::PartlyUndone;
     }
     return journal.ending == JournalEnding::Complete ? RunState::Complete : RunState::Interrupted;
@@ -278,6 +298,7 @@ std::string_view runStateName(RunState state) {
 
 std::string journalHeaderText(const JournalHeader& header) {
     std::string out(kMagic);
+    out += kVersion;
     out += '\n';
     for (const auto& [key, value] :
          {std::pair<std::string_view, const std::string&>{"id", header.id},
@@ -304,6 +325,18 @@ void appendStepLine(std::string& out, std::int64_t seq, JournalOp op, const File
     appendIdentity(out, before);
     appendName(out, from);
     appendName(out, to);
+    out += '\n';
+}
+
+void appendHeldLine(std::string& out, std::int64_t seq, const FileIdentity& held) {
+    appendStepTag(out, 'x', seq);
+    appendIdentity(out, held);
+    out += '\n';
+}
+
+void appendMakingLine(std::string& out, std::int64_t seq, const FileIdentity& made) {
+    appendStepTag(out, 'c', seq);
+    appendIdentity(out, made);
     out += '\n';
 }
 
@@ -352,14 +385,23 @@ void appendEndLine(std::string& out, bool stopped) {
     out += stopped ? "end\tstopped\n" : "end\tcomplete\n";
 }
 
+void appendUndoLine(std::string& out, bool begins) {
+    out += begins ? "undo\tbegin\n" : "undo\tend\n";
+}
+
 std::optional<Journal> parseJournal(std::string_view text) {
-    if (!text.starts_with(kMagic) || text.size() == kMagic.size() || text[kMagic.size()] != '\n') {
+    const std::size_t firstEnd = text.find('\n');
+    if (!text.starts_with(kMagic) || firstEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view version = text.substr(kMagic.size(), firstEnd - kMagic.size());
+    if (version != "1" && version != kVersion) {
         return std::nullopt;
     }
     Journal journal;
     // Only whole lines: whatever follows the last line end was cut off.
     text = text.substr(0, text.rfind('\n') + 1);
-    text.remove_prefix(kMagic.size() + 1);
+    text.remove_prefix(firstEnd + 1);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         Fields fields(text.substr(0, end));
@@ -374,10 +416,20 @@ std::optional<Journal> parseJournal(std::string_view text) {
             journal.ending = fields.next() == std::optional<std::string_view>("stopped")
                                  ? JournalEnding::Stopped
                                  : JournalEnding::Complete;
+        } else if (*tag == "undo") {
+            journal.undoOpen = fields.next() == std::optional<std::string_view>("begin");
+            journal.undos += journal.undoOpen ? 1 : 0;
         } else if (tag->size() == 1) {
             readAfterLine(tag->front(), fields, journal);
         } else {
             readHeaderLine(*tag, fields, journal.header);
+        }
+    }
+    if (version == kVersion) {
+        for (JournalStep& step : journal.steps) {
+            if (step.planned == PlannedTarget::Unknown) {
+                step.planned = PlannedTarget::Free;
+            }
         }
     }
     return journal;

@@ -14,20 +14,26 @@ namespace plitvane {
 
 // A run's journal is a text file of lines, TAB between fields, names escaped as the dry run
 // escapes them. The header comes first:
-//   plitvane-journal 1 / id ID / start ISO-8601 / method rename|copy / actions LIST /
+//   plitvane-journal 2 / id ID / start ISO-8601 / method rename|copy / actions LIST /
 //   folder PATH / target PATH / files N
-// then, for each step, a line before it and lines after it:
+// then, for each step, lines before it and lines after it:
 //   s SEQ OP DEVICE INODE SIZE SECONDS.NANOSECONDS FROM TO   about to: OP move|copy
+//   x SEQ DEVICE INODE SIZE TIME   TO held this file when the step was planned (without this
+//                               line, TO was free)
+//   c SEQ DEVICE INODE SIZE TIME   the step's new file (a copy; a move that copied) is about to
+//                               take TO: written before it does
 //   d SEQ                       done
-//   m SEQ DEVICE INODE SIZE TIME   done, and made this file (a copy; a move that copied)
-//   f SEQ ERRNO                 failed
+//   m SEQ DEVICE INODE SIZE TIME   done, and made this file
+//   f SEQ ERRNO                 failed, or not done
 //   t SEQ FILE INFO DEVICE INODE SIZE TIME   the file at TO goes to the trash first, as FILE
 //   n SEQ                       the file at TO replaced without a way back
 //   u SEQ                       reversed by an undo
 //   b SEQ                       its file back by an undo, but not the file it replaced
 //   end complete|stopped
+//   undo begin|end              an undo starts (on stable storage before its first step), ends
 // A later line about a step overrides an earlier one. Only whole lines count: a journal cut
-// off mid-line is read up to its last line end.
+// off mid-line is read up to its last line end. Version 1 had no x, c and undo lines: what
+// stood at TO when planned is unknown there.
 
 /// What a step does: Move and Copy take a listed file from the folder to the target.
 enum class JournalOp { Move, Copy };
@@ -44,14 +50,24 @@ struct JournalHeader {
     std::int64_t files = 0;
 };
 
+/// What stood at a step's new name when the run planned it.
+enum class PlannedTarget {
+    Unknown,  // the journal does not tell (version 1)
+    Free,
+    Held,  // JournalStep::heldAtPlan stood there
+};
+
 struct JournalStep {
     JournalOp op = JournalOp::Move;
     FileIdentity before;  // the file at `from` just before the step
-    std::string from;     // in the folder
-    std::string to;       // in the target
+    PlannedTarget planned = PlannedTarget::Unknown;
+    FileIdentity heldAtPlan = {};
+    std::string from;  // in the folder
+    std::string to;    // in the target
     StepResult result = StepResult::Unknown;
     std::error_code error = {};             // why it failed, where the system told
-    std::optional<FileIdentity> made = {};  // the file it made (a copy; a move that copied)
+    std::optional<FileIdentity> made = {};  // the file it made (a copy; a move that copied),
+                                            // told before it took its name
     std::int32_t trashed = -1;  // the file at `to` kept in the trash: Journal::trashed[this]
     bool notRestorable = false;
     bool undone = false;    // reversed in full
@@ -65,6 +81,8 @@ struct Journal {
     std::vector<JournalStep> steps;  // by sequence number
     std::vector<TrashedFile> trashed;
     JournalEnding ending = JournalEnding::None;
+    int undos = 0;          // how many undos began
+    bool undoOpen = false;  // the last undo has not told its end (it goes, or was killed)
 };
 
 /// A run as the history lists it; Running where a run or an undo holds its journal now (which
@@ -76,12 +94,26 @@ std::string_view runStateName(RunState state);
 /// How many listed files the run did.
 std::int64_t doneCount(const Journal& journal);
 
+/// Whether a step may have changed something: done, cut off before its result was told, or
+/// failed after the file at its new name went to the trash.
+bool mayHaveChanged(const JournalStep& step);
+
 /// Whether `undone` is set on every step that changed something.
 bool fullyUndone(const Journal& journal);
+
+/// Whether an undo has reversed any step of the run, in full or in part.
+bool anyUndone(const Journal& journal);
+
+/// Whether the process that wrote the journal last may have ended midway (killed, or the
+/// power cut): a run without its end, or an undo that began and did not end. What it did last
+/// is then known only from the folders.
+bool endedMidway(const Journal& journal);
 
 std::string journalHeaderText(const JournalHeader& header);
 void appendStepLine(std::string& out, std::int64_t seq, JournalOp op, const FileIdentity& before,
                     std::string_view from, std::string_view to);
+void appendHeldLine(std::string& out, std::int64_t seq, const FileIdentity& held);
+void appendMakingLine(std::string& out, std::int64_t seq, const FileIdentity& made);
 void appendDoneLine(std::string& out, std::int64_t seq);
 void appendMadeLine(std::string& out, std::int64_t seq, const FileIdentity& made);
 /// The line of a failed step; the journal keeps the system's errno (0 for the program's own
@@ -92,6 +124,7 @@ void appendNotRestorableLine(std::string& out, std::int64_t seq);
 void appendUndoneLine(std::string& out, std::int64_t seq);
 void appendFileBackLine(std::string& out, std::int64_t seq);
 void appendEndLine(std::string& out, bool stopped);
+void appendUndoLine(std::string& out, bool begins);
 
 /// Reads a journal's text; nothing when it is no journal of this program.
 std::optional<Journal> parseJournal(std::string_view text);

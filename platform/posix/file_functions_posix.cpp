@@ -23,6 +23,11 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
+// Tells the file made to whoever asked before it takes its name; no error where no one asked.
+std::error_code told(const BeforeNaming& beforeNaming, const FileIdentity& made) {
+    return beforeNaming ? beforeNaming(made) : std::error_code();
+}
+
 // What tells the mount of an open folder: its mount id, else (an old kernel) its device.
 std::uint64_t mountKeyOf(PosixCalls& calls, int folder) {
     std::uint64_t mount = 0;
@@ -142,46 +147,54 @@ TargetState PosixFileFunctions::examineTarget(const std::string& listed,
 }
 
 Transferred PosixFileFunctions::transfer(Transfer how, const std::string& listed,
-                                         const std::string& newName) {
+                                         const std::string& newName,
+                                         const BeforeNaming& beforeNaming) {
     if (how == Transfer::Copy) {
-        return copyToNewName(listed, newName);
+        return copyToNewName(listed, newName, beforeNaming);
     }
-    return moveWithoutReplacing(listed, newName);
+    return moveWithoutReplacing(listed, newName, beforeNaming);
 }
 
 Transferred PosixFileFunctions::moveWithoutReplacing(const std::string& listed,
-                                                     const std::string& newName) {
+                                                     const std::string& newName,
+                                                     const BeforeNaming& beforeNaming) {
     const std::error_code error =
         renameWithoutReplacing(m_calls, m_source, listed.c_str(), m_target, newName.c_str());
     // Tested only on failure: comparing an error_code to a condition asks its category.
-    return error && error == std::errc::cross_device_link ? moveAcrossFileSystems(listed, newName)
-                                                          : Transferred{error};
+    return error && error == std::errc::cross_device_link
+               ? moveAcrossFileSystems(listed, newName, beforeNaming)
+               : Transferred{error};
 }
 
 Transferred PosixFileFunctions::moveAcrossFileSystems(const std::string& listed,
-                                                      const std::string& newName) {
+                                                      const std::string& newName,
+                                                      const BeforeNaming& beforeNaming) {
     struct stat source;
     if (m_calls.statAt(m_source, listed.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
         return {lastError()};
     }
     if (S_ISLNK(source.st_mode)) {
-        return moveLinkAcrossFileSystems(listed, newName, source);
+        return moveLinkAcrossFileSystems(listed, newName, source, beforeNaming);
     }
     PendingCopy copy(m_calls, m_target);
     if (const std::error_code error = m_copier.write(listed, copy, false)) {
+        return {error};
+    }
+    if (const std::error_code error = told(beforeNaming, copy.made)) {
         return {error};
     }
     if (const std::error_code error = m_copier.nameWithoutReplacing(copy, newName)) {
         return {error};
     }
     removeSourceLater(listed, newName, source.st_size, copy.source, copy.made);
-    return {.error = {}, .made = copy.made};
+    return {.error = {}, .made = copy.made, .sourceWaits = true};
 }
 
 // A symbolic link moves as a link to the same place, under a hidden name first.
 Transferred PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& listed,
                                                           const std::string& newName,
-                                                          const struct stat& link) {
+                                                          const struct stat& link,
+                                                          const BeforeNaming& beforeNaming) {
     std::string target(static_cast<std::size_t>(std::max<off_t>(link.st_size, 0)) + 1, '\0');
     const ssize_t length =
         m_calls.readLinkAt(m_source, listed.c_str(), target.data(), target.size());
@@ -215,12 +228,15 @@ Transferred PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& lis
         m_calls.statAt(m_target, temporary.c_str(), &copied, AT_SYMLINK_NOFOLLOW) != 0) {
         return dropTemporary(lastError());
     }
+    if (const std::error_code error = told(beforeNaming, identityOf(copied))) {
+        return dropTemporary(error);
+    }
     if (const std::error_code error = renameWithoutReplacing(m_calls, m_target, temporary.c_str(),
                                                              m_target, newName.c_str())) {
         return dropTemporary(error);
     }
     removeSourceLater(listed, newName, 0, identityOf(link), identityOf(copied));
-    return {.error = {}, .made = identityOf(copied)};
+    return {.error = {}, .made = identityOf(copied), .sourceWaits = true};
 }
 
 void PosixFileFunctions::removeSourceLater(const std::string& listed, const std::string& newName,
@@ -292,9 +308,10 @@ std::vector<UnsettledMove> PosixFileFunctions::settleMoves(
 }
 
 Transferred PosixFileFunctions::replace(Transfer how, const std::string& listed,
-                                        const std::string& newName, const TrashedFile* kept) {
-    return kept != nullptr ? replaceKeepingOld(how, listed, newName, *kept)
-                           : Transferred{replaceForGood(how, listed, newName)};
+                                        const std::string& newName, const TrashedFile* kept,
+                                        const BeforeNaming& beforeNaming) {
+    return kept != nullptr ? replaceKeepingOld(how, listed, newName, *kept, beforeNaming)
+                           : replaceForGood(how, listed, newName, beforeNaming);
 }
 
 // The old file goes into the trash by a rename, which takes exactly the file at the name, and
@@ -303,7 +320,8 @@ Transferred PosixFileFunctions::replace(Transfer how, const std::string& listed,
 // the name stands empty only for a moment.
 Transferred PosixFileFunctions::replaceKeepingOld(Transfer how, const std::string& listed,
                                                   const std::string& newName,
-                                                  const TrashedFile& kept) {
+                                                  const TrashedFile& kept,
+                                                  const BeforeNaming& beforeNaming) {
     TrashedFile went = kept;
     if (how == Transfer::Move && m_renamesWork) {
         if (const std::error_code error = m_trash.moveIn(m_target, newName, went)) {
@@ -318,6 +336,9 @@ Transferred PosixFileFunctions::replaceKeepingOld(Transfer how, const std::strin
     }
     PendingCopy copy(m_calls, m_target);
     if (const std::error_code error = m_copier.write(listed, copy, true)) {
+        return {error};
+    }
+    if (const std::error_code error = told(beforeNaming, copy.made)) {
         return {error};
     }
     if (const std::error_code error = m_trash.moveIn(m_target, newName, went)) {
@@ -349,25 +370,26 @@ void PosixFileFunctions::putBackFromTrash(const std::string& newName, const Tras
 
 // Where no trash can keep the old file: a rename over it within one file system, which
 // replaces it in one step.
-std::error_code PosixFileFunctions::replaceForGood(Transfer how, const std::string& listed,
-                                                   const std::string& newName) {
+Transferred PosixFileFunctions::replaceForGood(Transfer how, const std::string& listed,
+                                               const std::string& newName,
+                                               const BeforeNaming& beforeNaming) {
     if (how == Transfer::Move) {
         if (m_calls.renameAt2(m_source, listed.c_str(), m_target, newName.c_str(), 0) == 0) {
             return {};
         }
         if (errno != EXDEV) {
-            return lastError();
+            return {lastError()};
         }
         struct stat source;
         if (m_calls.statAt(m_source, listed.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) {
-            return lastError();
+            return {lastError()};
         }
         if (S_ISLNK(source.st_mode)) {
             // A link is not put over a file on another file system.
-            return make_error_code(std::errc::cross_device_link);
+            return {make_error_code(std::errc::cross_device_link)};
         }
     }
-    return replaceByCopy(how, listed, newName);
+    return replaceByCopy(how, listed, newName, beforeNaming);
 }
 
 // A complete, flushed copy under a hidden temporary name is renamed over the target, which
@@ -375,14 +397,15 @@ std::error_code PosixFileFunctions::replaceForGood(Transfer how, const std::stri
 // kept meanwhile under a second name, is put back. Limit: where the target's file system has
 // no hard links, there is no second name, and a source that cannot be removed at that last
 // step leaves the copy in the old target's place beside the source.
-std::error_code PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
-                                                  const std::string& newName) {
+Transferred PosixFileFunctions::replaceByCopy(Transfer how, const std::string& listed,
+                                              const std::string& newName,
+                                              const BeforeNaming& beforeNaming) {
     PendingCopy copy(m_calls, m_target);
     if (const std::error_code error = m_copier.write(listed, copy, true)) {
-        return error;
+        return {error};
     }
     if (const std::error_code error = m_copier.nameTemporarily(copy)) {
-        return error;
+        return {error};
     }
     std::string backup;
     if (how == Transfer::Move) {
@@ -391,7 +414,7 @@ std::error_code PosixFileFunctions::replaceByCopy(Transfer how, const std::strin
             const std::error_code error = lastError();
             backup.clear();
             if (error != std::errc::no_such_file_or_directory && !linkUnavailable(error)) {
-                return error;
+                return {error};
             }
         }
     }
@@ -400,11 +423,15 @@ std::error_code PosixFileFunctions::replaceByCopy(Transfer how, const std::strin
             m_calls.unlinkAt(m_target, backup.c_str());
         }
     };
+    if (const std::error_code error = told(beforeNaming, copy.made)) {
+        dropBackup();
+        return {error};
+    }
     if (m_calls.renameAt2(m_target, copy.temporaryName.c_str(), m_target, newName.c_str(), 0) !=
         0) {
         const std::error_code error = lastError();
         dropBackup();
-        return error;
+        return {error};
     }
     copy.named = true;
     if (how == Transfer::Move &&
@@ -413,16 +440,19 @@ std::error_code PosixFileFunctions::replaceByCopy(Transfer how, const std::strin
         if (!backup.empty()) {
             m_calls.renameAt2(m_target, backup.c_str(), m_target, newName.c_str(), 0);
         }
-        return error;
+        return {error};
     }
     dropBackup();
-    return {};
+    return {.error = {}, .made = copy.made};
 }
 
-Transferred PosixFileFunctions::copyToNewName(const std::string& listed,
-                                              const std::string& newName) {
+Transferred PosixFileFunctions::copyToNewName(const std::string& listed, const std::string& newName,
+                                              const BeforeNaming& beforeNaming) {
     PendingCopy copy(m_calls, m_target);
     if (const std::error_code error = m_copier.write(listed, copy, false)) {
+        return {error};
+    }
+    if (const std::error_code error = told(beforeNaming, copy.made)) {
         return {error};
     }
     if (const std::error_code error = m_copier.nameWithoutReplacing(copy, newName)) {
@@ -454,12 +484,13 @@ Result<FileIdentity> PosixFileFunctions::identify(FolderSide side, const std::st
     return identityOf(file);
 }
 
-Result<TrashedFile> PosixFileFunctions::reserveTrash(const std::string& newName) {
+Result<TrashedFile> PosixFileFunctions::reserveTrash(const std::string& newName,
+                                                     const BeforeReserving& beforeReserving) {
     const Result<std::string> folder = folderPath(FolderSide::Target);
     if (!folder) {
         return folder.error();
     }
-    return m_trash.reserve(m_target, *folder, newName);
+    return m_trash.reserve(m_target, *folder, newName, beforeReserving);
 }
 
 void PosixFileFunctions::dropTrashReservation(const TrashedFile& kept) {

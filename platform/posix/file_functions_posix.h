@@ -24,6 +24,8 @@ class PosixFileFunctions : public FileFunctions {
     PosixFileFunctions& operator=(const PosixFileFunctions&) = delete;
 
     using FileFunctions::replace;
+    using FileFunctions::reserveTrash;
+    using FileFunctions::transfer;
     FolderOpening openFolders(const std::string& sourceFolder,
                               const std::string& targetFolder) override;
     void watchStop(const std::atomic<bool>* stop) override { m_copier.watchStop(stop); }
@@ -31,38 +33,44 @@ class PosixFileFunctions : public FileFunctions {
     Result<TargetFolder> readTargetFolder() override;
     TargetTraits targetTraits() override;
     TargetState examineTarget(const std::string& listed, const std::string& newName) override;
-    Transferred transfer(Transfer how, const std::string& listed,
-                         const std::string& newName) override;
+    Transferred transfer(Transfer how, const std::string& listed, const std::string& newName,
+                         const BeforeNaming& beforeNaming) override;
     Transferred replace(Transfer how, const std::string& listed, const std::string& newName,
-                        const TrashedFile* kept) override;
+                        const TrashedFile* kept, const BeforeNaming& beforeNaming) override;
     bool settleDue() const override;
     std::vector<UnsettledMove> settleMoves(
         const std::function<std::error_code()>& securing) override;
     Result<std::string> folderPath(FolderSide side) override;
     Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
-    Result<TrashedFile> reserveTrash(const std::string& newName) override;
+    Result<TrashedFile> reserveTrash(const std::string& newName,
+                                     const BeforeReserving& beforeReserving) override;
     void dropTrashReservation(const TrashedFile& kept) override;
     std::error_code restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
     std::error_code removeIfSame(const std::string& listed, const FileIdentity& expected) override;
     std::error_code sameContent(const std::string& inSource, const std::string& inTarget) override;
 
   private:
-    Transferred moveWithoutReplacing(const std::string& listed, const std::string& newName);
-    Transferred moveAcrossFileSystems(const std::string& listed, const std::string& newName);
+    Transferred moveWithoutReplacing(const std::string& listed, const std::string& newName,
+                                     const BeforeNaming& beforeNaming);
+    Transferred moveAcrossFileSystems(const std::string& listed, const std::string& newName,
+                                      const BeforeNaming& beforeNaming);
     Transferred moveLinkAcrossFileSystems(const std::string& listed, const std::string& newName,
-                                          const struct stat& link);
+                                          const struct stat& link,
+                                          const BeforeNaming& beforeNaming);
     void removeSourceLater(const std::string& listed, const std::string& newName, off_t size,
                            const FileIdentity& source, const FileIdentity& made);
     std::error_code removeSourceIfSame(const std::string& listed, const FileIdentity& source);
     void removeCopyIfSame(const std::string& newName, const FileIdentity& made);
     Transferred replaceKeepingOld(Transfer how, const std::string& listed,
-                                  const std::string& newName, const TrashedFile& kept);
+                                  const std::string& newName, const TrashedFile& kept,
+                                  const BeforeNaming& beforeNaming);
     void putBackFromTrash(const std::string& newName, const TrashedFile& kept);
-    std::error_code replaceForGood(Transfer how, const std::string& listed,
-                                   const std::string& newName);
-    std::error_code replaceByCopy(Transfer how, const std::string& listed,
-                                  const std::string& newName);
-    Transferred copyToNewName(const std::string& listed, const std::string& newName);
+    Transferred replaceForGood(Transfer how, const std::string& listed, const std::string& newName,
+                               const BeforeNaming& beforeNaming);
+    Transferred replaceByCopy(Transfer how, const std::string& listed, const std::string& newName,
+                              const BeforeNaming& beforeNaming);
+    Transferred copyToNewName(const std::string& listed, const std::string& newName,
+                              const BeforeNaming& beforeNaming);
     void closeFolders();
 
     int folderOf(FolderSide side) const { return side == FolderSide::Source ? m_source : m_target; }

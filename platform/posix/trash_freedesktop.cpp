@@ -168,8 +168,9 @@ std::error_code FreedesktopTrash::chooseTrash(int folder, const std::string& fol
     return ownFolder(trash);
 }
 
-Result<TrashedFile> FreedesktopTrash::reserve(int folder, const std::string& folderPath,
-                                              const std::string& name) const {
+Result<TrashedFile> FreedesktopTrash::reserve(
+    int folder, const std::string& folderPath, const std::string& name,
+    const std::function<std::error_code(const TrashedFile&)>& beforeClaiming) const {
     struct stat file;
     if (m_calls.statAt(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
         return lastError();
@@ -197,6 +198,11 @@ Result<TrashedFile> FreedesktopTrash::reserve(int folder, const std::string& fol
         TrashedFile kept{.file = trash + "/files/" + entry,
                          .info = trash + "/info/" + entry + std::string(kInfoSuffix),
                          .identity = identityOf(file)};
+        if (beforeClaiming) {
+            if (const std::error_code error = beforeClaiming(kept)) {
+                return error;
+            }
+        }
         // The info file claims the name: made first, never over another.
         const int fd = m_calls.openAt(AT_FDCWD, kept.info.c_str(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -26,10 +27,12 @@ class FreedesktopTrash {
 
     /// Makes ready a place for the file `name` of the open folder `folder` (at absolute
     /// `folderPath`): picks the trash of the folder's mount and writes the note that tells where
-    /// the file came from (flushed, with its folder). Gives where the file will go and what
-    /// stands at `name` now. Fails when no trash there can be used.
-    Result<TrashedFile> reserve(int folder, const std::string& folderPath,
-                                const std::string& name) const;
+    /// the file came from (flushed, with its folder). Each place is told to `beforeClaiming`
+    /// (where given) before its note is made. Gives where the file will go and what stands at
+    /// `name` now. Fails when no trash there can be used.
+    Result<TrashedFile> reserve(
+        int folder, const std::string& folderPath, const std::string& name,
+        const std::function<std::error_code(const TrashedFile&)>& beforeClaiming = {}) const;
 
     /// Moves whatever stands at `name` in `folder` into the place that `reserve` made, never
     /// replacing, and flushes the trash's folder; `kept.identity` becomes the file that went.

@@ -175,40 +175,44 @@ TargetState WindowsFileFunctions::examineTarget(const std::string& listed,
 }
 
 Transferred WindowsFileFunctions::transfer(Transfer how, const std::string& listed,
-                                           const std::string& newName) {
+                                           const std::string& newName,
+                                           const BeforeNaming& beforeNaming) {
     if (how == Transfer::Copy) {
         PendingCopy copy(m_calls);
-        return copyToNewName(listed, newName, copy);
+        return copyToNewName(listed, newName, copy, beforeNaming);
     }
     if (m_calls.moveFile(sourcePath(listed).c_str(), targetPath(newName).c_str(), 0) != FALSE) {
         return {};
     }
     const std::error_code error = lastWindowsError();
-    return error == std::errc::cross_device_link ? moveAcrossVolumes(listed, newName)
+    return error == std::errc::cross_device_link ? moveAcrossVolumes(listed, newName, beforeNaming)
                                                  : Transferred{error};
 }
 
 // The copy stands whole under its new name; its source goes at the next settling.
 Transferred WindowsFileFunctions::moveAcrossVolumes(const std::string& listed,
-                                                    const std::string& newName) {
+                                                    const std::string& newName,
+                                                    const BeforeNaming& beforeNaming) {
     PendingCopy copy(m_calls);
-    const Transferred copied = copyToNewName(listed, newName, copy);
+    Transferred copied = copyToNewName(listed, newName, copy, beforeNaming);
     if (!copied.error) {
         m_unsettled.push_back({.listed = listed,
                                .newName = newName,
                                .error = {},
                                .source = copy.source,
                                .made = copy.made});
+        copied.sourceWaits = true;
     }
     return copied;
 }
 
 Transferred WindowsFileFunctions::copyToNewName(const std::string& listed,
-                                                const std::string& newName, PendingCopy& copy) {
+                                                const std::string& newName, PendingCopy& copy,
+                                                const BeforeNaming& beforeNaming) {
     if (const std::error_code error = writeCopy(listed, copy)) {
         return {error};
     }
-    if (const std::error_code error = nameCopy(copy, targetPath(newName), false)) {
+    if (const std::error_code error = nameCopy(copy, targetPath(newName), false, beforeNaming)) {
         return {error};
     }
     return {.error = {}, .made = copy.made};
@@ -363,9 +367,14 @@ std::error_code WindowsFileFunctions::writeData(HANDLE to, const unsigned char* 
 }
 
 // The whole copy takes its name (replacing what stands there only when asked), then shows:
-// the source's attributes replace the hidden one.
+// the source's attributes replace the hidden one. Whoever asked hears of it first.
 std::error_code WindowsFileFunctions::nameCopy(PendingCopy& copy, const std::wstring& path,
-                                               bool replacing) {
+                                               bool replacing, const BeforeNaming& beforeNaming) {
+    if (beforeNaming) {
+        if (const std::error_code error = beforeNaming(copy.made)) {
+            return error;
+        }
+    }
     if (const std::error_code error = renameHandle(m_calls, copy.file.get(), path, replacing)) {
         return error;
     }
@@ -437,9 +446,10 @@ std::error_code WindowsFileFunctions::removeHeld(const std::wstring& path,
 }
 
 Transferred WindowsFileFunctions::replace(Transfer how, const std::string& listed,
-                                          const std::string& newName, const TrashedFile* kept) {
-    return kept != nullptr ? replaceKeepingOld(how, listed, newName, *kept)
-                           : Transferred{replaceForGood(how, listed, newName)};
+                                          const std::string& newName, const TrashedFile* kept,
+                                          const BeforeNaming& beforeNaming) {
+    return kept != nullptr ? replaceKeepingOld(how, listed, newName, *kept, beforeNaming)
+                           : Transferred{replaceForGood(how, listed, newName, beforeNaming)};
 }
 
 // The old file steps aside under its kept name (by handle: exactly the file at the name), and
@@ -448,7 +458,8 @@ Transferred WindowsFileFunctions::replace(Transfer how, const std::string& liste
 // comes back where its name is still free.
 Transferred WindowsFileFunctions::replaceKeepingOld(Transfer how, const std::string& listed,
                                                     const std::string& newName,
-                                                    const TrashedFile& kept) {
+                                                    const TrashedFile& kept,
+                                                    const BeforeNaming& beforeNaming) {
     TrashedFile went = kept;
     if (how == Transfer::Move && m_oneVolume) {
         if (const std::error_code error = keepAside(newName, went)) {
@@ -473,7 +484,7 @@ Transferred WindowsFileFunctions::replaceKeepingOld(Transfer how, const std::str
     if (const std::error_code error = keepAside(newName, went)) {
         return {error};
     }
-    std::error_code error = nameCopy(copy, targetPath(newName), false);
+    std::error_code error = nameCopy(copy, targetPath(newName), false, beforeNaming);
     if (!error && how == Transfer::Move) {
         error = removeIfStill(sourcePath(listed), copy.source, true);
         if (error == FileError::NotTheSameFile) {
@@ -492,7 +503,8 @@ Transferred WindowsFileFunctions::replaceKeepingOld(Transfer how, const std::str
 
 // Where no file can be kept: one step that replaces.
 std::error_code WindowsFileFunctions::replaceForGood(Transfer how, const std::string& listed,
-                                                     const std::string& newName) {
+                                                     const std::string& newName,
+                                                     const BeforeNaming& beforeNaming) {
     if (how == Transfer::Move && m_oneVolume) {
         return m_calls.moveFile(sourcePath(listed).c_str(), targetPath(newName).c_str(),
                                 MOVEFILE_REPLACE_EXISTING) != FALSE
@@ -503,7 +515,7 @@ std::error_code WindowsFileFunctions::replaceForGood(Transfer how, const std::st
     if (const std::error_code error = writeCopy(listed, copy)) {
         return error;
     }
-    if (const std::error_code error = nameCopy(copy, targetPath(newName), true)) {
+    if (const std::error_code error = nameCopy(copy, targetPath(newName), true, beforeNaming)) {
         return error;
     }
     if (how == Transfer::Move) {

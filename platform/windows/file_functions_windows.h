@@ -26,6 +26,8 @@ class WindowsFileFunctions : public FileFunctions {
     WindowsFileFunctions& operator=(const WindowsFileFunctions&) = delete;
 
     using FileFunctions::replace;
+    using FileFunctions::reserveTrash;
+    using FileFunctions::transfer;
     FolderOpening openFolders(const std::string& sourceFolder,
                               const std::string& targetFolder) override;
     void watchStop(const std::atomic<bool>* stop) override { m_stop = stop; }
@@ -33,16 +35,17 @@ class WindowsFileFunctions : public FileFunctions {
     Result<TargetFolder> readTargetFolder() override;
     TargetTraits targetTraits() override;
     TargetState examineTarget(const std::string& listed, const std::string& newName) override;
-    Transferred transfer(Transfer how, const std::string& listed,
-                         const std::string& newName) override;
+    Transferred transfer(Transfer how, const std::string& listed, const std::string& newName,
+                         const BeforeNaming& beforeNaming) override;
     Transferred replace(Transfer how, const std::string& listed, const std::string& newName,
-                        const TrashedFile* kept) override;
+                        const TrashedFile* kept, const BeforeNaming& beforeNaming) override;
     bool settleDue() const override;
     std::vector<UnsettledMove> settleMoves(
         const std::function<std::error_code()>& securing) override;
     Result<std::string> folderPath(FolderSide side) override;
     Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
-    Result<TrashedFile> reserveTrash(const std::string& newName) override;
+    Result<TrashedFile> reserveTrash(const std::string& newName,
+                                     const BeforeReserving& beforeReserving) override;
     KeptPlace keptPlace() const override { return m_keptIn; }
     void dropTrashReservation(const TrashedFile&) override {}
     std::error_code restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
@@ -50,18 +53,21 @@ class WindowsFileFunctions : public FileFunctions {
     std::error_code sameContent(const std::string& inSource, const std::string& inTarget) override;
 
   private:
-    Transferred moveAcrossVolumes(const std::string& listed, const std::string& newName);
+    Transferred moveAcrossVolumes(const std::string& listed, const std::string& newName,
+                                  const BeforeNaming& beforeNaming);
     Transferred copyToNewName(const std::string& listed, const std::string& newName,
-                              PendingCopy& copy);
+                              PendingCopy& copy, const BeforeNaming& beforeNaming);
     std::error_code writeCopy(const std::string& listed, PendingCopy& copy);
     std::error_code copyBytes(HANDLE from, HANDLE to, bool sparse);
     std::error_code writeData(HANDLE to, const unsigned char* bytes, DWORD length,
                               ULONGLONG offset);
-    std::error_code nameCopy(PendingCopy& copy, const std::wstring& path, bool replacing);
+    std::error_code nameCopy(PendingCopy& copy, const std::wstring& path, bool replacing,
+                             const BeforeNaming& beforeNaming);
     Transferred replaceKeepingOld(Transfer how, const std::string& listed,
-                                  const std::string& newName, const TrashedFile& kept);
+                                  const std::string& newName, const TrashedFile& kept,
+                                  const BeforeNaming& beforeNaming);
     std::error_code replaceForGood(Transfer how, const std::string& listed,
-                                   const std::string& newName);
+                                   const std::string& newName, const BeforeNaming& beforeNaming);
     std::error_code keepAside(const std::string& newName, TrashedFile& kept);
     std::error_code makeHiddenFolder(const std::wstring& folder);
     void recycle(TrashedFile& kept);

@@ -25,7 +25,8 @@ bool keptBeside(const TrashedFile& kept) {
 
 // A replaced file steps aside, under its own name, into a hidden folder beside it, from which it
 // goes on into the Recycle Bin where the volume has one: there it shows under its own name.
-Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newName) {
+Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newName,
+                                                       const BeforeReserving& beforeReserving) {
     const Result<HeldEntry> there = holdEntry(m_calls, targetPath(newName), 0, kShareAll);
     if (!there) {
         return there.error();
@@ -35,9 +36,15 @@ Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newNam
                                    "-" + std::to_string(++m_temporaries);
         const Result<HeldEntry> taken = holdEntry(m_calls, targetPath(folder), 0, kShareAll);
         if (!taken && taken.error() == std::errc::no_such_file_or_directory) {
-            return TrashedFile{.file = shownPath(targetPath(folder + "\\" + newName)),
-                               .info = shownPath(targetPath(newName)),
-                               .identity = identityOf(there->info)};
+            TrashedFile place{.file = shownPath(targetPath(folder + "\\" + newName)),
+                              .info = shownPath(targetPath(newName)),
+                              .identity = identityOf(there->info)};
+            if (beforeReserving) {
+                if (const std::error_code error = beforeReserving(place)) {
+                    return error;
+                }
+            }
+            return place;
         }
     }
     return make_error_code(std::errc::file_exists);
