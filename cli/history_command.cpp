@@ -35,7 +35,8 @@ int runHistoryCommand(std::span<const std::string_view> args) {
     }
     const std::unique_ptr<JournalStore> store = makeJournalStore();
     JournalStore& journals = *store;
-    const Result<std::vector<KeptRun>> runs = keptRuns(journals);
+    const std::unique_ptr<FileFunctions> files = makeFileLayer();
+    const Result<std::vector<KeptRun>> runs = keptRuns(journals, files.get());
     if (!runs) {
         printError(journals.folder(), runs.error());
         return kExitFailures;

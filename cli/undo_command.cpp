@@ -86,8 +86,16 @@ Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctio
         case UndoRefusal::None:
             return {std::move(choice.run), 0};
         case UndoRefusal::StillGoing:
-            printErrorLine("plitvane-cli: run " + escapeName(choice.id) + " is still going");
+            printErrorLine(
+                "plitvane-cli: run " + escapeName(choice.id) +
+                (choice.undoing ? " is being undone by another undo" : " is still going"));
             return {std::nullopt, kExitUsage};
+        case UndoRefusal::NoChangesLeft:
+            if (options.dryRun) {
+                printPlan(*choice.plan);
+            }
+            printErrorLine(noChangesLeftText(escapeName(choice.id)));
+            return {std::nullopt, 0};
         case UndoRefusal::NoSuchRun:
             printError("no run " + choice.id, choice.error);
             return {std::nullopt, kExitUsage};

@@ -329,7 +329,8 @@ TEST_F(CliUndo, BadUsageAndUnknownRunsExitTwo) {
 }
 
 // A journal cut off mid-line (a power cut while it was written): read up to its last whole
-// line, and the files of the cut-off steps are found under one name or the other.
+// line, the files of the cut-off steps are found under one name or the other, and the history
+// tells what the folders show: both files were renamed.
 TEST_F(CliUndo, AJournalCutMidLineIsUndoneAsFarAsItGoes) {
     ASSERT_EQ(run({"-r", "-T"}).exitCode, 0);
     const std::string journal = onlyJournal();
@@ -340,7 +341,7 @@ TEST_F(CliUndo, AJournalCutMidLineIsUndoneAsFarAsItGoes) {
 
     const auto runs = history();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0][5], "0");
+    EXPECT_EQ(runs[0][5], "2");
     EXPECT_EQ(runs[0][6], "interrupted");
     const test::CliResult undone = runCli({"undo", "--yes"});
     EXPECT_EQ(undone.exitCode, 0) << undone.out << undone.err;
@@ -573,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         // An empty file needs no room to be copied, but the old file at its new name cannot
         // be kept (its trash would be on the full file system): nothing is replaced, the rest
-        // is not tried, and there is nothing to undo.
+        // is not tried, and the undo says that the run left nothing to undo.
         MountCase{"replace_on_a_full_file_system",
                   {{"Ёлка.txt", ""}, {"Щука.txt", "pike"}},
                   false,
@@ -584,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "устройстве); он не заменён",
                   {{"Ёлка.txt", ""}, {"Щука.txt", "pike"}},
                   {{"elka.txt", "old"}},
-                  2}),
+                  0}),
     test::ScenarioName());
 
 }  // namespace

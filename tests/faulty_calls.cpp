@@ -12,6 +12,9 @@ bool FaultyCalls::fails(const std::string& kind) {
         action();
     }
     ++m_steps;
+    if (m_beforeStep.action && m_steps == m_beforeStep.n) {
+        m_beforeStep.action();
+    }
     if (m_steps == m_failStep) {
         m_failedKind = kind;
         errno = m_stepError;

@@ -25,6 +25,9 @@ class FaultyCalls : public PosixCalls {
     void before(const std::string& kind, std::function<void()> action, int n = 1) {
         m_before[kind] = {n, std::move(action)};
     }
+    /// Runs `action` just before the k-th call counted over all kinds (from 1): a kill there
+    /// cuts a run at that step boundary.
+    void beforeStep(int k, std::function<void()> action) { m_beforeStep = {k, std::move(action)}; }
     int steps() const { return m_steps; }
     /// The kind of call that failStep made fail, empty while none has.
     const std::string& failedKind() const { return m_failedKind; }
@@ -82,6 +85,7 @@ class FaultyCalls : public PosixCalls {
         std::function<void()> action;
     };
     std::map<std::string, Hook> m_before;
+    Hook m_beforeStep;
 };
 
 }  // namespace plitvane::test

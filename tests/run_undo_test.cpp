@@ -351,10 +351,11 @@ TEST_F(UndoTest, AVolumesSharedTrashKeepsTheReplacedFile) {
     EXPECT_EQ(test::contentsOf(trash + "/files"), Contents{});
 }
 
-// The newest run that did something is the one to undo: a later run that changed nothing
-// (its names were transliterated already) leaves nothing to undo and does not hide it; once it
-// is undone, nothing is left.
-TEST_F(UndoTest, TheChoicePassesOverARunThatDidNothing) {
+// The newest run is the one to undo: a later run that changed nothing (its names were
+// transliterated already) is told as leaving nothing to undo, and never lets an undo reach past
+// it unasked; once told so, it hides the earlier run no more. Once that is undone, nothing is
+// left.
+TEST_F(UndoTest, ARunThatDidNothingIsToldOnceThenTheEarlierRunIsUndone) {
     RunFixture fixture(Contents{{"Ёлка.txt", "tree"}, {"Семья.jpg", "family"}});
     const std::string renaming = run(fixture).journalId;
     ASSERT_FALSE(renaming.empty());
@@ -364,6 +365,14 @@ TEST_F(UndoTest, TheChoicePassesOverARunThatDidNothing) {
     ASSERT_NE(nothing.journalId, renaming);
 
     PosixFileFunctions files;
+    const Contents renamed = fixture.folder.contents();
+    for (const bool dryRun : {true, false}) {
+        const UndoChoice first = chooseRunToUndo(journals, files, std::nullopt, dryRun);
+        EXPECT_FALSE(first.run);
+        EXPECT_EQ(first.refusal, UndoRefusal::NoChangesLeft);
+        EXPECT_EQ(first.id, nothing.journalId);
+        EXPECT_EQ(fixture.folder.contents(), renamed);
+    }
     {
         UndoChoice choice = chooseRunToUndo(journals, files, std::nullopt, false);
         ASSERT_TRUE(choice.run);

@@ -29,8 +29,8 @@ bool undoable(RunState state, std::int64_t done) {
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(JournalStore& journals, QWidget* parent)
-    : QDialog(parent), m_journals(journals) {
+HistoryWindow::HistoryWindow(JournalStore& journals, FileLayerMaker fileLayer, QWidget* parent)
+    : QDialog(parent), m_journals(journals), m_fileLayer(std::move(fileLayer)) {
     setObjectName("HistoryWindow");
     setWindowTitle("История обработок");
     createControls();
@@ -79,7 +79,8 @@ void HistoryWindow::reload() {
     m_reading = true;
     m_reader = std::thread([this] {
         // A store that cannot be listed shows no runs, as an empty one does.
-        std::vector<KeptRun> rows = keptRuns(m_journals).valueOr({});
+        const std::unique_ptr<FileFunctions> files = m_fileLayer();
+        std::vector<KeptRun> rows = keptRuns(m_journals, files.get()).valueOr({});
         QMetaObject::invokeMethod(
             this,
             [this, rows = std::move(rows)] {

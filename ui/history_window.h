@@ -9,6 +9,7 @@
 #include "core/undo/journal_store.h"
 #include "core/undo/run_history.h"
 #include "core/undo/undo_texts.h"
+#include "ui/run_controller.h"
 
 class QPushButton;
 class QTreeWidget;
@@ -23,8 +24,9 @@ class HistoryWindow : public QDialog {
     Q_OBJECT
 
   public:
-    /// `journals` must outlive the window.
-    HistoryWindow(JournalStore& journals, QWidget* parent);
+    /// `journals` must outlive the window. A journal that a killed run or undo left is brought
+    /// up to what the folders show, through a file layer that `fileLayer` makes.
+    HistoryWindow(JournalStore& journals, FileLayerMaker fileLayer, QWidget* parent);
     ~HistoryWindow() override;
 
     /// Reads the runs again.
@@ -49,6 +51,7 @@ class HistoryWindow : public QDialog {
     void onUndoClicked();
 
     JournalStore& m_journals;
+    FileLayerMaker m_fileLayer;
     QTreeWidget* m_list = nullptr;
     QPushButton* m_undoButton = nullptr;
     bool m_undoAllowed = true;

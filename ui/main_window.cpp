@@ -99,6 +99,7 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
     if (!fileLayer) {
         fileLayer = [] { return plitvane::makeFileLayer(); };
     }
+    m_fileLayer = fileLayer;
     m_runs = std::make_unique<RunController>(*this, fileLayer, journals);
     createContentArea();
     m_form = m_builder.build(m_content, mainFormDescription());
@@ -418,7 +419,7 @@ void MainWindow::onHistoryRequested() {
         return;
     }
     if (m_history == nullptr) {
-        m_history = new HistoryWindow(*m_journals, this);
+        m_history = new HistoryWindow(*m_journals, m_fileLayer, this);
         connect(m_history, &HistoryWindow::undoRequested, this,
                 [this](const std::string& id) { m_runs->startUndo(id, localDays()); });
         m_history->setUndoAllowed(!runGoing());

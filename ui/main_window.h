@@ -160,6 +160,7 @@ class MainWindow : public QWidget, public WindowPort {
     FormBuilder m_builder;
     BuiltForm m_form;
     JournalStore* m_journals;
+    FileLayer m_fileLayer;  // makes the file layer of a run, a preview or a reading of the history
     std::unique_ptr<RunController> m_runs;
     HistoryWindow* m_history = nullptr;
     FolderWatch* m_watch = nullptr;

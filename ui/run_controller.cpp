@@ -70,15 +70,18 @@ void RunController::startUndo(const std::optional<std::string>& id, const LocalD
 namespace {
 
 // Why no run is undone, in words; empty where nothing is to be said.
-std::string refusalText(const UndoChoice& choice, const JournalStore& journals) {
+std::string refusalText(const UndoChoice& choice, const JournalStore& journals,
+                        const LocalDays& days) {
     switch (choice.refusal) {
         case UndoRefusal::None:
             return {};
         case UndoRefusal::NothingToUndo:
             return choice.listError ? folderUnavailableText(journals.folder(), choice.listError)
                                     : std::string(kNothingToUndoText);
+        case UndoRefusal::NoChangesLeft:
+            return runLeftNoChangesText(choice.plan->journal, days);
         case UndoRefusal::StillGoing:
-            return std::string(kRunStillGoingText);
+            return std::string(choice.undoing ? kRunBeingUndoneText : kRunStillGoingText);
         case UndoRefusal::NoSuchRun:
             return journalUnreadableText(choice.id, choice.error);
         case UndoRefusal::FolderUnavailable:
@@ -94,7 +97,7 @@ void RunController::undo(WindowPort& port, FileFunctions& files,
                          const std::optional<std::string>& id, const LocalDays& days) {
     UndoChoice choice = chooseRunToUndo(*m_journals, files, id, false);
     if (!choice.run) {
-        port.ShowMessageDialog(refusalText(choice, *m_journals), DialogKind::Information,
+        port.ShowMessageDialog(refusalText(choice, *m_journals, days), DialogKind::Information,
                                kOkButtons);
         return;
     }

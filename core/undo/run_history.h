@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_functions.h"
 #include "core/result.h"
 #include "core/undo/journal_store.h"
 #include "core/undo/run_journal.h"
@@ -18,8 +19,10 @@ struct KeptRun {
     std::int64_t done = 0;                // listed files the run did
 };
 
-/// The kept runs, newest first; journals that cannot be read are left out. The command line's
-/// history and the window's both list these.
-Result<std::vector<KeptRun>> keptRuns(JournalStore& journals);
+/// The kept runs, newest first; journals that cannot be read are left out. A journal that a
+/// killed run or undo left, and that no process holds, is first brought up to what the folders
+/// show, through `files` (none: as it was written). The command line's history and the window's
+/// both list these.
+Result<std::vector<KeptRun>> keptRuns(JournalStore& journals, FileFunctions* files);
 
 }  // namespace plitvane

@@ -50,7 +50,7 @@ StepLooks lookAt(const Journal& journal, const JournalStep& step, FileFunctions&
 }
 
 bool needsUndo(const JournalStep& step) {
-    return !step.undone && step.result != StepResult::Failed;
+    return !step.undone && mayHaveChanged(step);
 }
 
 // The looks of steps [begin, end), by sequence number from `begin`.
@@ -100,14 +100,18 @@ class UndoPlanner {
     std::vector<Taken> m_taken;
 };
 
+// A step that failed moved nothing of its own: only the file it put in the trash, if any, is
+// brought back.
 void UndoPlanner::decide(std::int64_t seq, const StepLooks& looks, std::vector<UndoItem>& items) {
     const JournalStep& step = m_journal.steps[static_cast<std::size_t>(seq)];
-    const UndoItem item =
-        step.op == JournalOp::Copy ? decideCopy(seq, step, looks) : decideMove(seq, step, looks);
-    if (item.action == UndoAction::NameTaken && m_inPlace) {
-        m_taken.push_back({items.size(), *looks.atOld});
+    if (step.result != StepResult::Failed) {
+        const UndoItem item = step.op == JournalOp::Copy ? decideCopy(seq, step, looks)
+                                                         : decideMove(seq, step, looks);
+        if (item.action == UndoAction::NameTaken && m_inPlace) {
+            m_taken.push_back({items.size(), *looks.atOld});
+        }
+        items.push_back(item);
     }
-    items.push_back(item);
     if (const auto replaced = decideReplaced(seq, step, looks)) {
         items.push_back(*replaced);
     }
@@ -147,19 +151,39 @@ bool UndoPlanner::sameName(std::string_view a, std::string_view b) const {
     return m_comparison.key(a, aKey) == m_comparison.key(b, bKey);
 }
 
-// A step that moved a file: back from `to` in the target to `from`. The file at the new name is
-// the step's where it is the same inode (a rename), the file the step made (a move that
-// copied), or, where the journal does not tell that, one of the same size and time.
+// Whether `found`, at the step's new name, is the file that the step put there: the listed
+// file itself (a rename keeps its inode), or the file the step made, which its journal names
+// before that file has its name. Where a journal does not name it (one of an earlier version,
+// or a line that a power cut took), a file of the listed file's size and time that holds its
+// bytes is taken for it, unless it is the very file that stood at the name when the run was
+// planned.
+bool stepsOwnFile(const JournalStep& step, const FileIdentity& found, const StepLooks& looks) {
+    if (step.before.inode == 0) {
+        return false;
+    }
+    if (step.op == JournalOp::Move && found.sameInode(step.before)) {
+        return true;
+    }
+    if (step.made) {
+        return found.sameInode(*step.made);
+    }
+    const bool stoodThere = step.planned == PlannedTarget::Held && found.sameInode(step.heldAtPlan);
+    return !stoodThere && found.sameStamp(step.before) && looks.sameBytes;
+}
+
+// What stands at the new name where it is not the step's file: a folder, or another file.
+UndoAction strangerAtNewName(const FileIdentity& found) {
+    return found.folder ? UndoAction::Folder : UndoAction::OtherFile;
+}
+
+// A step that moved a file: back from `to` in the target to `from`.
 UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
                                  const StepLooks& looks) const {
     UndoItem item{.seq = seq, .action = UndoAction::Missing};
     const std::optional<FileIdentity>& atNew = looks.atNew;
     const std::optional<FileIdentity>& atOld = looks.atOld;
     const bool known = step.before.inode != 0;
-    const bool stepsFile =
-        atNew && known &&
-        (atNew->sameInode(step.before) ||
-         (step.made ? atNew->sameInode(*step.made) : atNew->sameStamp(step.before)));
+    const bool stepsFile = atNew && stepsOwnFile(step, *atNew, looks);
     const bool original = atOld && known && atOld->sameInode(step.before);
     if (stepsFile) {
         item.found = *atNew;
@@ -179,20 +203,31 @@ UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
         item.action = UndoAction::NameTaken;
     } else if (atOld && known && (original || atOld->sameStamp(step.before))) {
         item.action = UndoAction::Nothing;  // it never left, or is back already
+    } else if (atNew) {
+        item.action = strangerAtNewName(*atNew);
     }
     return item;
 }
 
+// A step that copied a file: the copy goes, while it is still the file the step made. What
+// stands at the new name otherwise is not the run's: the step never made its copy, or the copy
+// was put aside since.
 UndoItem UndoPlanner::decideCopy(std::int64_t seq, const JournalStep& step,
                                  const StepLooks& looks) const {
-    UndoItem item{.seq = seq, .action = UndoAction::Changed};
+    UndoItem item{.seq = seq, .action = UndoAction::Nothing};
     if (!looks.atNew) {
-        item.action = UndoAction::Nothing;  // never made, or removed already
-    } else if (step.made ? *looks.atNew == *step.made : looks.sameBytes) {
-        // Still the file the run made; or, where a kill cut its line off, one that is byte for
-        // byte its source.
-        item.action = UndoAction::RemoveCopy;
-        item.found = *looks.atNew;
+        return item;  // never made, or removed already
+    }
+    const FileIdentity& found = *looks.atNew;
+    const bool stoodThere = step.planned == PlannedTarget::Held && found.sameInode(step.heldAtPlan);
+    if (stepsOwnFile(step, found, looks)) {
+        const bool changed = step.made && found != *step.made;
+        item.action = changed ? UndoAction::Changed : UndoAction::RemoveCopy;
+        item.found = found;
+    } else if (step.result == StepResult::Done && !stoodThere) {
+        // The file that stood there before the run (never replaced, or back already) is not
+        // the copy's; any other is someone's since.
+        item.action = strangerAtNewName(found);
     }
     return item;
 }
@@ -210,13 +245,16 @@ std::optional<UndoItem> UndoPlanner::decideReplaced(std::int64_t seq, const Jour
     }
     const FileIdentity& went = trashedOf(m_journal, step).identity;
     const bool known = went.inode != 0;
-    UndoAction action = UndoAction::TrashGone;
+    UndoItem item{.seq = seq, .action = UndoAction::TrashGone, .replaced = true};
     if (looks.inTrash && (!known || *looks.inTrash == went)) {
-        action = UndoAction::Restore;
+        item.action = UndoAction::Restore;
     } else if (known && looks.atNew && *looks.atNew == went) {
-        action = UndoAction::Nothing;  // back already
+        item.action = UndoAction::Nothing;  // back already, or it never went
     }
-    return UndoItem{.seq = seq, .action = action, .replaced = true};
+    // A note whose file is not in the trash (a run killed before the file went in, or a
+    // trash emptied by hand of the file alone) speaks of nothing: it goes.
+    item.dropsNote = item.action != UndoAction::Restore && !looks.inTrash;
+    return item;
 }
 
 const JournalStep& stepOf(const UndoPlan& plan, const UndoItem& item) {
@@ -292,6 +330,14 @@ class Undo {
 
 UndoReport Undo::perform() {
     m_files.watchStop(m_stop);
+    if (m_journal != nullptr) {
+        // Whatever happens from here on, a later reader knows to look at the folders.
+        appendUndoLine(m_journal->lines(), true);
+        if (const std::error_code error = m_journal->secure()) {
+            m_report.journalError = error;
+            return std::move(m_report);
+        }
+    }
     const std::vector<UndoItem>& items = m_plan.items;
     const std::int64_t steps = stepCount(items);
     std::int64_t stepsThrough = 0;
@@ -337,6 +383,7 @@ UndoReport Undo::perform() {
     }
     settle();
     if (m_journal != nullptr) {
+        appendUndoLine(m_journal->lines(), false);
         m_report.journalError = m_journal->secure();
     }
     return std::move(m_report);
@@ -355,6 +402,9 @@ std::error_code Undo::carryOut(const UndoItem& item) {
         case UndoAction::Restore:
             return m_files.restoreFromTrash(trashedOf(m_plan.journal, step), step.to);
         default:
+            if (item.dropsNote) {
+                m_files.dropTrashReservation(trashedOf(m_plan.journal, step));
+            }
             return {};
     }
 }
@@ -413,6 +463,8 @@ bool isUndoFailure(UndoAction action) {
         case UndoAction::SameFile:
         case UndoAction::NotRestorable:
         case UndoAction::TrashGone:
+        case UndoAction::OtherFile:
+        case UndoAction::Folder:
             return true;
     }
     return true;
@@ -440,6 +492,10 @@ std::string_view undoActionName(UndoAction action) {
             return "not-restorable";
         case UndoAction::TrashGone:
             return "trash-gone";
+        case UndoAction::OtherFile:
+            return "other-file";
+        case UndoAction::Folder:
+            return "folder";
     }
     return "missing";
 }

@@ -29,13 +29,15 @@ enum class UndoAction {
     SameFile,       // the old name is another hard link of the file at the new name
     NotRestorable,  // the replaced file could not be kept in a trash
     TrashGone,      // the replaced file is no longer in the trash
+    OtherFile,      // another file than the step's stands at the new name: left as it is
+    Folder,         // a folder stands at the new name: left as it is
 };
 
 /// Whether an action means a step that cannot be reversed.
 bool isUndoFailure(UndoAction action);
 
 /// "move-back", "remove", "restore", "nothing", "missing", "taken", "changed", "same-file",
-/// "not-restorable", "trash-gone": the states of the undo's dry run.
+/// "not-restorable", "trash-gone", "other-file", "folder": the states of the undo's dry run.
 std::string_view undoActionName(UndoAction action);
 
 /// What to do about one step; a step whose file the run put over another has a second item,
@@ -48,6 +50,8 @@ struct UndoItem {
     bool afterEarlier = false;  // MoveBack: its old name is free once an earlier item is done
     FileIdentity found = {};    // MoveBack, RemoveCopy: the file at the new name as the plan
                                 // found it (RemoveCopy removes it only while it still is)
+    bool dropsNote = false;     // the replaced file's item: no file is in its place in the
+                                // trash, so the note kept there for it goes
 };
 
 /// An undo decided in full before anything moves, last step first, as a whole: a name that an
@@ -95,8 +99,9 @@ struct UndoReport {
 using UndoProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 
 /// Carries out an undo plan on the files that planUndo opened, and marks in `journal` (held
-/// by this undo; none: no marks) each step it reversed, or found reversed. Once `*stop` is
-/// set, it ends after the current step.
+/// by this undo; none: no marks) that an undo begins (on stable storage before the first
+/// step), each step it reversed or found reversed, and that it ends. Once `*stop` is set, it
+/// ends after the current step.
 UndoReport carryOutUndo(const UndoPlan& plan, FileFunctions& files, JournalSink* journal,
                         const std::atomic<bool>* stop = nullptr, const UndoProgress& progress = {});
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/undo/journal_recovery.h"
+
 namespace plitvane {
 
 namespace {
@@ -16,6 +18,20 @@ UndoChoice refused(UndoRefusal refusal, std::string id, std::error_code error = 
     return choice;
 }
 
+// Whether an undo has dealt with the run already: every step that changed something reversed,
+// and an undo told so (a run that changed nothing is undone only once an undo has said so).
+bool undoneAlready(const Journal& journal) {
+    return fullyUndone(journal) && (journal.undos > 0 || anyUndone(journal));
+}
+
+// A run that another process holds: its own, or an undo's.
+UndoChoice stillGoing(JournalStore& journals, const std::string& id) {
+    UndoChoice choice = refused(UndoRefusal::StillGoing, id);
+    const Result<Journal> journal = journals.read(id);
+    choice.undoing = journal && journal->ending != JournalEnding::None && journal->undoOpen;
+    return choice;
+}
+
 }  // namespace
 
 UndoChoice chooseRunToUndo(JournalStore& journals, FileFunctions& files,
@@ -25,7 +41,7 @@ UndoChoice chooseRunToUndo(JournalStore& journals, FileFunctions& files,
     for (const std::string& each : ids.valueOr({})) {
         Result<std::unique_ptr<JournalSink>> held = journals.reopen(each);
         if (held.error() == std::errc::device_or_resource_busy) {
-            return refused(UndoRefusal::StillGoing, each);
+            return stillGoing(journals, each);
         }
         Result<Journal> journal = held ? journals.read(each) : Result<Journal>(held.error());
         if (!journal && !id) {
@@ -34,10 +50,16 @@ UndoChoice chooseRunToUndo(JournalStore& journals, FileFunctions& files,
         if (!journal) {
             return refused(UndoRefusal::NoSuchRun, each, journal.error());
         }
-        if (fullyUndone(*journal)) {
+        if (endedMidway(*journal)) {
+            // What it did last is told by the folders; where they cannot tell, the plan sees
+            // the same folders and says so.
+            recoverJournal(*journal, **held, files);
+        }
+        if (undoneAlready(*journal)) {
             continue;
         }
-        ChosenRun chosen{.plan = planUndo(std::move(*journal), files), .journal = std::move(*held)};
+        const bool undoneBefore = anyUndone(*journal);
+        ChosenRun chosen{.plan = planUndo(*journal, files), .journal = std::move(*held)};
         if (chosen.plan.error) {
             return refused(UndoRefusal::FolderUnavailable, each, chosen.plan.error,
                            chosen.plan.unavailableFolder);
@@ -49,6 +71,11 @@ UndoChoice chooseRunToUndo(JournalStore& journals, FileFunctions& files,
         }
         if (!dryRun) {
             carryOutUndo(chosen.plan, files, chosen.journal.get());
+        }
+        if (!undoneBefore) {
+            UndoChoice nothing = refused(UndoRefusal::NoChangesLeft, each);
+            nothing.plan = std::move(chosen.plan);
+            return nothing;
         }
     }
     UndoChoice nothing = refused(UndoRefusal::NothingToUndo, {});

@@ -21,6 +21,10 @@ std::string undoReason(const UndoNote& note) {
             return "заменённый файл не сохранялся: корзина была недоступна";
         case UndoAction::TrashGone:
             return "заменённого файла больше нет в корзине";
+        case UndoAction::OtherFile:
+            return "под новым именем теперь другой файл; он оставлен как есть";
+        case UndoAction::Folder:
+            return "под новым именем теперь папка; она оставлена как есть";
         case UndoAction::MoveBack:
         case UndoAction::RemoveCopy:
         case UndoAction::Restore:
@@ -101,6 +105,17 @@ std::string shortFolderText(std::string_view folder) {
         return nameToDisplayUtf8(folder);
     }
     return nameToDisplayUtf8(head) + "…" + nameToDisplayUtf8(folder.substr(tailStart));
+}
+
+std::string noChangesLeftText(std::string_view id) {
+    return "Отменять нечего: обработка " + std::string(id) + " не оставила изменений.";
+}
+
+std::string runLeftNoChangesText(const Journal& journal, const LocalDays& days) {
+    const JournalHeader& header = journal.header;
+    const std::string& folder = header.method == "copy" ? header.target : header.folder;
+    return "Отменять нечего: " + methodNoun(header.method) + " в " + shortFolderText(folder) +
+           " (" + runTimeText(header.start, days) + ") не оставило изменений.";
 }
 
 std::string runUndoQuestion(const Journal& journal, const LocalDays& days) {

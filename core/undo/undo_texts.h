@@ -15,6 +15,8 @@ inline constexpr std::string_view kNothingToUndoText = "Отменять неч�
 inline constexpr std::string_view kUndoStopQuestionText = "Остановить отмену после текущего файла?";
 inline constexpr std::string_view kRunStillGoingText =
     "Эта обработка ещё идёт: отменить её можно, когда она закончится.";
+inline constexpr std::string_view kRunBeingUndoneText =
+    "Эту обработку сейчас отменяют: снова отменить её можно, когда отмена закончится.";
 
 /// "Отмена: 5 из 12": the start button's caption while an undo goes.
 std::string undoProgressCaption(std::int64_t done, std::int64_t total);
@@ -35,6 +37,13 @@ struct LocalDays {
 /// "Отменить переименование 20 000 файлов в /home/…/Фото (сегодня 15:32)?": what an undo of
 /// `journal` reverses, in its folder (a copy's: its target), shortened as shortFolderText does.
 std::string runUndoQuestion(const Journal& journal, const LocalDays& days);
+
+/// "Отменять нечего: обработка ID не оставила изменений.": the newest run left nothing to undo.
+std::string noChangesLeftText(std::string_view id);
+
+/// "Отменять нечего: переименование в /home/…/Фото (сегодня 15:32) не оставило изменений.": the
+/// same, telling the run as the window does.
+std::string runLeftNoChangesText(const Journal& journal, const LocalDays& days);
 
 /// "переименование" or "копирование": a run's method.
 std::string methodNoun(std::string_view method);

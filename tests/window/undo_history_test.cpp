@@ -122,27 +122,38 @@ class UndoHistoryTest : public QObject {
     }
 
     // A window opened after a run made elsewhere (the command line's, or a window since
-    // closed) undoes that run; a run of its own that changed nothing does not take the undo.
+    // closed) undoes that run. A run of its own that changed nothing is the newest: the first
+    // Ctrl+Z says that it left nothing to undo, never reaching past it unasked; the next
+    // undoes the earlier run.
     void ctrlZUndoesARunMadeBeforeTheWindowOpened() {
         test::ScratchFolder folder;
         folder.write("Ёлка.txt", "tree");
         folder.write("Семья.jpg", "family");
         const auto before = folder.contents();
         const std::string outside = renameOutside(folder, *m_journals);
-        QCOMPARE(folder.contents(), (Contents{{"elka.txt", "tree"}, {"semya.jpg", "family"}}));
+        const auto renamed = folder.contents();
+        QCOMPARE(renamed, (Contents{{"elka.txt", "tree"}, {"semya.jpg", "family"}}));
         const auto window = openWindow(folder);
-        test::DialogAnswerer answerer({"OK", "OK", "&Yes", "OK"});
+        test::DialogAnswerer answerer({"OK", "OK", "OK", "&Yes", "OK"});
         startTranslitRename(*window);  // every name is transliterated already
         QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 2u, 10000);
         QTRY_VERIFY(!window->runGoing());
         QCOMPARE(m_journals->ids().valueOr({}).size(), 2u);
 
         pressOn(*window, Qt::Key_Z);
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 4u, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 3u, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 10000);
-        QVERIFY2(answerer.texts[2].startsWith("Отменить переименование 2 файлов в "),
+        QVERIFY2(answerer.texts[2].startsWith("Отменять нечего: переименование в ") &&
+                     answerer.texts[2].endsWith(") не оставило изменений."),
                  qPrintable(answerer.texts[2]));
-        QVERIFY(answerer.texts[2].endsWith(
+        QCOMPARE(folder.contents(), renamed);
+
+        pressOn(*window, Qt::Key_Z);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 5u, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 10000);
+        QVERIFY2(answerer.texts[3].startsWith("Отменить переименование 2 файлов в "),
+                 qPrintable(answerer.texts[3]));
+        QVERIFY(answerer.texts[3].endsWith(
             QString("(сегодня %1)?").arg(startClock(*m_journals, outside))));
         QCOMPARE(folder.contents(), before);
         QCOMPARE(runState(m_journals->read(outside).valueOr({})), RunState::Undone);

@@ -1,0 +1,390 @@
+// Runs and undos killed outright at every step boundary in turn (before each system call that
+// their file layer and journal make): whatever the moment, no byte is lost, no cut-short file
+// stands under a real name, the history tells what the folders show, and an undo brings every
+// folder back to what it held, byte for byte, with nothing left in the trash.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "core/run/batch_run.h"
+#include "core/undo/run_history.h"
+#include "core/undo/undo_choice.h"
+#include "fake_window_port.h"
+#include "faulty_calls.h"
+#include "platform/posix/file_functions_posix.h"
+#include "platform/posix/journal_store_posix.h"
+#include "scenario_name.h"
+#include "scratch_folder.h"
+#include "scratch_user_folders.h"
+
+namespace plitvane {
+namespace {
+
+using test::PrintTo;
+using Contents = std::map<std::string, std::string>;
+
+// A run to kill: its folders' files before it, and the new name each listed file is to take.
+struct KillCase {
+    const char* scenario;
+    ActionMode mode;
+    const char* sourceParent;
+    const char* targetParent;  // none: the run stays in its source folder
+    Contents source;
+    Contents target;  // files that stood in the target folder before the run
+    std::map<std::string, std::string> newNames;
+    DialogAnswer overwrite;  // the answer to the question about a file at a new name
+};
+
+const KillCase kKillCases[] = {
+    {"renames_in_place_with_an_agreed_replace",
+     ActionMode::Rename,
+     "/tmp",
+     nullptr,
+     {{"Щука.txt", "pike"}, {"schuka.txt", "an older pike"}, {"Ёлка.txt", "tree"}},
+     {},
+     {{"Щука.txt", "schuka.txt"}, {"Ёлка.txt", "elka.txt"}},
+     DialogAnswer::YesToAll},
+    // An earlier run's copy, byte for byte the source, stands at a new name and is kept.
+    {"copies_beside_an_earlier_identical_copy",
+     ActionMode::Copy,
+     "/tmp",
+     "/tmp",
+     {{"Аня.txt", "anya"}, {"Боря.txt", "borya"}, {"Вера.txt", "vera"}},
+     {{"anya.txt", "anya"}},
+     {{"Аня.txt", "anya.txt"}, {"Боря.txt", "borya.txt"}, {"Вера.txt", "vera.txt"}},
+     DialogAnswer::NoToAll},
+    {"copies_over_an_earlier_identical_copy",
+     ActionMode::Copy,
+     "/tmp",
+     "/tmp",
+     {{"Аня.txt", "anya"}, {"Боря.txt", "borya"}},
+     {{"anya.txt", "anya"}},
+     {{"Аня.txt", "anya.txt"}, {"Боря.txt", "borya.txt"}},
+     DialogAnswer::YesToAll},
+    {"moves_across_file_systems_with_an_agreed_replace",
+     ActionMode::Rename,
+     "/dev/shm",
+     "/tmp",
+     {{"Аня.txt", std::string(300000, 'a')}, {"Боря.txt", "borya"}, {"Вера.txt", "vera"}},
+     {{"borya.txt", "an older borya"}},
+     {{"Аня.txt", "anya.txt"}, {"Боря.txt", "borya.txt"}, {"Вера.txt", "vera.txt"}},
+     DialogAnswer::YesToAll},
+};
+
+// The folders of one try, made afresh: the listed files and the target's, with their contents.
+class KillFixture {
+  public:
+    explicit KillFixture(const KillCase& c)
+        : m_case(c), m_source(c.sourceParent), m_target(c.targetParent ? c.targetParent : "/tmp") {
+        for (const auto& [name, content] : c.source) {
+            m_source.write(name, content);
+        }
+        for (const auto& [name, content] : c.target) {
+            m_target.write(name, content);
+        }
+        for (const auto& [name, content] : c.targetParent ? c.target : c.source) {
+            m_heldBefore[name] = inodeOf(targetPath(name));
+        }
+    }
+
+    // The run, as the window or the command line makes it, through `calls`.
+    BatchReport run(PosixCalls& calls, const std::string& journalFolder) {
+        test::FakeWindowPort port;
+        port.mode = m_case.mode;
+        port.sourceDir = m_source.path();
+        port.where = m_case.targetParent != nullptr;
+        port.whereDir = m_target.path();
+        for (const auto& [name, content] : m_case.source) {
+            port.names.push_back(name);
+        }
+        port.answers = {DialogAnswer::OK, m_case.overwrite};
+        PosixFileFunctions files(calls);
+        PosixJournalStore journals(journalFolder, calls);
+        return BatchRun(port, files, {.journals = &journals});
+    }
+
+    // Every entry of both folders, hidden temporaries of a killed process aside: they are no
+    // file's name, and the next run in the folder removes them.
+    Contents sourceNow() const { return withoutTemporaries(m_source.contents()); }
+    Contents targetNow() const {
+        return m_case.targetParent ? withoutTemporaries(m_target.contents()) : Contents{};
+    }
+    Contents sourceBefore() const {
+        Contents before = m_case.source;
+        if (m_case.targetParent == nullptr) {
+            before.insert(m_case.target.begin(), m_case.target.end());
+        }
+        return before;
+    }
+    const Contents& targetBefore() const { return m_case.target; }
+
+    // How many listed files the run did, as the folders show it: a move whose file stands at
+    // its new name and left its old one; a copy that stands at its new name as a file of its
+    // own.
+    std::int64_t filesDone() const {
+        std::int64_t done = 0;
+        for (const auto& [listed, newName] : m_case.newNames) {
+            const std::string content = m_case.source.at(listed);
+            const bool atNew = readIfThere(targetPath(newName)) == content;
+            const bool newFile = inodeOf(targetPath(newName)) != m_heldBefore.lookup(newName);
+            const bool leftOld = !std::filesystem::exists(m_source.pathOf(listed));
+            done += atNew && newFile && (m_case.mode == ActionMode::Copy || leftOld) ? 1 : 0;
+        }
+        return done;
+    }
+
+    /// Notes which file the run left at each new name, for `stepsReversed`.
+    void noteRunsFiles() {
+        for (const auto& [listed, newName] : m_case.newNames) {
+            m_madeByRun[listed] = inodeOf(targetPath(newName));
+        }
+    }
+
+    /// How many of the run's steps are reversed in full, as the folders show it: the file it
+    /// left at the new name is gone from there, and a move's file is back at its old name.
+    std::int64_t stepsReversed() const {
+        std::int64_t reversed = 0;
+        for (const auto& [listed, newName] : m_case.newNames) {
+            const ino_t made = m_madeByRun.lookup(listed);
+            const bool gone = made != 0 && inodeOf(targetPath(newName)) != made;
+            const bool back = readIfThere(m_source.pathOf(listed)) == m_case.source.at(listed);
+            reversed += gone && (m_case.mode == ActionMode::Copy || back) ? 1 : 0;
+        }
+        return reversed;
+    }
+
+  private:
+    struct Inodes : std::map<std::string, ino_t> {
+        ino_t lookup(const std::string& name) const {
+            const auto found = find(name);
+            return found == end() ? 0 : found->second;
+        }
+    };
+
+    std::string targetPath(const std::string& name) const {
+        return (m_case.targetParent ? m_target : m_source).pathOf(name);
+    }
+    static ino_t inodeOf(const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+    static std::string readIfThere(const std::string& path) {
+        return std::filesystem::exists(path) ? test::readFile(path) : std::string("<none>");
+    }
+    static Contents withoutTemporaries(Contents contents) {
+        std::erase_if(contents, [](const auto& e) { return e.first.starts_with(".plitvane-"); });
+        return contents;
+    }
+
+    const KillCase& m_case;
+    test::ScratchFolder m_source;
+    test::ScratchFolder m_target;
+    Inodes m_heldBefore;
+    Inodes m_madeByRun;
+};
+
+// Runs `work` in a child process that is killed just before its k-th system call; true where it
+// was killed, false where it ended first.
+bool killedAtStep(int k, const std::function<void(PosixCalls&)>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        test::FaultyCalls calls;
+        calls.beforeStep(k, [] { raise(SIGKILL); });
+        work(calls);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Every file the trash holds, notes included: an undo leaves none of its run's behind.
+std::set<std::string> trashEntries(const test::ScratchUserFolders& user) {
+    std::set<std::string> entries;
+    for (const char* part : {"/files", "/info"}) {
+        const std::string folder = user.homeTrash() + part;
+        if (std::filesystem::exists(folder)) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                entries.insert(entry.path());
+            }
+        }
+    }
+    return entries;
+}
+
+// Whether every content of `before` still stands somewhere, and every file under a real name
+// holds one of them whole.
+std::string lossIn(const Contents& before, const std::vector<Contents>& now) {
+    std::multiset<std::string> found;
+    std::set<std::string> known;
+    for (const auto& [name, content] : before) {
+        known.insert(content);
+    }
+    for (const Contents& folder : now) {
+        for (const auto& [name, content] : folder) {
+            if (!known.contains(content)) {
+                return name + " holds what no file held: " + content.substr(0, 40);
+            }
+            found.insert(content);
+        }
+    }
+    for (const auto& [name, content] : before) {
+        if (!found.contains(content)) {
+            return "the content of " + name + " is gone";
+        }
+    }
+    return {};
+}
+
+std::vector<Contents> trashedContents(const test::ScratchUserFolders& user) {
+    return {test::contentsOf(user.homeTrash() + "/files")};
+}
+
+class KillTable : public ::testing::TestWithParam<KillCase> {
+  protected:
+    void SetUp() override {
+        if (GetParam().targetParent != nullptr &&
+            std::string_view(GetParam().sourceParent) != GetParam().targetParent &&
+            !test::onDifferentFileSystems(GetParam().sourceParent, GetParam().targetParent)) {
+            GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
+        }
+    }
+
+    // The newest run in the history, as a reader finds it.
+    KeptRun newestRun(JournalStore& journals) {
+        PosixFileFunctions files;
+        const std::vector<KeptRun> runs = keptRuns(journals, &files).valueOr({});
+        EXPECT_FALSE(runs.empty());
+        return runs.empty() ? KeptRun{} : runs.front();
+    }
+
+    // Undoes the newest run in full; gives whether there was anything to undo.
+    bool undoInFull(JournalStore& journals) {
+        PosixFileFunctions files;
+        UndoChoice choice = chooseRunToUndo(journals, files, std::nullopt, false);
+        if (!choice.run) {
+            EXPECT_EQ(choice.refusal, UndoRefusal::NoChangesLeft);
+            return false;
+        }
+        const UndoReport report = carryOutUndo(choice.run->plan, files, choice.run->journal.get());
+        EXPECT_TRUE(report.failures.empty()) << undoActionName(report.failures.front().action)
+                                             << " " << report.failures.front().from;
+        return true;
+    }
+};
+
+TEST_P(KillTable, ARunKilledAtAnyStepLosesNothingAndIsUndoneInFull) {
+    std::int64_t wholeRunDone = 0;
+    {
+        test::ScratchUserFolders user;
+        KillFixture fixture(GetParam());
+        PosixCalls system;
+        wholeRunDone = fixture.run(system, user.journalFolder()).done;
+    }
+    int kills = 0;
+    for (int k = 1;; ++k) {
+        test::ScratchUserFolders user;
+        KillFixture fixture(GetParam());
+        const std::string journalFolder = user.journalFolder();
+        if (!killedAtStep(k, [&](PosixCalls& calls) { fixture.run(calls, journalFolder); })) {
+            break;  // the run ended before its k-th call
+        }
+        ++kills;
+        SCOPED_TRACE("killed before call " + std::to_string(k));
+        std::vector<Contents> now = trashedContents(user);
+        now.push_back(fixture.sourceNow());
+        now.push_back(fixture.targetNow());
+        Contents before = fixture.sourceBefore();
+        before.insert(fixture.targetBefore().begin(), fixture.targetBefore().end());
+        EXPECT_EQ(lossIn(before, now), "");
+
+        PosixJournalStore journals(journalFolder);
+        if (journals.ids().valueOr({}).empty()) {
+            // Killed before its journal had its name: nothing was done.
+            EXPECT_EQ(fixture.sourceNow(), fixture.sourceBefore());
+            EXPECT_EQ(fixture.targetNow(), fixture.targetBefore());
+            continue;
+        }
+        // Complete only where its journal was ended before the kill, all done.
+        const KeptRun killed = newestRun(journals);
+        EXPECT_EQ(killed.done, fixture.filesDone());
+        if (killed.state != RunState::Interrupted) {
+            EXPECT_EQ(killed.state, RunState::Complete);
+            EXPECT_EQ(killed.done, wholeRunDone);
+        }
+
+        const bool undone = undoInFull(journals);
+        EXPECT_EQ(fixture.sourceNow(), fixture.sourceBefore());
+        EXPECT_EQ(fixture.targetNow(), fixture.targetBefore());
+        EXPECT_EQ(trashEntries(user), std::set<std::string>{});
+        if (undone) {
+            EXPECT_EQ(newestRun(journals).state, RunState::Undone);
+        }
+    }
+    EXPECT_GT(kills, 10);
+}
+
+TEST_P(KillTable, AnUndoKilledAtAnyStepIsToldTrulyAndTheNextUndoesTheRest) {
+    int kills = 0;
+    for (int k = 1;; ++k) {
+        test::ScratchUserFolders user;
+        KillFixture fixture(GetParam());
+        const std::string journalFolder = user.journalFolder();
+        PosixCalls system;
+        ASSERT_GT(fixture.run(system, journalFolder).done, 0);
+        fixture.noteRunsFiles();
+        const bool killed = killedAtStep(k, [&](PosixCalls& calls) {
+            PosixJournalStore journals(journalFolder, calls);
+            PosixFileFunctions files(calls);
+            UndoChoice choice = chooseRunToUndo(journals, files, std::nullopt, false);
+            if (choice.run) {
+                carryOutUndo(choice.run->plan, files, choice.run->journal.get());
+            }
+        });
+        if (!killed) {
+            break;
+        }
+        ++kills;
+        SCOPED_TRACE("undo killed before call " + std::to_string(k));
+        std::vector<Contents> now = trashedContents(user);
+        now.push_back(fixture.sourceNow());
+        now.push_back(fixture.targetNow());
+        Contents before = fixture.sourceBefore();
+        before.insert(fixture.targetBefore().begin(), fixture.targetBefore().end());
+        EXPECT_EQ(lossIn(before, now), "");
+
+        PosixJournalStore journals(journalFolder);
+        // A step whose file stands under both names (a move back that copied, cut off) is
+        // not reversed yet.
+        const KeptRun told = newestRun(journals);
+        const bool allBack = fixture.sourceNow() == fixture.sourceBefore() &&
+                             fixture.targetNow() == fixture.targetBefore() &&
+                             trashEntries(user).empty();
+        EXPECT_EQ(told.state, allBack                       ? RunState::Undone
+                              : fixture.stepsReversed() > 0 ? RunState::PartlyUndone
+                                                            : RunState::Complete);
+
+        if (!allBack) {
+            EXPECT_TRUE(undoInFull(journals));
+        }
+        EXPECT_EQ(fixture.sourceNow(), fixture.sourceBefore());
+        EXPECT_EQ(fixture.targetNow(), fixture.targetBefore());
+        EXPECT_EQ(trashEntries(user), std::set<std::string>{});
+        EXPECT_EQ(newestRun(journals).state, RunState::Undone);
+    }
+    EXPECT_GT(kills, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, KillTable, ::testing::ValuesIn(kKillCases), test::ScenarioName());
+
+}  // namespace
+}  // namespace plitvane
