@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/history_command.h"
+#include "cli/output.h"
 #include "cli/run_command.h"
 #include "cli/translit_command.h"
 #include "cli/undo_command.h"
@@ -54,10 +55,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(given.begin(), given.end());
     const int code = runCommand(args);
     // Output that did not reach its place (a full disk, /dev/full, a closed pipe) is a failure
-    // of every command.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::perror("plitvane-cli: standard output");
-        return 1;
+    // of every command; a stop by a signal keeps its own status.
+    if (const std::error_code lost = plitvane::finishStandardOutput()) {
+        printErrorLine("plitvane-cli: standard output: " + lost.message());
+        return code >= 128 ? code : kExitFailures;
     }
     return code;
 }

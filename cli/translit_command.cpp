@@ -58,7 +58,7 @@ int runTranslitCommand(std::span<const std::string_view> args) {
     for (const std::string_view text : texts) {
         printLine(Translit(text));
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return 0;  // output that was lost is told where every command's is
 }
 
 }  // namespace plitvane::cli

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace plitvane {
@@ -22,7 +23,11 @@ void prepareStandardStreams();
 void keepGoingWhenOutputCloses();
 
 /// Writes UTF-8 `text` to `stream` (stdout or stderr): to a console as its characters, to a
-/// pipe or a file as its bytes.
+/// pipe or a file as its bytes. Standard output may hold it back until `finishStandardOutput`.
+/// Once a request to stop came, output that cannot be written within a second is given up.
 void writeText(std::FILE* stream, std::string_view text);
+
+/// Writes out what standard output holds back; why output was lost, if it was.
+std::error_code finishStandardOutput();
 
 }  // namespace plitvane

@@ -1,4 +1,5 @@
 #include "platform/interrupt_watch.h"
+#include "platform/posix/stop_signal_posix.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -54,6 +55,14 @@ InterruptWatch::~InterruptWatch() {
             fd = -1;
         }
     }
+}
+
+bool stopSignalCame() {
+    return stopFlag.load();
+}
+
+int stopWakeDescriptor() {
+    return wakePipe[0];
 }
 
 const std::atomic<bool>& InterruptWatch::stopRequested() const {

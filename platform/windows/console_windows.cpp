@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/console.h"
 #include "platform/windows/console_handles.h"
@@ -58,6 +59,13 @@ void writeText(std::FILE* stream, std::string_view text) {
         }
         done += written;
     }
+}
+
+std::error_code finishStandardOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    }
+    return {};
 }
 
 }  // namespace plitvane
