@@ -221,15 +221,19 @@ std::set<std::string> trashEntries(const test::ScratchUserFolders& user) {
     return entries;
 }
 
-// Whether every content of `before` still stands somewhere, and every file under a real name
-// holds one of them whole.
-std::string lossIn(const Contents& before, const std::vector<Contents>& now) {
-    std::multiset<std::string> found;
+// Empty where every content that the folders held before still stands somewhere (in a folder
+// or in the trash) and every file under a real name holds one of them whole; else what is not
+// so.
+std::string lossIn(const KillFixture& fixture, const test::ScratchUserFolders& user) {
+    Contents before = fixture.sourceBefore();
+    before.insert(fixture.targetBefore().begin(), fixture.targetBefore().end());
     std::set<std::string> known;
     for (const auto& [name, content] : before) {
         known.insert(content);
     }
-    for (const Contents& folder : now) {
+    std::set<std::string> found;
+    for (const Contents& folder : {fixture.sourceNow(), fixture.targetNow(),
+                                   test::contentsOf(user.homeTrash() + "/files")}) {
         for (const auto& [name, content] : folder) {
             if (!known.contains(content)) {
                 return name + " holds what no file held: " + content.substr(0, 40);
@@ -243,10 +247,6 @@ std::string lossIn(const Contents& before, const std::vector<Contents>& now) {
         }
     }
     return {};
-}
-
-std::vector<Contents> trashedContents(const test::ScratchUserFolders& user) {
-    return {test::contentsOf(user.homeTrash() + "/files")};
 }
 
 class KillTable : public ::testing::TestWithParam<KillCase> {
@@ -300,12 +300,7 @@ TEST_P(KillTable, ARunKilledAtAnyStepLosesNothingAndIsUndoneInFull) {
         }
         ++kills;
         SCOPED_TRACE("killed before call " + std::to_string(k));
-        std::vector<Contents> now = trashedContents(user);
-        now.push_back(fixture.sourceNow());
-        now.push_back(fixture.targetNow());
-        Contents before = fixture.sourceBefore();
-        before.insert(fixture.targetBefore().begin(), fixture.targetBefore().end());
-        EXPECT_EQ(lossIn(before, now), "");
+        EXPECT_EQ(lossIn(fixture, user), "");
 
         PosixJournalStore journals(journalFolder);
         if (journals.ids().valueOr({}).empty()) {
@@ -355,12 +350,7 @@ TEST_P(KillTable, AnUndoKilledAtAnyStepIsToldTrulyAndTheNextUndoesTheRest) {
         }
         ++kills;
         SCOPED_TRACE("undo killed before call " + std::to_string(k));
-        std::vector<Contents> now = trashedContents(user);
-        now.push_back(fixture.sourceNow());
-        now.push_back(fixture.targetNow());
-        Contents before = fixture.sourceBefore();
-        before.insert(fixture.targetBefore().begin(), fixture.targetBefore().end());
-        EXPECT_EQ(lossIn(before, now), "");
+        EXPECT_EQ(lossIn(fixture, user), "");
 
         PosixJournalStore journals(journalFolder);
         // A step whose file stands under both names (a move back that copied, cut off) is
