@@ -1,6 +1,7 @@
 #include "core/undo/run_undo.h"
 #include "core/errors.h"
 #include "core/undo/undo_choice.h"
+#include "core/undo/undo_texts.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 
 #include "core/run/batch_run.h"
 #include "faulty_calls.h"
@@ -23,6 +26,7 @@ namespace {
 
 using test::Contents;
 using test::FaultyCalls;
+using test::PrintTo;
 using test::RunFixture;
 using test::ScratchFolder;
 
@@ -384,6 +388,97 @@ TEST_F(UndoTest, ARunThatDidNothingIsToldOnceThenTheEarlierRunIsUndone) {
     const UndoChoice after = chooseRunToUndo(journals, files, std::nullopt, false);
     EXPECT_FALSE(after.run);
     EXPECT_EQ(after.refusal, UndoRefusal::NothingToUndo);
+}
+
+// A replace that lost its race (a file written at the name once the old one was in the
+// trash): the run fails the file and leaves the old one in the trash. The undo tries to bring
+// it back, tells why it cannot while the name is taken, and the run stays partly undone; once
+// the name is free, the next undo brings it back.
+TEST_F(UndoTest, AFileThatAFailedReplaceLeftInTheTrashIsBroughtBackOrTold) {
+    FaultyCalls calls;
+    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}}, calls);
+    fixture.folder.write("elka.txt", "old");
+    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
+    // The third rename gives the listed file its name: just before it, another takes it.
+    calls.before(
+        "renameAt2", [&] { fixture.folder.write("elka.txt", "written meanwhile"); }, 3);
+    const BatchReport report = run(fixture);
+    ASSERT_EQ(report.failed, 1);
+    ASSERT_EQ(trashedFiles(), (Contents{{"elka.txt", "old"}}));
+
+    const UndoReport blocked = undo();
+    ASSERT_EQ(blocked.failures.size(), 1u);
+    EXPECT_EQ(blocked.failures[0].action, UndoAction::NameTaken);
+    EXPECT_EQ(blocked.failures[0].to, "elka.txt");
+    EXPECT_EQ(state(), RunState::PartlyUndone);
+    EXPECT_EQ(trashedFiles(), (Contents{{"elka.txt", "old"}}));
+
+    ASSERT_EQ(std::remove(fixture.folder.pathOf("elka.txt").c_str()), 0);
+    const UndoReport restored = undo();
+    EXPECT_TRUE(restored.failures.empty());
+    EXPECT_EQ(restored.reversed, 1);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"Ёлка.txt", "tree"}, {"elka.txt", "old"}}));
+    EXPECT_EQ(trashedFiles(), Contents{});
+    EXPECT_EQ(state(), RunState::Undone);
+}
+
+// What stands at a new name instead of the run's file is told as what it is, and left.
+struct StrangerCase {
+    const char* scenario;
+    std::function<void(const ScratchFolder&)> make;  // "stranger", put at "elka.txt" after the run
+    UndoAction action;
+    const char* says;
+};
+
+class UndoOfAStranger : public UndoTest, public ::testing::WithParamInterface<StrangerCase> {};
+
+TEST_P(UndoOfAStranger, IsToldAsWhatItIsAndLeft) {
+    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}});
+    ASSERT_EQ(run(fixture).done, 1);
+    // Made while the run's file still stands, so that it is no file the system could give
+    // the run's file's inode number again.
+    GetParam().make(fixture.folder);
+    ASSERT_EQ(std::remove(fixture.folder.pathOf("elka.txt").c_str()), 0);
+    ASSERT_EQ(std::rename(fixture.folder.pathOf("stranger").c_str(),
+                          fixture.folder.pathOf("elka.txt").c_str()),
+              0);
+    const Contents before = fixture.folder.contents();
+    const UndoReport report = undo();
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].action, GetParam().action);
+    EXPECT_NE(
+        undoNoteLine(report.failures[0], [](std::string_view name) { return std::string(name); })
+            .find(GetParam().says),
+        std::string::npos);
+    EXPECT_EQ(fixture.folder.contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtTheNewName, UndoOfAStranger,
+    ::testing::Values(
+        StrangerCase{"another_file",
+                     [](const ScratchFolder& folder) { folder.write("stranger", "another"); },
+                     UndoAction::OtherFile, "под новым именем теперь другой файл"},
+        StrangerCase{"a_folder", [](const ScratchFolder& folder) { folder.makeFolder("stranger"); },
+                     UndoAction::Folder, "под новым именем теперь папка"}),
+    test::ScenarioName());
+
+// A run that an undo holds is refused as being undone, one that its own run holds as going.
+TEST_F(UndoTest, ARunHeldByAnUndoIsToldAsBeingUndone) {
+    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}});
+    const std::string id = run(fixture).journalId;
+    PosixFileFunctions files;
+    for (const bool byAnUndo : {false, true}) {
+        Result<std::unique_ptr<JournalSink>> held = journals.reopen(id);
+        ASSERT_TRUE(held);
+        if (byAnUndo) {
+            appendUndoLine((*held)->lines(), true);
+            ASSERT_FALSE((*held)->secure());
+        }
+        const UndoChoice choice = chooseRunToUndo(journals, files, std::nullopt, false);
+        EXPECT_EQ(choice.refusal, UndoRefusal::StillGoing);
+        EXPECT_EQ(choice.undoing, byAnUndo);
+    }
 }
 
 // An undo tells its progress after each step, one step for a file and the file it replaced.

@@ -156,7 +156,8 @@ bool UndoPlanner::sameName(std::string_view a, std::string_view b) const {
 // before that file has its name. Where a journal does not name it (one of an earlier version,
 // or a line that a power cut took), a file of the listed file's size and time that holds its
 // bytes is taken for it, unless it is the very file that stood at the name when the run was
-// planned.
+// planned. Known limit: a file made at the name after the run's file was removed may be given
+// that file's inode number again, and is then taken for it.
 bool stepsOwnFile(const JournalStep& step, const FileIdentity& found, const StepLooks& looks) {
     if (step.before.inode == 0) {
         return false;
