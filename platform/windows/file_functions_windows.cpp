@@ -433,8 +433,8 @@ std::error_code WindowsFileFunctions::removeIfStill(const std::wstring& path,
 
 std::error_code WindowsFileFunctions::removeHeld(const std::wstring& path,
                                                  const FileIdentity& expected, bool wholeIdentity) {
-    const Result<HeldEntry> held =
-        holdEntry(m_calls, path, DELETE | FILE_READ_ATTRIBUTES, kShareWithReaders);
+    const Result<HeldEntry> held = holdEntry(
+        m_calls, path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareWithReaders);
     if (!held) {
         return held.error();
     }
@@ -442,7 +442,7 @@ std::error_code WindowsFileFunctions::removeHeld(const std::wstring& path,
     if (wholeIdentity ? found != expected : !found.sameInode(expected)) {
         return FileError::NotTheSameFile;
     }
-    return removeHandle(m_calls, held->handle.get());
+    return removeEvenReadOnly(m_calls, held->handle.get(), held->info);
 }
 
 Transferred WindowsFileFunctions::replace(Transfer how, const std::string& listed,

@@ -58,6 +58,28 @@ std::error_code removeHandle(WindowsCalls& calls, HANDLE handle) {
                : lastWindowsError();
 }
 
+std::error_code removeEvenReadOnly(WindowsCalls& calls, HANDLE handle,
+                                   const BY_HANDLE_FILE_INFORMATION& info) {
+    constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY;
+    const DWORD attributes = info.dwFileAttributes & kSettable;
+    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly) {
+        if (const std::error_code error =
+                setAttributes(calls, handle, attributes & ~FILE_ATTRIBUTE_READONLY)) {
+            return error;
+        }
+    }
+    const std::error_code error = removeHandle(calls, handle);
+    // The attribute is the file's, not its name's: where the file stays, or keeps another
+    // name, it is read-only again.
+    if (readOnly && (error || info.nNumberOfLinks > 1)) {
+        setAttributes(calls, handle, attributes);
+    }
+    return error;
+}
+
 std::error_code setAttributes(WindowsCalls& calls, HANDLE handle, DWORD attributes) {
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;

@@ -43,6 +43,12 @@ std::error_code renameHandle(WindowsCalls& calls, HANDLE handle, const std::wstr
 /// Marks the file of `handle` (opened with DELETE access) to go when its last handle closes.
 std::error_code removeHandle(WindowsCalls& calls, HANDLE handle);
 
+/// Removes the file of `handle` (opened with DELETE and FILE_WRITE_ATTRIBUTES access) as
+/// removeHandle does, also where it is read-only, as the user asked for it to go. `info` is what
+/// the handle's file was when it was opened.
+std::error_code removeEvenReadOnly(WindowsCalls& calls, HANDLE handle,
+                                   const BY_HANDLE_FILE_INFORMATION& info);
+
 /// Sets the attributes of the entry of `handle` (0: none).
 std::error_code setAttributes(WindowsCalls& calls, HANDLE handle, DWORD attributes);
 

@@ -224,6 +224,44 @@ TEST(CliOnWindowsHistory, ListsTheRunsNewestFirst) {
     EXPECT_NE(history.out.find("\t1\tcomplete\n"), std::string::npos) << history.out;
 }
 
+bool readOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(wideFromWtf8(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void makeReadOnly(const std::string& path) {
+    SetFileAttributesW(wideFromWtf8(path).c_str(), FILE_ATTRIBUTE_READONLY);
+}
+
+// Read-only files copied over a read-only file, with consent: the undo removes the read-only
+// copies it made and brings the replaced file back, read-only as it was; nothing stays behind.
+TEST(CliOnWindowsReadOnly, TheUndoOfReadOnlyCopiesPutsEveryFileBack) {
+    test::WindowsScratch source;
+    test::WindowsScratch target;
+    test::WindowsScratch journals;
+    source.write("Аня.txt", "anya");
+    source.write("Боря.txt", "borya");
+    target.write("borya.txt", "the old borya");
+    for (const std::string& path :
+         {source.pathOf("Аня.txt"), source.pathOf("Боря.txt"), target.pathOf("borya.txt")}) {
+        makeReadOnly(path);
+    }
+    const Files sourceBefore = source.contents();
+    const Files targetBefore = target.contents();
+    const Ran ran =
+        runCli({"run", "-c", "-T", "-y", "--overwrite", "yes", "-t", target.path(), source.path()},
+               journals);
+    ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+    EXPECT_TRUE(readOnly(target.pathOf("anya.txt")));
+
+    const Ran undone = runCli({"undo", "-y"}, journals);
+    EXPECT_EQ(undone.exitCode, 0) << undone.out << undone.err;
+    EXPECT_NE(undone.out.find("Отменено: 3, не удалось: 0"), std::string::npos) << undone.out;
+    EXPECT_EQ(source.contents(), sourceBefore);
+    EXPECT_EQ(target.contents(), targetBefore);
+    EXPECT_TRUE(readOnly(target.pathOf("borya.txt")));
+}
+
 TEST(CliOnWindowsCase, ACaseOnlyRenameTakesTheNewCase) {
     test::WindowsScratch source;
     test::WindowsScratch journals;
