@@ -47,7 +47,7 @@ class WindowsFileFunctions : public FileFunctions {
     Result<TrashedFile> reserveTrash(const std::string& newName,
                                      const BeforeReserving& beforeReserving) override;
     KeptPlace keptPlace() const override { return m_keptIn; }
-    void dropTrashReservation(const TrashedFile&) override {}
+    void dropTrashReservation(const TrashedFile& kept) override;
     std::error_code restoreFromTrash(const TrashedFile& kept, const std::string& listed) override;
     std::error_code removeIfSame(const std::string& listed, const FileIdentity& expected) override;
     std::error_code sameContent(const std::string& inSource, const std::string& inTarget) override;

@@ -136,6 +136,15 @@ std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const s
     return {};
 }
 
+// A kept folder that a replace cut short left without its file goes; one that holds a file
+// stays, as the system removes only empty folders.
+void WindowsFileFunctions::dropTrashReservation(const TrashedFile& kept) {
+    if (keptBeside(kept)) {
+        const std::wstring keptPath = longPath(kept.file);
+        m_calls.removeFolder(keptPath.substr(0, keptPath.rfind(L'\\')).c_str());
+    }
+}
+
 std::error_code WindowsFileFunctions::restoreFromTrash(const TrashedFile& kept,
                                                        const std::string& listed) {
     return bringBack(kept, sourcePath(listed));

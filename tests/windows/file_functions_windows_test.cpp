@@ -274,6 +274,32 @@ TEST(WindowsTransfer, AKeptFileComesBackUnderItsOldName) {
     EXPECT_EQ(folders.source.contents(), (Files{{"new.txt", "new"}}));
 }
 
+// A kept folder that a replace cut short left empty goes when its place is dropped; one that
+// holds its file stays.
+TEST(WindowsTransfer, ADroppedPlaceTakesItsEmptyKeptFolderOnly) {
+    for (const bool holdsTheFile : {false, true}) {
+        test::WindowsScratch target;
+        target.write("old.txt", "old");
+        WindowsFileFunctions files;
+        ASSERT_FALSE(files.openFolders(target.path(), target.path()).error);
+        const Result<TrashedFile> kept = files.reserveTrash("old.txt");
+        ASSERT_TRUE(kept);
+        const std::string folder = kept->file.substr(0, kept->file.rfind('\\'));
+        ASSERT_NE(CreateDirectoryW(wideFromWtf8(folder).c_str(), nullptr), FALSE);
+        SetFileAttributesW(wideFromWtf8(folder).c_str(), FILE_ATTRIBUTE_HIDDEN);  // as kept
+        if (holdsTheFile) {
+            ASSERT_NE(MoveFileW(wideFromWtf8(target.pathOf("old.txt")).c_str(),
+                                wideFromWtf8(kept->file).c_str()),
+                      FALSE);
+        }
+        files.dropTrashReservation(*kept);
+        const Files expected =
+            holdsTheFile ? Files{{"<kept>", "<folder> [hidden]"}, {"<kept>/old.txt", "old"}}
+                         : Files{{"old.txt", "old"}};
+        EXPECT_EQ(test::keptByKind(target.contents()), expected) << holdsTheFile;
+    }
+}
+
 // Wine makes a rename that changes letter case only a no-op, so the call is checked here: the
 // listed file stands at its new name already (the same file), and is renamed to it all the same.
 TEST(WindowsTransfer, ACaseOnlyRenameAsksTheSystemForTheNewCase) {
