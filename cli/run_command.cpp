@@ -1,6 +1,7 @@
 #include "cli/run_command.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "cli/console_text.h"
 #include "cli/console_window_port.h"
@@ -59,6 +60,9 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
             printErrorLine("plitvane-cli: " + consoleText(journalUnavailableText(
                                                   report.unavailableFolder, report.folderError)));
             return kExitUsage;
+        case RunEnding::StoppedWhilePlanning:
+            printLine(std::string(kStoppedWhilePlanningText));
+            return kExitFailures;
         case RunEnding::NotConfirmed:
             if (port.refusedWithoutTerminal()) {
                 printErrorLine(
@@ -116,6 +120,14 @@ int runRunCommand(std::span<const std::string_view> args) {
         printVersion(stdout);
         return 0;
     }
+    // A run watches for a stop from the start: a signal while its folder is read and its plan
+    // made ends it there. A dry run ends by a signal as filters do.
+    std::optional<InterruptWatch> interrupts;
+    if (!options->dryRun) {
+        // A closed output must not kill a run halfway: its writes fail, and the exit says so.
+        keepGoingWhenOutputCloses();
+        interrupts.emplace();
+    }
     const NameCollation collation(NameCollation::environmentLocale());
     Result<FolderListing> listing = listFolder(options->folder, options->filter, collation);
     if (!listing) {
@@ -128,10 +140,7 @@ int runRunCommand(std::span<const std::string_view> args) {
     if (options->dryRun) {
         code = dryRun(*options, listing->names, others);
     } else {
-        // A closed output must not kill a run halfway: its writes fail, and the exit says so.
-        keepGoingWhenOutputCloses();
-        const InterruptWatch interrupts;
-        Terminal terminal(&interrupts);
+        Terminal terminal(&*interrupts);
         ConsoleWindowPort port(*options, std::move(listing->names), terminal);
         const std::unique_ptr<FileFunctions> files = makeFileLayer();
         const std::unique_ptr<JournalStore> journals = makeJournalStore();
@@ -140,11 +149,11 @@ int runRunCommand(std::span<const std::string_view> args) {
                                              .sourceEntries = &others,
                                              .journals = journals.get(),
                                              .undoHint = kConsoleUndoHint,
-                                             .stop = &interrupts.stopRequested()});
+                                             .stop = &interrupts->stopRequested()});
         code = exitCodeOf(report, port);
-        if (interrupts.exitStatus() != 0) {
+        if (interrupts->exitStatus() != 0) {
             // Stopped by a signal: the report is out, and the status says which.
-            code = interrupts.exitStatus();
+            code = interrupts->exitStatus();
         }
     }
     return code;

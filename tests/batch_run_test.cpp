@@ -98,6 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"enabled:0", kStart, "enabled:1", kIdle}}),
     test::ScenarioName());
 
+// A stop asked for while the run plans ends it there: no question, no journal, nothing done.
+TEST(BatchRun, AStopWhilePlanningEndsTheRunBeforeAnythingIsAsked) {
+    RunFixture fixture(Contents{{"Щука.txt", "pike"}, {"Ёлка.txt", "tree"}});
+    test::FakeJournalStore journals;
+    const std::atomic<bool> stop = true;
+    const BatchReport report = fixture.run({.journals = &journals, .stop = &stop});
+    EXPECT_EQ(report.ending, RunEnding::StoppedWhilePlanning);
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(fixture.port.log, (Log{"enabled:0", "enabled:1", kIdle}));
+    EXPECT_EQ(journals.created, 0);
+    EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}, {"Ёлка.txt", "tree"}}));
+}
+
 TEST(BatchRun, EmptyListAsksThenReportsAndRereadsWithoutFileSteps) {
     RunFixture fixture(Contents{});
     const BatchReport report = fixture.run();

@@ -19,9 +19,11 @@ class FakeJournalStore final : public JournalStore {
     int failingWrite = 1;
     std::string written;
     std::string secured;
+    int created = 0;  // journals started
 
     Result<std::unique_ptr<JournalSink>> create(JournalHeader& header) override {
         header.id = "1";
+        ++created;
         return std::unique_ptr<JournalSink>(std::make_unique<Sink>(*this));
     }
     Result<std::vector<std::string>> ids() override { return std::vector<std::string>{}; }

@@ -12,11 +12,13 @@ namespace plitvane {
 struct SuffixedName {
     std::string name;
     std::string key;
+    int number = 0;  // k
 };
 
-/// The first "BASE-k.EXT" (k from 2) for `newName` whose key `isFree` takes: what a later file
-/// that wants a name already claimed is given instead of failing.
+/// The first "BASE-k.EXT" (k from `from`, at least 2) for `newName` whose key `isFree` takes:
+/// what a later file that wants a name already claimed is given instead of failing.
 SuffixedName firstFreeSuffixed(std::string_view newName, const NameComparison& comparison,
-                               const std::function<bool(std::string_view key)>& isFree);
+                               const std::function<bool(std::string_view key)>& isFree,
+                               int from = 2);
 
 }  // namespace plitvane

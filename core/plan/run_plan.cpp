@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "core/plan/collision_suffix.h"
 #include "core/plan/name_index.h"
@@ -27,6 +28,7 @@ class Planner {
 
   private:
     std::size_t count() const { return m_request.listed.size(); }
+    bool stopRequested() const { return m_request.stop != nullptr && m_request.stop->load(); }
     void setNewName(std::int32_t file, std::string_view name);
     std::string_view newName(std::int32_t file) const { return m_plan.newName(at(file)); }
     void keyNames();
@@ -75,13 +77,23 @@ Planner::Planner(const PlanRequest& request, const TargetFolder& target)
       m_claims(request.listed.size()),
       m_listedIndex(m_inPlace ? request.listed.size() : 0) {}
 
+// The names are made first, which takes most of the time: a request to stop is looked at as
+// they are, and once more before the states are settled.
 RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) {
     m_plan.ignoresCase = m_comparison.ignoresCase();
     m_plan.files.resize(count());
     for (std::size_t i = 0; i < count(); ++i) {
+        if (stopRequested()) {
+            m_plan.stopped = true;
+            return std::move(m_plan);
+        }
         setNewName(static_cast<std::int32_t>(i), newNameAt(i));
     }
     keyNames();
+    if (stopRequested()) {
+        m_plan.stopped = true;
+        return std::move(m_plan);
+    }
     if (m_inPlace) {
         indexListedNames();
     }
@@ -171,10 +183,19 @@ void Planner::settleKnownStates() {
     }
 }
 
-// The first file (in list order) that wants a new name claims it.
+// The first file (in list order) that wants a new name claims it. Where later files are given
+// suffixes, a listed file that keeps its name holds it first: the others that want it are the
+// later ones.
 void Planner::indexClaims() {
     m_firstClaimer.assign(count(), false);
     const auto keyAt = [this](std::int32_t file) { return newKey(file); };
+    if (m_request.collisions == CollisionRule::Suffix) {
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
+            if (fileAt(i).state == PlanState::Unchanged) {
+                m_claims.insert(newKey(i), i, keyAt);
+            }
+        }
+    }
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
         if (active(i)) {
             fileAt(i).claimant = m_claims.insert(newKey(i), i, keyAt);
@@ -184,18 +205,23 @@ void Planner::indexClaims() {
 }
 
 // The second and later files that want a name get the first "NAME-k.EXT" free in the target
-// and in the plan.
+// and in the plan. Names only become taken meanwhile: the search for a name goes on from the
+// number that the last file of that name took, so that many files of one name cost no more
+// than many names.
 void Planner::giveSuffixes() {
     const auto keyAt = [this](std::int32_t file) { return newKey(file); };
     const auto isFree = [&](std::string_view key) {
         return !taken(key) && m_claims.find(key, keyAt) == NameIndex::kAbsent;
     };
+    std::unordered_map<std::string, int> nextNumber;  // by the key of the name wanted
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(count()); ++i) {
         if (!active(i) || firstClaimer(i)) {
             continue;
         }
         PlannedFile& file = fileAt(i);
-        SuffixedName suffixed = firstFreeSuffixed(newName(i), m_comparison, isFree);
+        int& next = nextNumber[std::string(newKey(i))];
+        SuffixedName suffixed = firstFreeSuffixed(newName(i), m_comparison, isFree, next);
+        next = suffixed.number + 1;
         setNewName(i, suffixed.name);
         if (m_comparison.ignoresCase()) {
             m_foldedNew[at(i)] = std::move(suffixed.key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -65,6 +66,8 @@ struct PlanRequest {
     NameOptions options;
     Transfer transfer = Transfer::Move;
     CollisionRule collisions = CollisionRule::Report;
+    /// Set from elsewhere (a signal, the window) to end the planning unfinished.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 /// A whole run, decided before its first file moves: each file's new name and state, in list
@@ -76,6 +79,7 @@ struct RunPlan {
     std::string names;  // the new names, one after the other: a plan of 100,000 files stays small
     bool ignoresCase = false;    // the target's file system compares names without case
     std::error_code unwritable;  // why no name can be made in the target, where none can
+    bool stopped = false;        // asked to stop while planning: no file's state is to be read
 
     /// The new name of the file at `index`: the composed name in every state (with its suffix,
     /// if given one), empty only for Empty.

@@ -39,13 +39,14 @@ bool isFailure(FileOutcome outcome);
 
 /// How a run ended.
 enum class RunEnding {
-    NoMethod,            // no method was chosen; nothing was asked or done
-    NoAction,            // no action was chosen; nothing was asked or done
-    FolderUnavailable,   // the source or target folder could not be opened; nothing was done
-    FolderUnrecordable,  // a folder's path cannot be written in the journal; nothing was done
-    JournalUnavailable,  // the run's journal could not be started; nothing was done
-    NotConfirmed,        // the start question was not answered OK; nothing was done
-    Completed,           // every listed file was taken
+    NoMethod,              // no method was chosen; nothing was asked or done
+    NoAction,              // no action was chosen; nothing was asked or done
+    FolderUnavailable,     // the source or target folder could not be opened; nothing was done
+    FolderUnrecordable,    // a folder's path cannot be written in the journal; nothing was done
+    JournalUnavailable,    // the run's journal could not be started; nothing was done
+    NotConfirmed,          // the start question was not answered OK; nothing was done
+    StoppedWhilePlanning,  // asked to stop before the plan was made; nothing was asked or done
+    Completed,             // every listed file was taken
 };
 
 /// A listed file that was not done, and why.

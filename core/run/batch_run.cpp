@@ -162,6 +162,9 @@ BatchReport Run::perform() {
             folderUnavailableText(m_report.unavailableFolder, m_report.folderError),
             DialogKind::Information, kOkButtons);
         m_report.ending = RunEnding::FolderUnavailable;
+    } else if (m_plan.stopped) {
+        m_report.stopped = true;
+        m_report.ending = RunEnding::StoppedWhilePlanning;
     } else if (!foldersRecordable()) {
         m_port.ShowMessageDialog(
             folderUnrecordableText(m_report.unavailableFolder, m_report.folderError),
@@ -203,7 +206,8 @@ bool Run::planned(ActionMode mode) {
                                         {.listed = m_listed,
                                          .options = m_options,
                                          .transfer = m_transfer,
-                                         .collisions = m_settings.collisions},
+                                         .collisions = m_settings.collisions,
+                                         .stop = m_settings.stop},
                                         m_settings.sourceEntries);
     if (result.error) {
         m_report.unavailableFolder = std::move(result.unavailableFolder);

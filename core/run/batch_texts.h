@@ -26,6 +26,8 @@ inline constexpr std::string_view kIdleCaption = "Поехали!";
 inline constexpr std::string_view kStopQuestionText = "Остановить обработку после текущего файла?";
 inline constexpr std::string_view kWindowUndoHint = "Отменить: Ctrl+Z";
 inline constexpr std::string_view kConsoleUndoHint = "Отменить: plitvane-cli undo";
+inline constexpr std::string_view kStoppedWhilePlanningText =
+    "Обработка остановлена, не начавшись: ничего не сделано.";
 
 /// How many failed files a message names at most where it has no room for a long list.
 inline constexpr std::size_t kFailuresNamed = 20;
