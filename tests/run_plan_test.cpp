@@ -20,6 +20,8 @@ struct Where {
     std::size_t nameMax = 255;
     Entries others = {};  // entries of the target besides the listed names
     NameSystem system = NameSystem::Posix;
+    std::error_code unwritable = {};        // why no name can be made in the target
+    std::error_code sourceUnwritable = {};  // why no name can be taken from the source
 };
 
 struct PlanCase {
@@ -37,7 +39,9 @@ TargetFolder targetFor(const Where& where, const Lines& listed) {
     TargetFolder target({.comparison = NameComparison(where.ignoresCase),
                          .nameMax = where.nameMax,
                          .isSourceFolder = where.inPlace,
-                         .system = where.system});
+                         .system = where.system,
+                         .unwritable = where.unwritable,
+                         .sourceUnwritable = where.sourceUnwritable});
     if (where.inPlace) {
         for (const std::string& name : listed) {
             target.add(name, EntryKind::File);
@@ -125,6 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {"kot.txt unchanged", "kot-2.txt ok", "kot-3.txt ok"},
                  {"take 0", "take 1", "take 2"},
                  CollisionRule::Suffix},
+        // A move out of a folder that names cannot leave fails every file that would move,
+        // before the start; a copy out of it goes.
+        PlanCase{"a_move_out_of_a_read_only_source",
+                 {"Ёлка.txt", "notes.txt"},
+                 kTranslit,
+                 Transfer::Move,
+                 {.inPlace = false,
+                  .sourceUnwritable = make_error_code(std::errc::read_only_file_system)},
+                 {"elka.txt unwritable", "notes.txt unwritable"},
+                 {"take 0", "take 1"}},
+        PlanCase{"a_copy_out_of_a_read_only_source",
+                 {"Ёлка.txt"},
+                 kTranslit,
+                 Transfer::Copy,
+                 {.inPlace = false,
+                  .sourceUnwritable = make_error_code(std::errc::read_only_file_system)},
+                 {"elka.txt ok"},
+                 {"take 0"}},
         PlanCase{"without_suffixes_a_listed_file_that_keeps_its_name_is_asked_about",
                  {"kot.txt", "Кот.txt", "КОТ.txt"},
                  kTranslit,

@@ -40,9 +40,7 @@ QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed
     if (planned.state == PlanState::Collision) {
         note.otherName = listed[static_cast<std::size_t>(planned.other)];
     }
-    if (planned.state == PlanState::Unwritable) {
-        note.error = plan.unwritable;
-    }
+    note.error = plannedError(plan, planned.state);
     return QString::fromStdString(noteReason(note, nameToDisplayUtf8));
 }
 

@@ -109,16 +109,22 @@ RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) 
     return std::move(m_plan);
 }
 
-// In a folder where no name can be made, every file that would take a step fails, for the
-// same reason, before anything is tried.
+// In a folder where no name can be made, or out of which a move can take none, every file
+// that would take a step fails, for the same reason, before anything is tried.
 void Planner::markUnwritable() {
-    m_plan.unwritable = m_target.traits().unwritable;
+    const TargetTraits& traits = m_target.traits();
+    PlanState marked = PlanState::Unwritable;
+    m_plan.unwritable = traits.unwritable;
+    if (!m_plan.unwritable && m_request.transfer == Transfer::Move) {
+        marked = PlanState::SourceUnwritable;
+        m_plan.unwritable = traits.sourceUnwritable;
+    }
     if (!m_plan.unwritable) {
         return;
     }
     for (PlannedFile& file : m_plan.files) {
         if (takesAStep(file.state)) {
-            file.state = PlanState::Unwritable;
+            file.state = marked;
         }
     }
 }
@@ -370,6 +376,7 @@ const char* planStateName(PlanState state) {
         case PlanState::Invalid:
             return "invalid";
         case PlanState::Unwritable:
+        case PlanState::SourceUnwritable:
             return "unwritable";
     }
     return "?";
@@ -378,7 +385,7 @@ const char* planStateName(PlanState state) {
 bool isPlannedFailure(PlanState state) {
     return state == PlanState::Collision || state == PlanState::Folder ||
            state == PlanState::TooLong || state == PlanState::Invalid ||
-           state == PlanState::Unwritable;
+           state == PlanState::Unwritable || state == PlanState::SourceUnwritable;
 }
 
 bool takesAStep(PlanState state) {

@@ -26,10 +26,12 @@ enum class PlanState : std::uint8_t {
     TooLong,     // longer than the target's file system allows: a failure
     Invalid,     // a name that the system refuses (on Windows: NUL, "a.", "a?b"): a failure
     Unwritable,  // no name can be made in the target (RunPlan::unwritable says why): a failure
+    SourceUnwritable,  // a move, and no name can be taken away from the source folder
+                       // (RunPlan::unwritable says why): a failure
 };
 
 /// The state's name in the dry run's output: "ok", "unchanged", "empty", "hidden", "exists",
-/// "collision", "folder", "too-long", "invalid", "unwritable".
+/// "collision", "folder", "too-long", "invalid", "unwritable" (of either folder).
 const char* planStateName(PlanState state);
 
 /// Whether a state is a failure that the plan already knows of.

@@ -54,6 +54,8 @@ struct TargetTraits {
     NameSystem system = NameSystem::Posix;
     std::error_code unwritable = {};  // why no name can be made there (a read-only file system,
                                       // no permission); none where names can be made
+    std::error_code sourceUnwritable = {};  // the same of the run's source folder, whose names
+                                            // a move takes away
 
     /// Whether `name` is longer than the file system takes.
     bool tooLong(std::string_view name) const;

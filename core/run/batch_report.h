@@ -21,6 +21,8 @@ enum class FileOutcome {
     TooLong,        // failed: the new name is longer than the target's file system allows
     InvalidName,    // failed: the system refuses the new name as a file name
     Unwritable,     // failed: no name can be made in the target (`error` says why); not tried
+    SourceUnwritable,  // failed: a move can take no name from the source (`error` says why);
+                       // not tried
     LinkToTarget,   // passed over: the listed name is a link to the file at the new name
     SameFile,       // failed: the new name is another name of this same file
     NotRegular,     // failed: the listed name is no regular file (a FIFO, a device)

@@ -339,8 +339,7 @@ void Run::settleMoves() {
 void Run::takeFile(std::int32_t file) {
     const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
     if (!takesAStep(planned.state)) {
-        const std::error_code why =
-            planned.state == PlanState::Unwritable ? m_plan.unwritable : std::error_code();
+        const std::error_code why = plannedError(m_plan, planned.state);
         record(file, {plannedOutcome(planned.state), why, planned.other});
         return;
     }
@@ -599,6 +598,7 @@ bool isFailure(FileOutcome outcome) {
         case FileOutcome::TooLong:
         case FileOutcome::InvalidName:
         case FileOutcome::Unwritable:
+        case FileOutcome::SourceUnwritable:
         case FileOutcome::SameFile:
         case FileOutcome::NotRegular:
         case FileOutcome::Changed:
@@ -643,11 +643,19 @@ FileOutcome plannedOutcome(PlanState state) {
             return FileOutcome::InvalidName;
         case PlanState::Unwritable:
             return FileOutcome::Unwritable;
+        case PlanState::SourceUnwritable:
+            return FileOutcome::SourceUnwritable;
         case PlanState::Ok:
         case PlanState::Exists:
             break;
     }
     return FileOutcome::Done;
+}
+
+std::error_code plannedError(const RunPlan& plan, PlanState state) {
+    const bool unwritable =
+        state == PlanState::Unwritable || state == PlanState::SourceUnwritable;
+    return unwritable ? plan.unwritable : std::error_code();
 }
 
 Transfer transferFor(ActionMode mode) {

@@ -48,6 +48,9 @@ std::optional<MissingChoice> missingChoice(ActionMode mode, NameOptions options)
 /// Exists, which only the run itself settles).
 FileOutcome plannedOutcome(PlanState state);
 
+/// The system's reason that the plan gives a file of this state, where it gives one.
+std::error_code plannedError(const RunPlan& plan, PlanState state);
+
 /// How a method moves files to their new names.
 Transfer transferFor(ActionMode mode);
 

@@ -115,6 +115,8 @@ std::string noteReason(const FileNote& note, std::string (*show)(std::string_vie
             return "такое имя файла недопустимо в Windows";
         case FileOutcome::Unwritable:
             return "в папке назначения нельзя создавать файлы: " + errorText(note.error);
+        case FileOutcome::SourceUnwritable:
+            return "из исходной папки нельзя убирать файлы: " + errorText(note.error);
         case FileOutcome::SameFile:
             return "уже другое имя этого же файла";
         case FileOutcome::LinkToTarget:

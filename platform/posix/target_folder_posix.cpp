@@ -59,7 +59,8 @@ TargetTraits folderTraits(int folderFd, int sourceFd) {
     return {.comparison = NameComparison(foldsCase(folderFd)),
             .nameMax = nameMaxOf(folderFd),
             .isSourceFolder = sameFolder(folderFd, sourceFd),
-            .unwritable = whyUnwritable(folderFd)};
+            .unwritable = whyUnwritable(folderFd),
+            .sourceUnwritable = whyUnwritable(sourceFd)};
 }
 
 Result<TargetFolder> readFolderEntries(int folderFd, int sourceFd) {

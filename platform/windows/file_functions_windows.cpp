@@ -142,11 +142,11 @@ int WindowsFileFunctions::removeStaleTemporaries(const std::vector<std::string>&
 }
 
 Result<TargetFolder> WindowsFileFunctions::readTargetFolder() {
-    return readWindowsFolder(m_target, m_inPlace);
+    return readWindowsFolder(m_target, m_inPlace, m_source);
 }
 
 TargetTraits WindowsFileFunctions::targetTraits() {
-    return windowsFolderTraits(m_target, m_inPlace);
+    return windowsFolderTraits(m_target, m_inPlace, m_source);
 }
 
 TargetState WindowsFileFunctions::examineTarget(const std::string& listed,

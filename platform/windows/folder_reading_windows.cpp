@@ -30,32 +30,52 @@ std::error_code forEachEntry(const std::wstring& folder,
     return error;
 }
 
-TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder) {
-    DWORD longest = 0;
+namespace {
+
+struct VolumeTraits {
+    DWORD longestName = 0;
     DWORD flags = 0;
+};
+
+VolumeTraits volumeOf(const std::wstring& folder) {
+    VolumeTraits traits;
     HANDLE handle =
         CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
-        if (GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &longest, &flags, nullptr,
-                                          0) == FALSE) {
-            longest = 0;
-            flags = 0;
+        if (GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &traits.longestName,
+                                          &traits.flags, nullptr, 0) == FALSE) {
+            traits = {};
         }
         CloseHandle(handle);
     }
-    // A read-only volume (a CD, a locked card) is told; folder permissions are left to the run,
-    // as asking for them would take an access check per folder.
-    const bool readOnly = (flags & FILE_READ_ONLY_VOLUME) != 0;
-    return {.comparison = NameComparison(true),
-            .nameMax = longest > 0 ? longest : kUsualNameMax,
-            .isSourceFolder = isSourceFolder,
-            .system = NameSystem::Windows,
-            .unwritable = readOnly ? windowsError(ERROR_WRITE_PROTECT) : std::error_code()};
+    return traits;
 }
 
-Result<TargetFolder> readWindowsFolder(const std::wstring& folder, bool isSourceFolder) {
-    TargetFolder contents(windowsFolderTraits(folder, isSourceFolder));
+// A read-only volume (a CD, a locked card) is told; folder permissions are left to the run,
+// as asking for them would take an access check per folder.
+std::error_code whyUnwritable(const VolumeTraits& volume) {
+    return (volume.flags & FILE_READ_ONLY_VOLUME) != 0 ? windowsError(ERROR_WRITE_PROTECT)
+                                                       : std::error_code();
+}
+
+}  // namespace
+
+TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder,
+                                 const std::wstring& source) {
+    const VolumeTraits volume = volumeOf(folder);
+    return {.comparison = NameComparison(true),
+            .nameMax = volume.longestName > 0 ? volume.longestName : kUsualNameMax,
+            .isSourceFolder = isSourceFolder,
+            .system = NameSystem::Windows,
+            .unwritable = whyUnwritable(volume),
+            .sourceUnwritable = source.empty() || isSourceFolder ? whyUnwritable(volume)
+                                                                 : whyUnwritable(volumeOf(source))};
+}
+
+Result<TargetFolder> readWindowsFolder(const std::wstring& folder, bool isSourceFolder,
+                                       const std::wstring& source) {
+    TargetFolder contents(windowsFolderTraits(folder, isSourceFolder, source));
     const std::error_code error = forEachEntry(folder, [&contents](const WIN32_FIND_DATAW& entry) {
         const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         contents.add(wtf8FromWide(entry.cFileName), isFolder ? EntryKind::Folder : EntryKind::File);

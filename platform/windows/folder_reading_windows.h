@@ -17,10 +17,13 @@ std::error_code forEachEntry(const std::wstring& folder,
                              const std::function<void(const WIN32_FIND_DATAW&)>& each);
 
 /// What a folder's volume allows: names compared without case, its longest name in UTF-16
-/// units, Windows' name rules.
-TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder);
+/// units, Windows' name rules; and whether names can be taken from the run's `source` folder
+/// (none given: the folder itself).
+TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder,
+                                 const std::wstring& source = {});
 
 /// Every entry of the folder at `folder`, hidden ones too, with its traits.
-Result<TargetFolder> readWindowsFolder(const std::wstring& folder, bool isSourceFolder);
+Result<TargetFolder> readWindowsFolder(const std::wstring& folder, bool isSourceFolder,
+                                       const std::wstring& source = {});
 
 }  // namespace plitvane
