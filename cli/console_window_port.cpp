@@ -37,10 +37,10 @@ DialogAnswer ConsoleWindowPort::ShowMessageDialog(const std::string& text, Dialo
     if (buttons == kOverwriteButtons) {
         return askToOverwrite(text);
     }
-    // Messages before the start are the reasons for not starting; the end of a run is told by
-    // the summary that the command prints from the run's report.
+    // Messages before the start are the reasons for not starting, told as the program's
+    // errors; the end of a run is told by the summary that the command prints from its report.
     if (!m_started) {
-        printErrorLine(consoleText(text));
+        printErrorLine("plitvane-cli: " + consoleText(text));
     }
     return DialogAnswer::OK;
 }

@@ -21,11 +21,17 @@ int runCommand(std::span<const std::string_view> args) {
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest = args.subspan(1);
-    if (command == "--help" || command == "-h") {
+    const bool help = command == "--help" || command == "-h";
+    const bool version = command == "--version" || command == "-V";
+    if ((help || version) && !rest.empty()) {
+        return usageError((std::string(command) + " takes no arguments").c_str(),
+                          std::string(rest.front()).c_str());
+    }
+    if (help) {
         printUsage(stdout);
         return 0;
     }
-    if (command == "--version" || command == "-V") {
+    if (version) {
         printVersion(stdout);
         return 0;
     }

@@ -44,7 +44,7 @@ bool choicesComplete(const RunOptions& options) {
     const auto missing = missingChoice(
         options.mode, {.numbering = options.numbers, .transliteration = options.translit});
     if (missing) {
-        printErrorLine(missing->text);
+        printErrorLine("plitvane-cli: " + std::string(missing->text));
     }
     return !missing;
 }

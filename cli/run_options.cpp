@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/plan/mask_match.h"
+
 namespace plitvane::cli {
 
 namespace {
@@ -101,6 +103,10 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
                 options.destination = value;
                 break;
             case 'f':
+                if (MaskSet(value).empty()) {
+                    error = "--filter takes masks such as \"*.jpg; *.png\", not \"" + value + "\"";
+                    return std::nullopt;
+                }
                 options.filter = value;
                 break;
             case 'y':

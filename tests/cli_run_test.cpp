@@ -80,7 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
             "value_takes_the_folder", {"--rename", "--translit", "--to"}, "no folder given"},
         RefusalCase{"unknown_short_option", {"-rTx"}, "unknown option -x"},
         RefusalCase{"bad_collision_rule", {"-rT", "--on-collision", "merge"}, "suffix"},
-        RefusalCase{"null_without_dry_run", {"-rT", "--yes", "-0"}, "only with --dry-run"}),
+        RefusalCase{"null_without_dry_run", {"-rT", "--yes", "-0"}, "only with --dry-run"},
+        // A filter that holds no mask would select nothing without a word.
+        RefusalCase{"an_empty_filter", {"-rT", "-n", "-f", ""}, "--filter takes masks"},
+        RefusalCase{"a_filter_of_separators", {"-rT", "-n", "-f", ";;"}, "--filter takes masks"},
+        RefusalCase{"a_filter_of_blanks", {"-rT", "-n", "-f", " "}, "--filter takes masks"},
+        RefusalCase{"a_destination_that_is_not_there",
+                    {"-rT", "--yes", "--to", "/nonexistent-plitvane"},
+                    "plitvane-cli: Папка недоступна: /nonexistent-plitvane"}),
     test::ScenarioName());
 
 // Short forms, bundled or apart, before or after FOLDER, mean what the long ones mean.

@@ -322,7 +322,9 @@ TEST_F(CliUndo, BadUsageAndUnknownRunsExitTwo) {
                                                  {"undo", "--yes", ""},
                                                  {"undo", "--yes", "20260101-000000-000"},
                                                  {"undo", "--yes", "../../etc/passwd"},
-                                                 {"history", "extra"}}) {
+                                                 {"history", "extra"},
+                                                 {"-V", "extra"},
+                                                 {"--help", "extra"}}) {
         EXPECT_EQ(runCli(args).exitCode, 2) << args.back();
     }
     EXPECT_EQ(runCli({"undo", "--yes"}).exitCode, 2);  // no run yet

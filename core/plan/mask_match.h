@@ -16,6 +16,9 @@ class MaskSet {
     /// Whether any mask matches the name (the file system's bytes, read as for showing).
     bool matches(std::string_view name) const;
 
+    /// Whether the string held no mask at all (every piece blank): such a set takes no name.
+    bool empty() const { return !m_matchesEverything && m_masks.empty(); }
+
   private:
     std::vector<std::u32string> m_masks;  // case-folded
     bool m_matchesEverything = false;
