@@ -156,6 +156,9 @@ class FileFunctions {
     /// it is longer than a path may be.
     virtual Result<std::string> folderPath(FolderSide side) = 0;
 
+    /// How the file system of one of the open folders tells its files apart.
+    virtual FileNumbers fileNumbers(FolderSide side) = 0;
+
     /// What stands under `name` in a folder (the entry itself, a link not followed); an
     /// absolute `name` is taken as it is. May be called from another thread while the other
     /// calls go (a run looks at its next files meanwhile).

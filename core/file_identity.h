@@ -24,4 +24,22 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+/// Whether a file system gives each file one number for as long as it lives. FAT and exFAT
+/// number files by where their entries stand, and FUSE file systems often by each lookup: there
+/// a file is told by what it holds instead.
+enum class FileNumbers { Kept, NotKept };
+
+/// Whether `a` and `b` are one file: where it lives (device and inode), or, where the numbers
+/// are not kept, its device, size and modification time.
+inline bool sameFile(FileNumbers numbers, const FileIdentity& a, const FileIdentity& b) {
+    return numbers == FileNumbers::Kept ? a.sameInode(b) : a.device == b.device && a.sameStamp(b);
+}
+
+/// Whether `found` is still `expected`, as it was: the same file, its size and time unchanged.
+inline bool stillTheSame(FileNumbers numbers, const FileIdentity& found,
+                         const FileIdentity& expected) {
+    return sameFile(numbers, found, expected) && found.sameStamp(expected) &&
+           found.folder == expected.folder;
+}
+
 }  // namespace plitvane

@@ -12,6 +12,8 @@ packages=(
     locales
     # What the packaging tests use: validators, manual pages, and the .deb tools.
     desktop-file-utils appstream man-db groff-base dpkg-dev
+    # A file system of Windows' family for the tests of runs into one (exFAT through FUSE).
+    exfatprogs exfat-fuse
 )
 if [ "${1:-}" = --windows ]; then
     # The Windows build: the cross compiler, GoogleTest's source to build with it, Wine to run

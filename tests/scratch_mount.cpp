@@ -3,7 +3,9 @@
 #include <sys/mount.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace plitvane::test {
 
@@ -26,6 +28,47 @@ ScratchMount::ScratchMount(OfSize size) {
          "mount a file system");
 }
 
+namespace {
+
+// The first line that `command` prints, and whether it succeeded.
+bool runCommand(const std::string& command, std::string* firstLine = nullptr) {
+    FILE* output = popen((command + " 2>/dev/null").c_str(), "r");
+    if (output == nullptr) {
+        return false;
+    }
+    char line[256] = {};
+    for (bool first = true; std::fgets(line, sizeof line, output) != nullptr; first = false) {
+        if (first && firstLine != nullptr) {
+            *firstLine = line;
+            while (!firstLine->empty() && firstLine->back() == '\n') {
+                firstLine->pop_back();
+            }
+        }
+    }
+    return pclose(output) == 0;  // read to its end: a command is not cut off by a closed pipe
+}
+
+}  // namespace
+
+ScratchMount::ScratchMount(ExfatOfSize size) {
+    m_image = m_point.path() + ".img";
+    const bool made = runCommand("truncate -s " + std::to_string(size.kib) + "K " + m_image) &&
+                      runCommand("mkfs.exfat " + m_image);
+    if (!made) {
+        m_why = "no exFAT file system can be made here (exfatprogs)";
+        return;
+    }
+    if (!runCommand("losetup -f --show " + m_image, &m_loopDevice) || m_loopDevice.empty()) {
+        m_loopDevice.clear();
+        m_why = "this process cannot set up a loop device here";
+        return;
+    }
+    m_mounted = runCommand("mount.exfat-fuse " + m_loopDevice + " " + path());
+    if (!m_mounted) {
+        m_why = "this process cannot mount exFAT through FUSE here (exfat-fuse, /dev/fuse)";
+    }
+}
+
 void ScratchMount::tell(bool mounted, const char* what) {
     m_mounted = mounted;
     if (!mounted) {
@@ -35,7 +78,13 @@ void ScratchMount::tell(bool mounted, const char* what) {
 
 ScratchMount::~ScratchMount() {
     if (m_mounted) {
-        umount2(path().c_str(), MNT_DETACH);
+        umount2(path().c_str(), m_loopDevice.empty() ? MNT_DETACH : 0);
+    }
+    if (!m_loopDevice.empty()) {
+        runCommand("losetup -d " + m_loopDevice);
+    }
+    if (!m_image.empty()) {
+        std::remove(m_image.c_str());
     }
 }
 

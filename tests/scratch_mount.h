@@ -22,12 +22,18 @@ class ScratchMount {
     struct ReadOnlyBindOf {
         std::string folder;
     };
+    /// An empty exFAT file system of `kib` KiB, through FUSE (exfat-fuse), on a loop device: a
+    /// file system of Windows' family, which finds names without regard to case.
+    struct ExfatOfSize {
+        std::size_t kib;
+    };
 
     /// `folder` shown again at `path()`.
     explicit ScratchMount(const BindOf& bind);
     /// An empty file system of `kib` KiB at `path()`.
     explicit ScratchMount(OfSize size);
     explicit ScratchMount(const ReadOnlyBindOf& bind);
+    explicit ScratchMount(ExfatOfSize size);
     ~ScratchMount();
     ScratchMount(const ScratchMount&) = delete;
     ScratchMount& operator=(const ScratchMount&) = delete;
@@ -44,6 +50,8 @@ class ScratchMount {
     ScratchFolder m_point;
     bool m_mounted = false;
     std::string m_why;
+    std::string m_image;       // the file system's image, where it has one
+    std::string m_loopDevice;  // the loop device that shows the image
 };
 
 }  // namespace plitvane::test

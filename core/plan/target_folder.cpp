@@ -18,7 +18,7 @@ bool TargetTraits::tooLong(std::string_view name) const {
 }
 
 bool TargetTraits::refuses(std::string_view name) const {
-    return system == NameSystem::Windows && isRefusedByWindows(name);
+    return (system == NameSystem::Windows || windowsNames) && isRefusedByWindows(name);
 }
 
 bool TargetTraits::hides(std::string_view name) const {

@@ -52,6 +52,8 @@ struct TargetTraits {
     std::size_t nameMax = kUsualNameMax;  // the longest name, in the units that `system` counts
     bool isSourceFolder = false;          // the run's source folder itself
     NameSystem system = NameSystem::Posix;
+    bool windowsNames = false;  // the names that Windows refuses are refused here too (a
+                                // FAT, exFAT or NTFS file system on another system)
     std::error_code unwritable = {};  // why no name can be made there (a read-only file system,
                                       // no permission); none where names can be made
     std::error_code sourceUnwritable = {};  // the same of the run's source folder, whose names
@@ -59,7 +61,7 @@ struct TargetTraits {
 
     /// Whether `name` is longer than the file system takes.
     bool tooLong(std::string_view name) const;
-    /// Whether the system refuses `name` as a file name.
+    /// Whether the system, or the file system's family, refuses `name` as a file name.
     bool refuses(std::string_view name) const;
     /// Whether a file under `name` (that it did not have before) would be hidden.
     bool hides(std::string_view name) const;

@@ -100,6 +100,7 @@ class Run {
     FileResult moveToNewName(std::int32_t file);
     FileResult settleTakenTarget(std::int32_t file, const std::string& from);
     FileResult replaceIfAgreed(const std::string& from, const std::string& newName);
+    std::int32_t madeBy(const std::string& newName);
     FileResult replaceKeepingOld(const std::string& from, const std::string& newName);
     FileResult replaceWithoutTrash(const std::string& from, const std::string& newName);
     FileResult resultOfTransfer(const Transferred& transferred);
@@ -135,6 +136,8 @@ class Run {
     std::vector<std::string> m_temporaries;  // ours, in the target, as the plan read it
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     std::map<std::string, std::string> m_replacedBy;  // new name replaced: by which listed file
+    // The files this run made (copies; moves that copied), and the listed file each came from.
+    std::vector<std::pair<FileIdentity, std::int32_t>> m_madeFrom;
     std::error_code m_doomingError;
     FileOutcome m_doomedAs = FileOutcome::NotAttempted;  // what the files held back become
     std::optional<JournalWriter> m_journal;
@@ -393,6 +396,9 @@ FileResult Run::moveToNewName(std::int32_t file) {
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
         m_left[at] = true;
+        if (m_made.inode != 0) {
+            m_madeFrom.emplace_back(m_made, file);
+        }
         m_unsettled.push_back({file, m_journal->currentStep(), m_sourceWaits});
         m_awaitsSettling[at] = true;
     }
@@ -440,6 +446,9 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
             }
             return {FileOutcome::SameFile};
         case TargetKind::File:
+            if (const std::int32_t maker = madeBy(newName); maker != kNoFile) {
+                return {FileOutcome::Collision, {}, maker};
+            }
             return replaceIfAgreed(from, newName);
         case TargetKind::Unknown:
             return {FileOutcome::Failed, target.error};
@@ -449,6 +458,24 @@ FileResult Run::settleTakenTarget(std::int32_t file, const std::string& from) {
 
 // A request to stop while the question is up (a signal, the close box) stops the run there:
 // the file is not replaced, and is told as stopped, not as passed over by the answer.
+// A file that this run made is never replaced by this run, also where the plan did not know
+// that the target finds the two names as one (a folder that folds case, which it could not
+// ask): the listed file it came from, or kNoFile.
+std::int32_t Run::madeBy(const std::string& newName) {
+    if (m_madeFrom.empty()) {
+        return kNoFile;
+    }
+    const Result<FileIdentity> standing = m_files.identify(FolderSide::Target, newName);
+    if (!standing) {
+        return kNoFile;
+    }
+    const FileNumbers numbers = m_files.fileNumbers(FolderSide::Target);
+    const auto found = std::find_if(m_madeFrom.begin(), m_madeFrom.end(), [&](const auto& made) {
+        return stillTheSame(numbers, *standing, made.first);
+    });
+    return found == m_madeFrom.end() ? kNoFile : found->second;
+}
+
 FileResult Run::replaceIfAgreed(const std::string& from, const std::string& newName) {
     if (m_overwriteAnswer != DialogAnswer::NoToAll && m_overwriteAnswer != DialogAnswer::YesToAll) {
         const DialogAnswer answer = m_port.ShowMessageDialog(

@@ -114,6 +114,7 @@ std::error_code JournalWriter::noteMaking(const FileIdentity& made) {
     }
     appendMakingLine(m_sink->lines(), step, made);
     m_madeTold = true;
+    m_toldMade = made;
     return writeOut();
 }
 
@@ -124,10 +125,18 @@ std::error_code JournalWriter::recordResult(bool done, std::error_code error,
     if (!keeps() || step < 0) {
         return {};  // a step whose line could not be written ahead was never tried
     }
+    std::string& lines = m_sink->lines();
+    // Where the file system gave the new file times of its own as it took its name, the file
+    // is told again as it stands.
+    if (done && m_madeTold && made.inode != 0 && made != m_toldMade) {
+        appendMakingLine(lines, step, made);
+        if (const std::error_code writing = writeOut()) {
+            return writing;
+        }
+    }
     if (done && sourceWaits && m_madeTold) {
         return {};
     }
-    std::string& lines = m_sink->lines();
     // A file made that its line did not tell yet is told at once, as it was made.
     const bool madeUntold = done && made.inode != 0 && !m_madeTold;
     if (!done) {

@@ -93,6 +93,7 @@ class JournalWriter {
     std::int64_t m_takenSeq = 0;       // the next step's number as it is taken
     std::int64_t m_currentSeq = -1;    // the step of the file being taken, -1 for none
     bool m_madeTold = false;           // the current step's new file is in the journal already
+    FileIdentity m_toldMade = {};      // as it was told
     std::int64_t m_doneUnwritten = 0;  // files done since the journal last took its lines
 };
 

@@ -11,6 +11,13 @@ namespace plitvane {
 
 namespace {
 
+// How the folders of a run tell their files apart: its target, where the new names are, and
+// its folder, where the old ones are.
+struct FileSideNumbers {
+    FileNumbers atNewNames = FileNumbers::Kept;
+    FileNumbers atOldNames = FileNumbers::Kept;
+};
+
 // What stands where a step's files may be, looked at for the whole plan before any decision.
 struct StepLooks {
     std::optional<FileIdentity> atNew;         // the step's new name, in the run's target
@@ -35,13 +42,15 @@ const TrashedFile& trashedOf(const Journal& journal, const JournalStep& step) {
 // Undo's source is the run's target, and its target the run's folder. Two files of the same
 // size and modification time under the two names are compared byte for byte: they may be one
 // file's two copies (a move that copied, or a copy, cut off before the journal told it all).
-StepLooks lookAt(const Journal& journal, const JournalStep& step, FileFunctions& files) {
+StepLooks lookAt(const Journal& journal, const JournalStep& step, FileFunctions& files,
+                 FileNumbers atNewNames) {
     StepLooks looks{.atNew = lookUp(files, FolderSide::Source, step.to),
                     .atOld = lookUp(files, FolderSide::Target, step.from)};
     if (step.trashed >= 0) {
         looks.inTrash = lookUp(files, FolderSide::Source, trashedOf(journal, step).file);
     }
-    const bool madeKnown = step.made && looks.atNew && *looks.atNew == *step.made;
+    const bool madeKnown =
+        step.made && looks.atNew && stillTheSame(atNewNames, *looks.atNew, *step.made);
     if (looks.atNew && looks.atOld && !looks.atNew->sameInode(*looks.atOld) &&
         looks.atNew->sameStamp(*looks.atOld) && !(step.op == JournalOp::Copy && madeKnown)) {
         looks.sameBytes = !files.sameContent(step.to, step.from);
@@ -55,12 +64,13 @@ bool needsUndo(const JournalStep& step) {
 
 // The looks of steps [begin, end), by sequence number from `begin`.
 std::vector<StepLooks> lookAtSteps(const Journal& journal, FileFunctions& files, std::int64_t begin,
-                                   std::int64_t end) {
+                                   std::int64_t end, FileNumbers atNewNames) {
     std::vector<StepLooks> looks(static_cast<std::size_t>(end - begin));
     for (std::int64_t seq = begin; seq < end; ++seq) {
         const JournalStep& step = journal.steps[static_cast<std::size_t>(seq)];
         if (needsUndo(step)) {
-            looks[static_cast<std::size_t>(seq - begin)] = lookAt(journal, step, files);
+            looks[static_cast<std::size_t>(seq - begin)] =
+                lookAt(journal, step, files, atNewNames);
         }
     }
     return looks;
@@ -72,8 +82,13 @@ std::vector<StepLooks> lookAtSteps(const Journal& journal, FileFunctions& files,
 // so they are looked at again once all are decided, and cost nothing where there are none.
 class UndoPlanner {
   public:
-    UndoPlanner(const Journal& journal, const TargetTraits& folder)
-        : m_journal(journal), m_inPlace(folder.isSourceFolder), m_comparison(folder.comparison) {}
+    /// `folder` is what the run's folder allows; `numbers` tell how the run's target and its
+    /// folder tell their files apart.
+    UndoPlanner(const Journal& journal, const TargetTraits& folder, FileSideNumbers numbers)
+        : m_journal(journal),
+          m_inPlace(folder.isSourceFolder),
+          m_comparison(folder.comparison),
+          m_numbers(numbers) {}
 
     void decide(std::int64_t seq, const StepLooks& looks, std::vector<UndoItem>& items);
     /// Takes back the taken old names that earlier items free.
@@ -92,6 +107,7 @@ class UndoPlanner {
     const Journal& m_journal;
     const bool m_inPlace;
     const NameComparison m_comparison;
+    const FileSideNumbers m_numbers;
     // Items whose old name another file held, and that file.
     struct Taken {
         std::size_t item;
@@ -151,6 +167,13 @@ bool UndoPlanner::sameName(std::string_view a, std::string_view b) const {
     return m_comparison.key(a, aKey) == m_comparison.key(b, bKey);
 }
 
+// Whether `found`, at the step's new name, is the file that stood there when the run planned
+// the step.
+bool stoodThereWhenPlanned(const JournalStep& step, const FileIdentity& found,
+                           FileNumbers atNewNames) {
+    return step.planned == PlannedTarget::Held && sameFile(atNewNames, found, step.heldAtPlan);
+}
+
 // Whether `found`, at the step's new name, is the file that the step put there: the listed
 // file itself (a rename keeps its inode), or the file the step made, which its journal names
 // before that file has its name. Where a journal does not name it (one of an earlier version,
@@ -158,18 +181,19 @@ bool UndoPlanner::sameName(std::string_view a, std::string_view b) const {
 // bytes is taken for it, unless it is the very file that stood at the name when the run was
 // planned. Known limit: a file made at the name after the run's file was removed may be given
 // that file's inode number again, and is then taken for it.
-bool stepsOwnFile(const JournalStep& step, const FileIdentity& found, const StepLooks& looks) {
+bool stepsOwnFile(const JournalStep& step, const FileIdentity& found, const StepLooks& looks,
+                  FileNumbers atNewNames) {
     if (step.before.inode == 0) {
         return false;
     }
-    if (step.op == JournalOp::Move && found.sameInode(step.before)) {
+    if (step.op == JournalOp::Move && sameFile(atNewNames, found, step.before)) {
         return true;
     }
     if (step.made) {
-        return found.sameInode(*step.made);
+        return sameFile(atNewNames, found, *step.made);
     }
-    const bool stoodThere = step.planned == PlannedTarget::Held && found.sameInode(step.heldAtPlan);
-    return !stoodThere && found.sameStamp(step.before) && looks.sameBytes;
+    return !stoodThereWhenPlanned(step, found, atNewNames) && found.sameStamp(step.before) &&
+           looks.sameBytes;
 }
 
 // What stands at the new name where it is not the step's file: a folder, or another file.
@@ -184,14 +208,14 @@ UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
     const std::optional<FileIdentity>& atNew = looks.atNew;
     const std::optional<FileIdentity>& atOld = looks.atOld;
     const bool known = step.before.inode != 0;
-    const bool stepsFile = atNew && stepsOwnFile(step, *atNew, looks);
-    const bool original = atOld && known && atOld->sameInode(step.before);
+    const bool stepsFile = atNew && stepsOwnFile(step, *atNew, looks, m_numbers.atNewNames);
+    const bool original = atOld && known && sameFile(m_numbers.atOldNames, *atOld, step.before);
     if (stepsFile) {
         item.found = *atNew;
     }
     if (stepsFile && !atOld) {
         item.action = UndoAction::MoveBack;
-    } else if (stepsFile && atOld->sameInode(*atNew)) {
+    } else if (stepsFile && sameFile(m_numbers.atNewNames, *atOld, *atNew)) {
         // A rename between two links of one file does nothing: only a change of case is one.
         const bool caseOnly = m_comparison.ignoresCase() && differOnlyInCase(step.from, step.to);
         item.action = caseOnly ? UndoAction::MoveBack : UndoAction::SameFile;
@@ -220,9 +244,9 @@ UndoItem UndoPlanner::decideCopy(std::int64_t seq, const JournalStep& step,
         return item;  // never made, or removed already
     }
     const FileIdentity& found = *looks.atNew;
-    const bool stoodThere = step.planned == PlannedTarget::Held && found.sameInode(step.heldAtPlan);
-    if (stepsOwnFile(step, found, looks)) {
-        const bool changed = step.made && found != *step.made;
+    const bool stoodThere = stoodThereWhenPlanned(step, found, m_numbers.atNewNames);
+    if (stepsOwnFile(step, found, looks, m_numbers.atNewNames)) {
+        const bool changed = step.made && !stillTheSame(m_numbers.atNewNames, found, *step.made);
         item.action = changed ? UndoAction::Changed : UndoAction::RemoveCopy;
         item.found = found;
     } else if (step.result == StepResult::Done && !stoodThere) {
@@ -247,9 +271,10 @@ std::optional<UndoItem> UndoPlanner::decideReplaced(std::int64_t seq, const Jour
     const FileIdentity& went = trashedOf(m_journal, step).identity;
     const bool known = went.inode != 0;
     UndoItem item{.seq = seq, .action = UndoAction::TrashGone, .replaced = true};
-    if (looks.inTrash && (!known || *looks.inTrash == went)) {
+    const FileNumbers numbers = m_numbers.atNewNames;  // the trash is on the target's mount
+    if (looks.inTrash && (!known || stillTheSame(numbers, *looks.inTrash, went))) {
         item.action = UndoAction::Restore;
-    } else if (known && looks.atNew && *looks.atNew == went) {
+    } else if (known && looks.atNew && stillTheSame(numbers, *looks.atNew, went)) {
         item.action = UndoAction::Nothing;  // back already, or it never went
     }
     // A note whose file is not in the trash (a run killed before the file went in, or a
@@ -517,11 +542,16 @@ UndoPlan planUndo(Journal journal, FileFunctions& files) {
     constexpr std::int64_t kStepsWorthAThread = 4096;
     const auto count = static_cast<std::int64_t>(plan.journal.steps.size());
     const std::int64_t half = count >= kStepsWorthAThread ? count / 2 : 0;
-    auto older = std::async(half > 0 ? std::launch::async : std::launch::deferred,
-                            [&] { return lookAtSteps(plan.journal, files, 0, half); });
-    const std::vector<StepLooks> newer = lookAtSteps(plan.journal, files, half, count);
+    // Undo's source is the run's target, and its target the run's folder.
+    const FileSideNumbers numbers{.atNewNames = files.fileNumbers(FolderSide::Source),
+                                  .atOldNames = files.fileNumbers(FolderSide::Target)};
+    auto older = std::async(half > 0 ? std::launch::async : std::launch::deferred, [&] {
+        return lookAtSteps(plan.journal, files, 0, half, numbers.atNewNames);
+    });
+    const std::vector<StepLooks> newer =
+        lookAtSteps(plan.journal, files, half, count, numbers.atNewNames);
     const std::vector<StepLooks> olderLooks = older.get();
-    UndoPlanner planner(plan.journal, files.targetTraits());
+    UndoPlanner planner(plan.journal, files.targetTraits(), numbers);
     for (std::int64_t seq = count - 1; seq >= 0; --seq) {
         if (needsUndo(plan.journal.steps[static_cast<std::size_t>(seq)])) {
             planner.decide(seq,

@@ -13,6 +13,7 @@
 #include "platform/posix/descriptor_posix.h"
 #include "platform/posix/plain_io_posix.h"
 #include "platform/posix/rename_without_replacing.h"
+#include "platform/posix/target_folder_posix.h"
 
 namespace plitvane {
 
@@ -101,6 +102,7 @@ FileCopier::FileCopier(PosixCalls& calls, TemporaryNames& names)
 void FileCopier::useFolders(int source, int target, const struct stat& targetStat) {
     m_source = source;
     m_target = target;
+    m_targetNumbers = fileNumbersOf(target);
     m_cloneFails = false;
     m_emptyPathFails = m_calls.effectiveUser() != 0;  // it needs CAP_DAC_READ_SEARCH
     // A new file is the process's, its group the folder's where the folder says so.
@@ -181,7 +183,24 @@ std::error_code FileCopier::nameWithoutReplacing(PendingCopy& copy, const std::s
         }
     }
     copy.named = true;
+    noteNamed(copy, newName);
     return {};
+}
+
+// A file system may give a file times of its own once it is closed (FAT through FUSE, which
+// keeps no time it is given): the copy is known as it stands under its name, as an undo will
+// find it.
+void FileCopier::noteNamed(PendingCopy& copy, const std::string& newName) {
+    struct stat named;
+    if (m_calls.statAt(m_target, newName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return;
+    }
+    const FileIdentity found = identityOf(named);
+    const bool isTheCopy = found.device == copy.made.device && found.size == copy.made.size &&
+                           (found.inode == copy.made.inode || m_targetNumbers == FileNumbers::NotKept);
+    if (isTheCopy) {
+        copy.made = found;
+    }
 }
 
 std::error_code FileCopier::nameTemporarily(PendingCopy& copy) {

@@ -57,6 +57,9 @@ class FileCopier {
     std::error_code nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
     /// Gives an unnamed copy a hidden temporary name: only a name can be renamed over another.
     std::error_code nameTemporarily(PendingCopy& copy);
+    /// The copy has taken `newName` (by a call of the caller's): `copy.made` becomes the copy as
+    /// it stands there.
+    void noteNamed(PendingCopy& copy, const std::string& newName);
 
   private:
     std::error_code openCopy(PendingCopy& copy, mode_t mode);
@@ -74,6 +77,7 @@ class FileCopier {
     std::optional<mode_t> m_umask;
     int m_source = -1;
     int m_target = -1;
+    FileNumbers m_targetNumbers = FileNumbers::Kept;
     // What the target folder has shown so far, so that calls known to fail are not repeated.
     bool m_cloneFails = false;      // FICLONE is not served between these folders
     bool m_emptyPathFails = false;  // linkat(AT_EMPTY_PATH) is not permitted to this process

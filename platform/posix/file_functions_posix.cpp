@@ -365,7 +365,7 @@ Transferred PosixFileFunctions::replaceKeepingOld(Transfer how, const std::strin
 // The replace did not happen: the old file goes back to its name where that is still free;
 // else it stays in the trash with its note.
 void PosixFileFunctions::putBackFromTrash(const std::string& newName, const TrashedFile& kept) {
-    m_trash.restore(kept, m_target, newName);
+    m_trash.restore(kept, m_target, newName, fileNumbers(FolderSide::Target));
 }
 
 // Where no trash can keep the old file: a rename over it within one file system, which
@@ -434,6 +434,7 @@ Transferred PosixFileFunctions::replaceByCopy(Transfer how, const std::string& l
         return {error};
     }
     copy.named = true;
+    m_copier.noteNamed(copy, newName);
     if (how == Transfer::Move &&
         (m_calls.sync(m_target) != 0 || m_calls.unlinkAt(m_source, listed.c_str()) != 0)) {
         const std::error_code error = lastError();
@@ -476,6 +477,10 @@ Result<std::string> PosixFileFunctions::folderPath(FolderSide side) {
     return path;
 }
 
+FileNumbers PosixFileFunctions::fileNumbers(FolderSide side) {
+    return fileNumbersOf(folderOf(side));
+}
+
 Result<FileIdentity> PosixFileFunctions::identify(FolderSide side, const std::string& name) {
     struct stat file;
     if (m_calls.statAt(folderOf(side), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -499,7 +504,7 @@ void PosixFileFunctions::dropTrashReservation(const TrashedFile& kept) {
 
 std::error_code PosixFileFunctions::restoreFromTrash(const TrashedFile& kept,
                                                      const std::string& listed) {
-    return m_trash.restore(kept, m_source, listed);
+    return m_trash.restore(kept, m_source, listed, fileNumbers(FolderSide::Source));
 }
 
 std::error_code PosixFileFunctions::removeIfSame(const std::string& listed,
@@ -508,7 +513,7 @@ std::error_code PosixFileFunctions::removeIfSame(const std::string& listed,
     if (!found) {
         return found.error();
     }
-    if (*found != expected) {
+    if (!stillTheSame(fileNumbers(FolderSide::Source), *found, expected)) {
         return FileError::NotTheSameFile;
     }
     return m_calls.unlinkAt(m_source, listed.c_str()) == 0 ? std::error_code() : lastError();

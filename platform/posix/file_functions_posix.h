@@ -41,6 +41,7 @@ class PosixFileFunctions : public FileFunctions {
     std::vector<UnsettledMove> settleMoves(
         const std::function<std::error_code()>& securing) override;
     Result<std::string> folderPath(FolderSide side) override;
+    FileNumbers fileNumbers(FolderSide side) override;
     Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
     Result<TrashedFile> reserveTrash(const std::string& newName,
                                      const BeforeReserving& beforeReserving) override;

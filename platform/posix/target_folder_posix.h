@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file_identity.h"
 #include "core/plan/target_folder.h"
 #include "core/result.h"
 
@@ -14,5 +15,8 @@ TargetTraits folderTraits(int folderFd, int sourceFd);
 
 /// Whether the file system compares names in the open folder without regard to case.
 bool foldsCase(int folderFd);
+
+/// How the file system of the open folder tells its files apart.
+FileNumbers fileNumbersOf(int folderFd);
 
 }  // namespace plitvane

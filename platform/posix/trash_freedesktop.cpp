@@ -260,12 +260,12 @@ void FreedesktopTrash::drop(const TrashedFile& kept) const {
 }
 
 std::error_code FreedesktopTrash::restore(const TrashedFile& kept, int folder,
-                                          const std::string& name) const {
+                                          const std::string& name, FileNumbers numbers) const {
     struct stat st;
     if (m_calls.statAt(AT_FDCWD, kept.file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return lastError();
     }
-    if (kept.identity.inode != 0 && identityOf(st) != kept.identity) {
+    if (kept.identity.inode != 0 && !stillTheSame(numbers, identityOf(st), kept.identity)) {
         return FileError::NotTheSameFile;
     }
     if (const std::error_code error =

@@ -432,14 +432,16 @@ std::error_code WindowsFileFunctions::removeIfStill(const std::wstring& path,
 }
 
 std::error_code WindowsFileFunctions::removeHeld(const std::wstring& path,
-                                                 const FileIdentity& expected, bool wholeIdentity) {
+                                                 const FileIdentity& expected, bool wholeIdentity,
+                                                 FileNumbers numbers) {
     const Result<HeldEntry> held = holdEntry(
         m_calls, path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareWithReaders);
     if (!held) {
         return held.error();
     }
     const FileIdentity found = identityOf(held->info);
-    if (wholeIdentity ? found != expected : !found.sameInode(expected)) {
+    if (wholeIdentity ? !stillTheSame(numbers, found, expected)
+                      : !sameFile(numbers, found, expected)) {
         return FileError::NotTheSameFile;
     }
     return removeEvenReadOnly(m_calls, held->handle.get(), held->info);
@@ -469,7 +471,7 @@ Transferred WindowsFileFunctions::replaceKeepingOld(Transfer how, const std::str
             return {.error = {}, .made = {}, .trashed = went.identity, .trashedAt = went.file};
         }
         const std::error_code error = lastWindowsError();
-        bringBack(went, targetPath(newName));
+        bringBack(went, targetPath(newName), FileNumbers::Kept);
         if (error != std::errc::cross_device_link) {
             return {error};
         }
@@ -495,7 +497,7 @@ Transferred WindowsFileFunctions::replaceKeepingOld(Transfer how, const std::str
         }
     }
     if (error) {
-        bringBack(went, targetPath(newName));
+        bringBack(went, targetPath(newName), FileNumbers::Kept);
         return {error};
     }
     return {.error = {}, .made = copy.made, .trashed = went.identity, .trashedAt = went.file};
@@ -528,6 +530,10 @@ Result<std::string> WindowsFileFunctions::folderPath(FolderSide side) {
     return shownPath(side == FolderSide::Source ? m_source : m_target);
 }
 
+FileNumbers WindowsFileFunctions::fileNumbers(FolderSide side) {
+    return windowsFileNumbers(side == FolderSide::Source ? m_source : m_target);
+}
+
 Result<FileIdentity> WindowsFileFunctions::identify(FolderSide side, const std::string& name) {
     const std::wstring path = side == FolderSide::Source ? sourcePath(name) : targetPath(name);
     const Result<HeldEntry> held = holdEntry(m_calls, path, 0, kShareAll);
@@ -539,7 +545,7 @@ Result<FileIdentity> WindowsFileFunctions::identify(FolderSide side, const std::
 
 std::error_code WindowsFileFunctions::removeIfSame(const std::string& listed,
                                                    const FileIdentity& expected) {
-    return removeHeld(sourcePath(listed), expected, true);
+    return removeHeld(sourcePath(listed), expected, true, fileNumbers(FolderSide::Source));
 }
 
 std::error_code WindowsFileFunctions::sameContent(const std::string& inSource,

@@ -43,6 +43,7 @@ class WindowsFileFunctions : public FileFunctions {
     std::vector<UnsettledMove> settleMoves(
         const std::function<std::error_code()>& securing) override;
     Result<std::string> folderPath(FolderSide side) override;
+    FileNumbers fileNumbers(FolderSide side) override;
     Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
     Result<TrashedFile> reserveTrash(const std::string& newName,
                                      const BeforeReserving& beforeReserving) override;
@@ -71,11 +72,12 @@ class WindowsFileFunctions : public FileFunctions {
     std::error_code keepAside(const std::string& newName, TrashedFile& kept);
     std::error_code makeHiddenFolder(const std::wstring& folder);
     void recycle(TrashedFile& kept);
-    std::error_code bringBack(const TrashedFile& kept, const std::wstring& to);
+    std::error_code bringBack(const TrashedFile& kept, const std::wstring& to,
+                              FileNumbers numbers);
     std::error_code removeIfStill(const std::wstring& path, const FileIdentity& expected,
                                   bool wholeIdentity);
     std::error_code removeHeld(const std::wstring& path, const FileIdentity& expected,
-                               bool wholeIdentity);
+                               bool wholeIdentity, FileNumbers numbers = FileNumbers::Kept);
     std::wstring sourcePath(const std::string& name) const;
     std::wstring targetPath(const std::string& name) const;
     std::wstring nextTemporary();

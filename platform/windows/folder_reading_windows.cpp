@@ -35,6 +35,7 @@ namespace {
 struct VolumeTraits {
     DWORD longestName = 0;
     DWORD flags = 0;
+    std::wstring fileSystem;  // "NTFS", "FAT32", "exFAT", ...
 };
 
 VolumeTraits volumeOf(const std::wstring& folder) {
@@ -43,9 +44,12 @@ VolumeTraits volumeOf(const std::wstring& folder) {
         CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
+        wchar_t fileSystem[MAX_PATH + 1] = {};
         if (GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &traits.longestName,
-                                          &traits.flags, nullptr, 0) == FALSE) {
+                                          &traits.flags, fileSystem, MAX_PATH + 1) == FALSE) {
             traits = {};
+        } else {
+            traits.fileSystem = fileSystem;
         }
         CloseHandle(handle);
     }
@@ -60,6 +64,12 @@ std::error_code whyUnwritable(const VolumeTraits& volume) {
 }
 
 }  // namespace
+
+FileNumbers windowsFileNumbers(const std::wstring& folder) {
+    const std::wstring fileSystem = volumeOf(folder).fileSystem;
+    const bool fat = fileSystem == L"FAT" || fileSystem == L"FAT32" || fileSystem == L"exFAT";
+    return fat ? FileNumbers::NotKept : FileNumbers::Kept;
+}
 
 TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder,
                                  const std::wstring& source) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/file_identity.h"
 #include "core/plan/target_folder.h"
 #include "core/result.h"
 
@@ -21,6 +22,10 @@ std::error_code forEachEntry(const std::wstring& folder,
 /// (none given: the folder itself).
 TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder,
                                  const std::wstring& source = {});
+
+/// How the file system of the folder at `folder` tells its files apart: FAT and exFAT number
+/// them by where their entries stand.
+FileNumbers windowsFileNumbers(const std::wstring& folder);
 
 /// Every entry of the folder at `folder`, hidden ones too, with its traits.
 Result<TargetFolder> readWindowsFolder(const std::wstring& folder, bool isSourceFolder,

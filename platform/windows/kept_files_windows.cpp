@@ -116,7 +116,8 @@ void WindowsFileFunctions::recycle(TrashedFile& kept) {
 
 // Puts a kept file back under `to`, never replacing, if it is still the file that went there;
 // its kept folder goes once empty.
-std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const std::wstring& to) {
+std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const std::wstring& to,
+                                                FileNumbers numbers) {
     const std::wstring keptPath = longPath(kept.file);
     const Result<HeldEntry> held = holdEntry(m_calls, keptPath, kRenaming, kShareAll);
     if (!held) {
@@ -124,7 +125,7 @@ std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const s
     }
     const FileIdentity found = identityOf(held->info);
     const bool known = kept.identity != FileIdentity{};
-    if (known && !(found.sameInode(kept.identity) && found.sameStamp(kept.identity))) {
+    if (known && !stillTheSame(numbers, found, kept.identity)) {
         return FileError::NotTheSameFile;
     }
     if (const std::error_code error = renameHandle(m_calls, held->handle.get(), to, false)) {
@@ -147,7 +148,7 @@ void WindowsFileFunctions::dropTrashReservation(const TrashedFile& kept) {
 
 std::error_code WindowsFileFunctions::restoreFromTrash(const TrashedFile& kept,
                                                        const std::string& listed) {
-    return bringBack(kept, sourcePath(listed));
+    return bringBack(kept, sourcePath(listed), fileNumbers(FolderSide::Source));
 }
 
 }  // namespace plitvane
