@@ -49,7 +49,7 @@ void makeFiles(const std::string& folder, const std::vector<std::string>& names,
     sync();
 }
 
-ProcessRun runProcess(const std::vector<std::string>& args) {
+ProcessRun runProcess(const std::vector<std::string>& args, int expectedStatus) {
     std::vector<char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -68,7 +68,7 @@ ProcessRun runProcess(const std::vector<std::string>& args) {
     wait4(pid, &status, 0, &usage);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedStatus) {
         throw std::runtime_error(args.front() + " failed");
     }
     return {seconds, usage.ru_maxrss};
@@ -101,12 +101,14 @@ bool readAll(int fd, void* data, std::size_t size) {
     return true;
 }
 
-// The helper's loop: an argument count, then each argument as length and bytes; answers with
-// seconds, peak KiB and success.
+// The helper's loop: the exit status expected, an argument count, then each argument as length
+// and bytes; answers with seconds, peak KiB and success.
 [[noreturn]] void serve(int in, int out) {
     for (;;) {
+        int expectedStatus = 0;
         std::size_t count = 0;
-        if (!readAll(in, &count, sizeof count)) {
+        if (!readAll(in, &expectedStatus, sizeof expectedStatus) ||
+            !readAll(in, &count, sizeof count)) {
             _exit(0);
         }
         std::vector<std::string> args(count);
@@ -119,7 +121,7 @@ bool readAll(int fd, void* data, std::size_t size) {
         ProcessRun result;
         bool ok = true;
         try {
-            result = runProcess(args);
+            result = runProcess(args, expectedStatus);
         } catch (const std::exception&) {
             ok = false;
         }
@@ -155,7 +157,8 @@ Spawner::~Spawner() {
     waitpid(m_helper, nullptr, 0);
 }
 
-ProcessRun Spawner::run(const std::vector<std::string>& args) {
+ProcessRun Spawner::run(const std::vector<std::string>& args, int expectedStatus) {
+    writeAll(m_toHelper, &expectedStatus, sizeof expectedStatus);
     const std::size_t count = args.size();
     writeAll(m_toHelper, &count, sizeof count);
     for (const std::string& arg : args) {

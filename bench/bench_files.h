@@ -22,10 +22,11 @@ struct ProcessRun {
     long peakKiB = 0;
 };
 
-/// Runs a program to its end, its standard output thrown away; throws when it fails. The peak
+/// Runs a program to its end, its standard output thrown away; throws when it fails (ends other
+/// than with `expectedStatus`). The peak
 /// memory is that of the program only if this process was small when it forked: a forked
 /// child's peak includes the pages it shared with its parent before exec. Spawner avoids that.
-ProcessRun runProcess(const std::vector<std::string>& args);
+ProcessRun runProcess(const std::vector<std::string>& args, int expectedStatus = 0);
 
 /// Starts programs from a helper process forked while the caller is still small, so that their
 /// peak memory is their own.
@@ -39,7 +40,7 @@ class Spawner {
     Spawner& operator=(const Spawner&) = delete;
 
     /// As runProcess, from the helper.
-    ProcessRun run(const std::vector<std::string>& args);
+    ProcessRun run(const std::vector<std::string>& args, int expectedStatus = 0);
 
   private:
     int m_toHelper = -1;

@@ -8,7 +8,9 @@
 //   copy:   10,000 files of 4 KiB into another folder, against a loop of open(O_EXCL),
 //           copy_file_range and futimens;
 //   move:   10,000 files of 4 KiB from tmpfs to the disk, against mv;
-//   sparse: a 1 GiB file holding 4 KiB, copied, against cp --sparse=always.
+//   sparse: a 1 GiB file holding 4 KiB, copied, against cp --sparse=always;
+//   suffix: the dry run of 100,000 names that all become one new name, giving each a suffix,
+//           against the same dry run that reports them as collisions.
 // The plain loops give the files the same new names as plitvane-cli, made before their clocks
 // start. Prints medians, their ratio and the command's peak memory.
 //
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_files.h"
@@ -178,10 +181,10 @@ void compare(Spawner& spawner, const char* title, const std::string& parent, std
                 title, ourMedian, plainMedian, ourMedian / plainMedian,
                 static_cast<double>(peakKiB) / 1024.0);
     if (!undos.empty()) {
-        std::printf("%-34s plitvane-cli %7.3f s   plain loop %7.3f s   ratio %.2f   journal "
-                    "%.1f B/file beyond names\n",
-                    "  its undo", median(undos), plainMedian, median(undos) / plainMedian,
-                    journalBytes);
+        std::printf(
+            "%-34s plitvane-cli %7.3f s   plain loop %7.3f s   ratio %.2f   journal "
+            "%.1f B/file beyond names\n",
+            "  its undo", median(undos), plainMedian, median(undos) / plainMedian, journalBytes);
     }
     std::fflush(stdout);
 }
@@ -287,6 +290,47 @@ void compareSparseCopy(Spawner& spawner, const char* title, int repetitions,
     std::fflush(stdout);
 }
 
+// `count` names that transliterate to one or a few new names: "Кот" and marks, which a new
+// name drops, a different run of them for each.
+std::vector<std::string> namesOfOneNewName(std::size_t count) {
+    constexpr std::string_view kMarks = "!#$%&()+,;=@[]^_{}~";
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string name = "Кот";
+        std::size_t rest = i;
+        do {
+            name += kMarks[rest % kMarks.size()];
+            rest /= kMarks.size();
+        } while (rest > 0);
+        names.push_back(name + ".txt");
+    }
+    return names;
+}
+
+// The plan with suffixes against the plan that reports the same names as collisions, each
+// printed in full, alternating.
+void compareSuffixes(Spawner& spawner, const char* title, std::size_t count, int repetitions,
+                     const std::string& cli) {
+    const std::string folder = makeTempFolder("/dev/shm");
+    makeFiles(folder, namesOfOneNewName(count), 0);
+    std::vector<double> suffixed;
+    std::vector<double> reported;
+    for (int r = 0; r < repetitions; ++r) {
+        suffixed.push_back(spawner
+                               .run({cli, "run", "--rename", "--translit", "--dry-run",
+                                     "--on-collision", "suffix", folder})
+                               .seconds);
+        // The plan holds collisions: its dry run ends with status 1.
+        reported.push_back(
+            spawner.run({cli, "run", "--rename", "--translit", "--dry-run", folder}, 1).seconds);
+    }
+    removeTree(folder);
+    std::printf("%-34s suffixes     %7.3f s   collisions %7.3f s   ratio %.2f\n", title,
+                median(suffixed), median(reported), median(suffixed) / median(reported));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -317,6 +361,7 @@ int main(int argc, char** argv) {
                 true);
         compareMoveAcross(spawner, "move 10000 x 4 KiB, tmpfs -> disk", 10000, repetitions, cli);
         compareSparseCopy(spawner, "copy of a sparse 1 GiB file, disk", repetitions, cli);
+        compareSuffixes(spawner, "dry run 100000 of one new name", 100000, repetitions, cli);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "run_bench: %s\n", error.what());
         removeTree(home);

@@ -81,6 +81,7 @@ Planner::Planner(const PlanRequest& request, const TargetFolder& target)
 // they are, and once more before the states are settled.
 RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) {
     m_plan.ignoresCase = m_comparison.ignoresCase();
+    m_plan.comparisonSure = m_target.traits().comparisonSure;
     m_plan.files.resize(count());
     for (std::size_t i = 0; i < count(); ++i) {
         if (stopRequested()) {

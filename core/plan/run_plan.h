@@ -80,6 +80,7 @@ struct RunPlan {
     std::vector<std::int32_t> order;
     std::string names;  // the new names, one after the other: a plan of 100,000 files stays small
     bool ignoresCase = false;    // the target's file system compares names without case
+    bool comparisonSure = true;  // ... as its kind tells, not as a folder was asked
     std::error_code unwritable;  // why no name can be made in the target, where none can
     bool stopped = false;        // asked to stop while planning: no file's state is to be read
 

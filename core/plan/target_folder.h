@@ -52,8 +52,10 @@ struct TargetTraits {
     std::size_t nameMax = kUsualNameMax;  // the longest name, in the units that `system` counts
     bool isSourceFolder = false;          // the run's source folder itself
     NameSystem system = NameSystem::Posix;
-    bool windowsNames = false;  // the names that Windows refuses are refused here too (a
-                                // FAT, exFAT or NTFS file system on another system)
+    bool windowsNames = false;        // the names that Windows refuses are refused here too (a
+                                      // FAT, exFAT or NTFS file system on another system)
+    bool comparisonSure = true;       // the file system's kind tells how it compares names; else
+                                      // its folder was asked, or could not tell
     std::error_code unwritable = {};  // why no name can be made there (a read-only file system,
                                       // no permission); none where names can be made
     std::error_code sourceUnwritable = {};  // the same of the run's source folder, whose names

@@ -136,7 +136,8 @@ class Run {
     std::vector<std::string> m_temporaries;  // ours, in the target, as the plan read it
     DialogAnswer m_overwriteAnswer = DialogAnswer::NoAnswer;
     std::map<std::string, std::string> m_replacedBy;  // new name replaced: by which listed file
-    // The files this run made (copies; moves that copied), and the listed file each came from.
+    // The files this run made (copies; moves that copied), and the listed file each came from,
+    // where the plan could not be sure how the target compares names.
     std::vector<std::pair<FileIdentity, std::int32_t>> m_madeFrom;
     std::error_code m_doomingError;
     FileOutcome m_doomedAs = FileOutcome::NotAttempted;  // what the files held back become
@@ -396,7 +397,7 @@ FileResult Run::moveToNewName(std::int32_t file) {
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
         m_left[at] = true;
-        if (m_made.inode != 0) {
+        if (m_made.inode != 0 && !m_plan.comparisonSure) {
             m_madeFrom.emplace_back(m_made, file);
         }
         m_unsettled.push_back({file, m_journal->currentStep(), m_sourceWaits});
@@ -680,8 +681,7 @@ FileOutcome plannedOutcome(PlanState state) {
 }
 
 std::error_code plannedError(const RunPlan& plan, PlanState state) {
-    const bool unwritable =
-        state == PlanState::Unwritable || state == PlanState::SourceUnwritable;
+    const bool unwritable = state == PlanState::Unwritable || state == PlanState::SourceUnwritable;
     return unwritable ? plan.unwritable : std::error_code();
 }
 

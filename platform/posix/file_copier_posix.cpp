@@ -196,8 +196,9 @@ void FileCopier::noteNamed(PendingCopy& copy, const std::string& newName) {
         return;
     }
     const FileIdentity found = identityOf(named);
-    const bool isTheCopy = found.device == copy.made.device && found.size == copy.made.size &&
-                           (found.inode == copy.made.inode || m_targetNumbers == FileNumbers::NotKept);
+    const bool isTheCopy =
+        found.device == copy.made.device && found.size == copy.made.size &&
+        (found.inode == copy.made.inode || m_targetNumbers == FileNumbers::NotKept);
     if (isTheCopy) {
         copy.made = found;
     }

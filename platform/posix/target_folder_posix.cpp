@@ -165,18 +165,18 @@ FileNumbers fileNumbersOf(int folderFd) {
     return notKept ? FileNumbers::NotKept : FileNumbers::Kept;
 }
 
-bool foldsCase(int folderFd) {
+CaseComparison caseComparisonOf(int folderFd) {
     switch (caseRuleOfKind(folderFd)) {
         case CaseRule::Folds:
-            return true;
+            return {.folds = true, .sure = true};
         case CaseRule::Sensitive:
-            return false;
+            return {.folds = false, .sure = true};
         case CaseRule::Unknown:
             break;
     }
     // Known limit: an empty folder of an unknown kind is taken to compare bytes; a run into it
     // still never replaces a file it made itself under a name that differs in case only.
-    return foldsByItsEntries(folderFd).value_or(false);
+    return {.folds = foldsByItsEntries(folderFd).value_or(false), .sure = false};
 }
 
 // Whether names can be made in the folder, as the kernel would judge this process's attempt:
@@ -188,11 +188,12 @@ std::error_code whyUnwritable(int folderFd) {
 // A folder that folds case is on a file system of Windows' family (FAT, exFAT, NTFS): the
 // names that Windows refuses are refused there too, so that its files stay usable there.
 TargetTraits folderTraits(int folderFd, int sourceFd) {
-    const bool folds = foldsCase(folderFd);
-    return {.comparison = NameComparison(folds),
+    const CaseComparison comparison = caseComparisonOf(folderFd);
+    return {.comparison = NameComparison(comparison.folds),
             .nameMax = nameMaxOf(folderFd),
             .isSourceFolder = sameFolder(folderFd, sourceFd),
-            .windowsNames = folds,
+            .windowsNames = comparison.folds,
+            .comparisonSure = comparison.sure,
             .unwritable = whyUnwritable(folderFd),
             .sourceUnwritable = whyUnwritable(sourceFd)};
 }

@@ -13,8 +13,13 @@ Result<TargetFolder> readFolderEntries(int folderFd, int sourceFd);
 /// The traits of the open folder `folderFd`, a run's target, whose source is `sourceFd`.
 TargetTraits folderTraits(int folderFd, int sourceFd);
 
-/// Whether the file system compares names in the open folder without regard to case.
-bool foldsCase(int folderFd);
+/// Whether the file system compares names in the open folder without regard to case, and
+/// whether the file system's kind told it (else the folder was asked).
+struct CaseComparison {
+    bool folds = false;
+    bool sure = true;
+};
+CaseComparison caseComparisonOf(int folderFd);
 
 /// How the file system of the open folder tells its files apart.
 FileNumbers fileNumbersOf(int folderFd);
