@@ -39,25 +39,25 @@ bool JournalWriter::newNameTaken(std::int32_t file) const {
 
 // The files of order[begin, end) that steps take, as they stand now, in the run's order. One
 // that is gone has no identity: its step will fail and say why.
-std::vector<JournalWriter::StepFiles> JournalWriter::identify(std::size_t begin,
-                                                              std::size_t end) const {
-    std::vector<StepFiles> identities;
+JournalWriter::StepFiles JournalWriter::identify(std::size_t begin, std::size_t end) const {
+    StepFiles files;
     std::string name;
     for (std::size_t at = begin; at < end; ++at) {
         const std::int32_t file = m_plan.order[at];
         if (!takesFile(file)) {
             continue;
         }
-        StepFiles found;
         name.assign(m_listed[static_cast<std::size_t>(file)]);
-        found.listed = m_files.identify(FolderSide::Source, name).valueOr({});
+        files.listed.push_back(m_files.identify(FolderSide::Source, name).valueOr({}));
         if (newNameTaken(file)) {
             name.assign(m_plan.newName(static_cast<std::size_t>(file)));
-            found.atNewName = m_files.identify(FolderSide::Target, name).valueOr({});
+            const Result<FileIdentity> held = m_files.identify(FolderSide::Target, name);
+            if (held) {
+                files.atNewNames.emplace_back(files.listed.size() - 1, *held);
+            }
         }
-        identities.push_back(found);
     }
-    return identities;
+    return files;
 }
 
 // Whatever happens after the lines are secured, an undo finds each file of the group under one
@@ -67,26 +67,28 @@ std::error_code JournalWriter::writeAhead(std::size_t begin, std::size_t end) {
     if (!keeps()) {
         return {};
     }
-    const std::vector<StepFiles> identities =
+    const StepFiles files =
         m_nextIdentities.valid() ? m_nextIdentities.get() : identify(begin, end);
     if (end < m_plan.order.size()) {
         m_nextIdentities =
             std::async(std::launch::async, [this, end] { return identify(end, groupEnd(end)); });
     }
-    auto identity = identities.begin();
+    std::size_t step = 0;
+    auto held = files.atNewNames.begin();
     for (std::size_t at = begin; at < end; ++at) {
         const std::int32_t file = m_plan.order[at];
         if (!takesFile(file)) {
             continue;
         }
-        const StepFiles& files = *identity++;
-        appendStepLine(m_sink->lines(), m_nextSeq, m_op, files.listed,
+        appendStepLine(m_sink->lines(), m_nextSeq, m_op, files.listed[step],
                        m_listed[static_cast<std::size_t>(file)],
                        m_plan.newName(static_cast<std::size_t>(file)));
-        if (files.atNewName.inode != 0) {
-            appendHeldLine(m_sink->lines(), m_nextSeq, files.atNewName);
+        if (held != files.atNewNames.end() && held->first == step) {
+            appendHeldLine(m_sink->lines(), m_nextSeq, held->second);
+            ++held;
         }
         ++m_nextSeq;
+        ++step;
         if (m_sink->full()) {
             if (const std::error_code error = writeOut()) {
                 return error;

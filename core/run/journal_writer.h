@@ -71,16 +71,17 @@ class JournalWriter {
   private:
     static constexpr std::size_t kGroup = 4096;
 
-    // A step's files as they stand before the group's steps: the listed file, and what holds
-    // its new name where the plan found it taken (inode 0: nothing).
+    // The files of a group's steps as they stand before the steps: each listed file, in the
+    // run's order, and what holds a new name where the plan found it taken (rare: by the
+    // step's place among the group's steps).
     struct StepFiles {
-        FileIdentity listed;
-        FileIdentity atNewName;
+        std::vector<FileIdentity> listed;
+        std::vector<std::pair<std::size_t, FileIdentity>> atNewNames;
     };
 
     bool takesFile(std::int32_t file) const;
     bool newNameTaken(std::int32_t file) const;
-    std::vector<StepFiles> identify(std::size_t begin, std::size_t end) const;
+    StepFiles identify(std::size_t begin, std::size_t end) const;
     std::error_code wrote(std::error_code error);
 
     std::unique_ptr<JournalSink> m_sink;
@@ -88,7 +89,7 @@ class JournalWriter {
     const RunPlan& m_plan;
     std::span<const std::string_view> m_listed;
     JournalOp m_op;
-    std::future<std::vector<StepFiles>> m_nextIdentities;
+    std::future<StepFiles> m_nextIdentities;
     std::int64_t m_nextSeq = 0;        // the next step's number in the journal
     std::int64_t m_takenSeq = 0;       // the next step's number as it is taken
     std::int64_t m_currentSeq = -1;    // the step of the file being taken, -1 for none

@@ -59,7 +59,7 @@ UndoChoice chooseRunToUndo(JournalStore& journals, FileFunctions& files,
             continue;
         }
         const bool undoneBefore = anyUndone(*journal);
-        ChosenRun chosen{.plan = planUndo(*journal, files), .journal = std::move(*held)};
+        ChosenRun chosen{.plan = planUndo(std::move(*journal), files), .journal = std::move(*held)};
         if (chosen.plan.error) {
             return refused(UndoRefusal::FolderUnavailable, each, chosen.plan.error,
                            chosen.plan.unavailableFolder);
