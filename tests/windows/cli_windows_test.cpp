@@ -202,6 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "отмена вернёт их: 1.",
                 {},
                 {{"foto.jpg", "new"}, {"<kept>", "<folder> [hidden]"}, {"<kept>/foto.jpg", "old"}}},
+        // A second copy run that replaced nothing left nothing to undo: its undo says so and
+        // leaves the first run's copies, byte for byte what it would have made, where they are.
+        CliCase{"a_run_that_did_nothing_is_undone_as_nothing",
+                kPhotos,
+                {},
+                {{"run", "-c", "-T", "-y", "-t", "DST", "SRC"},
+                 {"run", "-c", "-T", "-y", "--overwrite", "no", "-t", "DST", "SRC"},
+                 {"undo", "-y"}},
+                0,
+                "не оставила изменений",
+                kPhotos,
+                {{"foto-1.jpg", "one"}, {"krasivaya-kartinka.jpg", "pretty"}}},
         CliCase{
             "undo_of_a_replace_puts_both_files_back",
             {{"Фото.jpg", "new"}},
