@@ -187,10 +187,13 @@ std::error_code FileCopier::nameWithoutReplacing(PendingCopy& copy, const std::s
     return {};
 }
 
-// A file system may give a file times of its own once it is closed (FAT through FUSE, which
-// keeps no time it is given): the copy is known as it stands under its name, as an undo will
-// find it.
+// A file system that keeps no file numbers (FAT, exFAT, FUSE) may also give a file times of its
+// own once it is closed (FAT through FUSE keeps no time it is given): there the copy is known as
+// it stands under its name, as an undo will find it. Elsewhere it stands as it was made.
 void FileCopier::noteNamed(PendingCopy& copy, const std::string& newName) {
+    if (m_targetNumbers == FileNumbers::Kept) {
+        return;
+    }
     struct stat named;
     if (m_calls.statAt(m_target, newName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         return;
