@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -47,18 +45,6 @@ namespace {
 
 constexpr int kWindowFontPixels = 11;
 
-// The keyboard order of the method group's arrow keys, which is not the order on screen.
-constexpr const char* kMethodArrowOrder[] = {"RenamingRadioButton", "CopyRadioButton",
-                                             "NoactionRadioButton"};
-
-// The Tab order; hidden and disabled controls are passed over.
-constexpr const char* kTabOrder[] = {
-    "DirectoryListBox",   "DriveComboBox",       "FileListBox",         "FilterComboBox",
-    "WhereDriveComboBox", "NoactionRadioButton", "RenamingRadioButton", "CopyRadioButton",
-    "TranslitCheckBox",   "NumbersCheckBox",     "WhereCheckBox",       "WhereDirectoryListBox",
-    "StartButton",
-};
-
 // The descriptions and mask strings of a filter string "description|mask|...".
 std::vector<std::pair<QString, QString>> filterEntries(const QString& filter) {
     const QStringList pieces = filter.split(QLatin1Char('|'));
@@ -69,7 +55,6 @@ std::vector<std::pair<QString, QString>> filterEntries(const QString& filter) {
     return entries;
 }
 
-constexpr int kStartButtonRepaintMs = 15;
 constexpr int kFilterMinimumCharacters = 8;
 constexpr int kLinkGap = 8;
 
@@ -349,25 +334,6 @@ void MainWindow::linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tre
             });
 }
 
-void MainWindow::setUpMethodGroup() {
-    for (const char* name : kMethodArrowOrder) {
-        auto* button = control<QRadioButton>(name);
-        button->installEventFilter(this);
-        // Only the selected button of the group is a Tab stop.
-        auto updateStop = [button](bool checked) {
-            button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-        };
-        updateStop(button->isChecked());
-        connect(button, &QRadioButton::toggled, button, updateStop);
-    }
-}
-
-void MainWindow::setUpTabOrder() {
-    for (std::size_t i = 1; i < std::size(kTabOrder); ++i) {
-        setTabOrder(control(kTabOrder[i - 1]), control(kTabOrder[i]));
-    }
-}
-
 void MainWindow::connectHandlers() {
     m_startButton->installEventFilter(this);
     connect(m_startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
@@ -540,14 +506,6 @@ void MainWindow::openDroppedPath(const std::string& path) {
     }
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && runGoing()) {
-        askToStop();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void MainWindow::onWhereClicked() {
     const bool on = m_whereBox->isChecked();
     auto* tree = m_whereTree;
@@ -594,130 +552,6 @@ void MainWindow::onServiceLinkClicked() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     onResized();
-}
-
-bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !m_activatedOnce) {
-        m_activatedOnce = true;
-        control(kTabOrder[0])->setFocus(Qt::OtherFocusReason);
-    }
-    return QWidget::event(event);
-}
-
-// Enter on the start button starts; the method group's arrow keys walk its buttons in their
-// keyboard order, selecting as they go.
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_content && event->type() == QEvent::Resize) {
-        onResized();  // the content area took its new size
-    }
-    if (event->type() != QEvent::KeyPress) {
-        return QWidget::eventFilter(watched, event);
-    }
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == m_startButton) {
-        // Enter on the focused start button starts, as Space does.
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && m_startButton->isEnabled()) {
-            m_startButton->click();
-        }
-        return enter || QWidget::eventFilter(watched, event);
-    }
-    const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
-    const bool backward = key == Qt::Key_Left || key == Qt::Key_Up;
-    if (!forward && !backward) {
-        return QWidget::eventFilter(watched, event);
-    }
-    const auto count = static_cast<int>(std::size(kMethodArrowOrder));
-    int at = 0;
-    while (at < count && control(kMethodArrowOrder[at]) != watched) {
-        ++at;
-    }
-    auto* next = control<QRadioButton>(kMethodArrowOrder[(at + (forward ? 1 : count - 1)) % count]);
-    next->setChecked(true);
-    next->setFocus(Qt::TabFocusReason);
-    return true;
-}
-
-// ---- The window port ----
-
-ActionMode MainWindow::GetActionMode() {
-    if (m_renamingButton->isChecked()) {
-        return ActionMode::Rename;
-    }
-    if (m_copyButton->isChecked()) {
-        return ActionMode::Copy;
-    }
-    return ActionMode::None;
-}
-
-bool MainWindow::GetTranslitOption() {
-    return m_translitBox->isChecked();
-}
-
-bool MainWindow::GetNumbersOption() {
-    return m_numbersBox->isChecked();
-}
-
-bool MainWindow::GetWhereOption() {
-    return m_whereBox->isChecked();
-}
-
-std::string MainWindow::GetSourceDir() {
-    return m_sourceTree->currentFolder();
-}
-
-std::string MainWindow::GetWhereDir() {
-    const std::string& where = m_whereTree->currentFolder();
-    return where.empty() ? GetSourceDir() : where;
-}
-
-std::int32_t MainWindow::GetListCount() {
-    return static_cast<std::int32_t>(m_fileList->names().size());
-}
-
-const std::string& MainWindow::GetListItem(std::int32_t i) {
-    return m_fileList->names().at(static_cast<std::size_t>(i));
-}
-
-void MainWindow::SetStartEnabled(bool enabled) {
-    m_startButton->setEnabled(enabled);
-    repaintStartButton();
-}
-
-// What a person sees of the caption changes at once, but over a long run the button takes a
-// new caption and paints it at most every few milliseconds, and always before a dialog and
-// when the run is over (the button enabled again): setting and painting a caption for each of
-// a hundred thousand files would cost more than some of the files.
-void MainWindow::SetStartCaption(const std::string& caption) {
-    m_pendingCaption = QString::fromStdString(caption);
-    if (m_startButton->isEnabled() || m_sinceStartButtonPaint.elapsed() >= kStartButtonRepaintMs) {
-        repaintStartButton();
-    }
-}
-
-void MainWindow::repaintStartButton() {
-    if (!m_pendingCaption.isNull()) {
-        m_startButton->setText(m_pendingCaption);
-        m_pendingCaption = QString();
-    }
-    m_startButton->repaint();
-    m_sinceStartButtonPaint.restart();
-}
-
-DialogAnswer MainWindow::ShowMessageDialog(const std::string& text, DialogKind kind,
-                                           DialogButtons buttons) {
-    repaintStartButton();
-    if (m_showDialog) {
-        return m_showDialog(text, kind, buttons);
-    }
-    MessageDialog dialog(this, text, kind, buttons);
-    return dialog.ask();
-}
-
-// A folder that cannot be read again is told here, so that the run still ends as every run
-// does.
-void MainWindow::RefreshFileList() {
-    readViewsAgain();
 }
 
 }  // namespace plitvane::ui
