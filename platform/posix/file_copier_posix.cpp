@@ -13,7 +13,6 @@
 #include "platform/posix/descriptor_posix.h"
 #include "platform/posix/plain_io_posix.h"
 #include "platform/posix/rename_without_replacing.h"
-#include "platform/posix/target_folder_posix.h"
 
 namespace plitvane {
 
@@ -99,10 +98,11 @@ std::error_code PendingCopy::close() {
 FileCopier::FileCopier(PosixCalls& calls, TemporaryNames& names)
     : m_calls(calls), m_names(names), m_umask(processUmask(calls)) {}
 
-void FileCopier::useFolders(int source, int target, const struct stat& targetStat) {
+void FileCopier::useFolders(int source, int target, const struct stat& targetStat,
+                            FileNumbers targetNumbers) {
     m_source = source;
     m_target = target;
-    m_targetNumbers = fileNumbersOf(target);
+    m_targetNumbers = targetNumbers;
     m_cloneFails = false;
     m_emptyPathFails = m_calls.effectiveUser() != 0;  // it needs CAP_DAC_READ_SEARCH
     // A new file is the process's, its group the folder's where the folder says so.
@@ -199,10 +199,8 @@ void FileCopier::noteNamed(PendingCopy& copy, const std::string& newName) {
         return;
     }
     const FileIdentity found = identityOf(named);
-    const bool isTheCopy =
-        found.device == copy.made.device && found.size == copy.made.size &&
-        (found.inode == copy.made.inode || m_targetNumbers == FileNumbers::NotKept);
-    if (isTheCopy) {
+    // Its number may be another there: the copy is the file of its device and size.
+    if (found.device == copy.made.device && found.size == copy.made.size) {
         copy.made = found;
     }
 }

@@ -45,8 +45,10 @@ class FileCopier {
     FileCopier(PosixCalls& calls, TemporaryNames& names);
 
     /// Copies go from `source` to `target` from now on; what the earlier folders showed is
-    /// forgotten. `targetStat` describes the target folder.
-    void useFolders(int source, int target, const struct stat& targetStat);
+    /// forgotten. `targetStat` describes the target folder, `targetNumbers` how its file system
+    /// tells files apart.
+    void useFolders(int source, int target, const struct stat& targetStat,
+                    FileNumbers targetNumbers);
     void watchStop(const std::atomic<bool>* stop) { m_stop = stop; }
 
     /// The listed file's content and metadata into a new file that no name shows yet; flushed

@@ -93,7 +93,9 @@ FolderOpening PosixFileFunctions::openFolders(const std::string& sourceFolder,
         }
     }
     m_renamesWork = mountKeyOf(m_calls, m_source) == mountKeyOf(m_calls, m_target);
-    m_copier.useFolders(m_source, m_target, folder);
+    m_sourceNumbers = fileNumbersOf(m_source);
+    m_targetNumbers = m_renamesWork ? m_sourceNumbers : fileNumbersOf(m_target);
+    m_copier.useFolders(m_source, m_target, folder, m_targetNumbers);
     return {};
 }
 
@@ -475,10 +477,6 @@ Result<std::string> PosixFileFunctions::folderPath(FolderSide side) {
     }
     path.resize(static_cast<std::size_t>(length));
     return path;
-}
-
-FileNumbers PosixFileFunctions::fileNumbers(FolderSide side) {
-    return fileNumbersOf(folderOf(side));
 }
 
 Result<FileIdentity> PosixFileFunctions::identify(FolderSide side, const std::string& name) {

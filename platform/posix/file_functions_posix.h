@@ -41,7 +41,9 @@ class PosixFileFunctions : public FileFunctions {
     std::vector<UnsettledMove> settleMoves(
         const std::function<std::error_code()>& securing) override;
     Result<std::string> folderPath(FolderSide side) override;
-    FileNumbers fileNumbers(FolderSide side) override;
+    FileNumbers fileNumbers(FolderSide side) override {
+        return side == FolderSide::Source ? m_sourceNumbers : m_targetNumbers;
+    }
     Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
     Result<TrashedFile> reserveTrash(const std::string& newName,
                                      const BeforeReserving& beforeReserving) override;
@@ -81,6 +83,9 @@ class PosixFileFunctions : public FileFunctions {
     TemporaryNames m_names;
     FileCopier m_copier;
     bool m_renamesWork = false;  // both folders are on one mount: a rename joins them
+    // How the two folders' file systems tell their files apart, as openFolders found them.
+    FileNumbers m_sourceNumbers = FileNumbers::Kept;
+    FileNumbers m_targetNumbers = FileNumbers::Kept;
     int m_source = -1;
     int m_target = -1;
     std::vector<UnsettledMove> m_unsettled;  // moves whose sources wait for the next flush

@@ -120,6 +120,8 @@ FolderOpening WindowsFileFunctions::openFolders(const std::string& sourceFolder,
     // The source folder reached by another path is used by the source's own path.
     m_target = m_inPlace ? m_source : target->path;
     m_oneVolume = source->info.dwVolumeSerialNumber == target->info.dwVolumeSerialNumber;
+    m_sourceNumbers = windowsFileNumbers(m_source);
+    m_targetNumbers = m_oneVolume ? m_sourceNumbers : windowsFileNumbers(m_target);
     return {};
 }
 
@@ -528,10 +530,6 @@ std::error_code WindowsFileFunctions::replaceForGood(Transfer how, const std::st
 
 Result<std::string> WindowsFileFunctions::folderPath(FolderSide side) {
     return shownPath(side == FolderSide::Source ? m_source : m_target);
-}
-
-FileNumbers WindowsFileFunctions::fileNumbers(FolderSide side) {
-    return windowsFileNumbers(side == FolderSide::Source ? m_source : m_target);
 }
 
 Result<FileIdentity> WindowsFileFunctions::identify(FolderSide side, const std::string& name) {

@@ -43,7 +43,9 @@ class WindowsFileFunctions : public FileFunctions {
     std::vector<UnsettledMove> settleMoves(
         const std::function<std::error_code()>& securing) override;
     Result<std::string> folderPath(FolderSide side) override;
-    FileNumbers fileNumbers(FolderSide side) override;
+    FileNumbers fileNumbers(FolderSide side) override {
+        return side == FolderSide::Source ? m_sourceNumbers : m_targetNumbers;
+    }
     Result<FileIdentity> identify(FolderSide side, const std::string& name) override;
     Result<TrashedFile> reserveTrash(const std::string& newName,
                                      const BeforeReserving& beforeReserving) override;
@@ -72,8 +74,7 @@ class WindowsFileFunctions : public FileFunctions {
     std::error_code keepAside(const std::string& newName, TrashedFile& kept);
     std::error_code makeHiddenFolder(const std::wstring& folder);
     void recycle(TrashedFile& kept);
-    std::error_code bringBack(const TrashedFile& kept, const std::wstring& to,
-                              FileNumbers numbers);
+    std::error_code bringBack(const TrashedFile& kept, const std::wstring& to, FileNumbers numbers);
     std::error_code removeIfStill(const std::wstring& path, const FileIdentity& expected,
                                   bool wholeIdentity);
     std::error_code removeHeld(const std::wstring& path, const FileIdentity& expected,
@@ -92,6 +93,9 @@ class WindowsFileFunctions : public FileFunctions {
     std::wstring m_target;
     bool m_oneVolume = false;  // a rename joins the two folders
     bool m_inPlace = false;    // the target is the source folder
+    // How the two folders' file systems tell their files apart, as openFolders found them.
+    FileNumbers m_sourceNumbers = FileNumbers::Kept;
+    FileNumbers m_targetNumbers = FileNumbers::Kept;
     unsigned m_temporaries = 0;
     std::vector<UnsettledMove> m_unsettled;  // moves whose sources wait for the next settling
 };
