@@ -67,6 +67,12 @@ struct Transferred {
 /// moment after. An error from it leaves the new file unnamed and fails the transfer with it.
 using BeforeNaming = std::function<std::error_code(const FileIdentity& made)>;
 
+/// Tells `made` to `beforeNaming`, where one is given; no error where none is.
+inline std::error_code tellBeforeNaming(const BeforeNaming& beforeNaming,
+                                        const FileIdentity& made) {
+    return beforeNaming ? beforeNaming(made) : std::error_code();
+}
+
 /// Told where a place in the trash will be just before it is made, so that a journal names it
 /// even where the process is killed the moment after. An error from it makes no place.
 using BeforeReserving = std::function<std::error_code(const TrashedFile& place)>;

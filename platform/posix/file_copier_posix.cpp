@@ -168,7 +168,11 @@ std::error_code FileCopier::openCopy(PendingCopy& copy, mode_t mode) {
     return {};
 }
 
-std::error_code FileCopier::nameWithoutReplacing(PendingCopy& copy, const std::string& newName) {
+std::error_code FileCopier::nameWithoutReplacing(PendingCopy& copy, const std::string& newName,
+                                                 const BeforeNaming& beforeNaming) {
+    if (const std::error_code error = tellBeforeNaming(beforeNaming, copy.made)) {
+        return error;
+    }
     if (copy.temporaryName.empty()) {
         if (const std::error_code error = linkUnnamed(copy.fd, newName)) {
             return error;

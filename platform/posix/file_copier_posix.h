@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/file_functions.h"
 #include "core/file_identity.h"
 #include "platform/posix/posix_calls.h"
 #include "platform/posix/temporary_names_posix.h"
@@ -55,8 +56,10 @@ class FileCopier {
     /// when asked (a replace, which removes the old file at once). ChangedWhileCopied where
     /// the source changed meanwhile.
     std::error_code write(const std::string& listed, PendingCopy& copy, bool flush);
-    /// Gives the finished copy the name `newName`, never replacing what stands there.
-    std::error_code nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
+    /// Gives the finished copy the name `newName`, never replacing what stands there; tells it
+    /// to `beforeNaming` (where given) first.
+    std::error_code nameWithoutReplacing(PendingCopy& copy, const std::string& newName,
+                                         const BeforeNaming& beforeNaming);
     /// Gives an unnamed copy a hidden temporary name: only a name can be renamed over another.
     std::error_code nameTemporarily(PendingCopy& copy);
     /// The copy has taken `newName` (by a call of the caller's): `copy.made` becomes the copy as

@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-// Tells the file made to whoever asked before it takes its name; no error where no one asked.
-std::error_code told(const BeforeNaming& beforeNaming, const FileIdentity& made) {
-    return beforeNaming ? beforeNaming(made) : std::error_code();
-}
-
 // What tells the mount of an open folder: its mount id, else (an old kernel) its device.
 std::uint64_t mountKeyOf(PosixCalls& calls, int folder) {
     std::uint64_t mount = 0;
@@ -182,10 +177,7 @@ Transferred PosixFileFunctions::moveAcrossFileSystems(const std::string& listed,
     if (const std::error_code error = m_copier.write(listed, copy, false)) {
         return {error};
     }
-    if (const std::error_code error = told(beforeNaming, copy.made)) {
-        return {error};
-    }
-    if (const std::error_code error = m_copier.nameWithoutReplacing(copy, newName)) {
+    if (const std::error_code error = m_copier.nameWithoutReplacing(copy, newName, beforeNaming)) {
         return {error};
     }
     removeSourceLater(listed, newName, source.st_size, copy.source, copy.made);
@@ -230,7 +222,7 @@ Transferred PosixFileFunctions::moveLinkAcrossFileSystems(const std::string& lis
         m_calls.statAt(m_target, temporary.c_str(), &copied, AT_SYMLINK_NOFOLLOW) != 0) {
         return dropTemporary(lastError());
     }
-    if (const std::error_code error = told(beforeNaming, identityOf(copied))) {
+    if (const std::error_code error = tellBeforeNaming(beforeNaming, identityOf(copied))) {
         return dropTemporary(error);
     }
     if (const std::error_code error = renameWithoutReplacing(m_calls, m_target, temporary.c_str(),
@@ -340,13 +332,10 @@ Transferred PosixFileFunctions::replaceKeepingOld(Transfer how, const std::strin
     if (const std::error_code error = m_copier.write(listed, copy, true)) {
         return {error};
     }
-    if (const std::error_code error = told(beforeNaming, copy.made)) {
-        return {error};
-    }
     if (const std::error_code error = m_trash.moveIn(m_target, newName, went)) {
         return {error};
     }
-    std::error_code error = m_copier.nameWithoutReplacing(copy, newName);
+    std::error_code error = m_copier.nameWithoutReplacing(copy, newName, beforeNaming);
     if (!error && how == Transfer::Move) {
         // The copy and its name reach the disk before the source goes.
         error = m_calls.sync(m_target) == 0 ? std::error_code() : lastError();
@@ -425,7 +414,7 @@ Transferred PosixFileFunctions::replaceByCopy(Transfer how, const std::string& l
             m_calls.unlinkAt(m_target, backup.c_str());
         }
     };
-    if (const std::error_code error = told(beforeNaming, copy.made)) {
+    if (const std::error_code error = tellBeforeNaming(beforeNaming, copy.made)) {
         dropBackup();
         return {error};
     }
@@ -455,10 +444,7 @@ Transferred PosixFileFunctions::copyToNewName(const std::string& listed, const s
     if (const std::error_code error = m_copier.write(listed, copy, false)) {
         return {error};
     }
-    if (const std::error_code error = told(beforeNaming, copy.made)) {
-        return {error};
-    }
-    if (const std::error_code error = m_copier.nameWithoutReplacing(copy, newName)) {
+    if (const std::error_code error = m_copier.nameWithoutReplacing(copy, newName, beforeNaming)) {
         return {error};
     }
     return {.error = {}, .made = copy.made};

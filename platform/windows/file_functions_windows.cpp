@@ -372,10 +372,8 @@ std::error_code WindowsFileFunctions::writeData(HANDLE to, const unsigned char* 
 // the source's attributes replace the hidden one. Whoever asked hears of it first.
 std::error_code WindowsFileFunctions::nameCopy(PendingCopy& copy, const std::wstring& path,
                                                bool replacing, const BeforeNaming& beforeNaming) {
-    if (beforeNaming) {
-        if (const std::error_code error = beforeNaming(copy.made)) {
-            return error;
-        }
+    if (const std::error_code error = tellBeforeNaming(beforeNaming, copy.made)) {
+        return error;
     }
     if (const std::error_code error = renameHandle(m_calls, copy.file.get(), path, replacing)) {
         return error;
