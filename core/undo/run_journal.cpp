@@ -66,6 +66,13 @@ void appendIdentity(std::string& out, const FileIdentity& file) {
     out.append(nanoseconds, end);
 }
 
+// "TAG<TAB>SEQ<TAB>IDENTITY": a line that tells one file of a step.
+void appendIdentityLine(std::string& out, char tag, std::int64_t seq, const FileIdentity& file) {
+    appendStepTag(out, tag, seq);
+    appendIdentity(out, file);
+    out += '\n';
+}
+
 void appendName(std::string& out, std::string_view name) {
     appendTab(out);
     appendEscapedName(out, name);
@@ -329,15 +336,11 @@ void appendStepLine(std::string& out, std::int64_t seq, JournalOp op, const File
 }
 
 void appendHeldLine(std::string& out, std::int64_t seq, const FileIdentity& held) {
-    appendStepTag(out, 'x', seq);
-    appendIdentity(out, held);
-    out += '\n';
+    appendIdentityLine(out, 'x', seq, held);
 }
 
 void appendMakingLine(std::string& out, std::int64_t seq, const FileIdentity& made) {
-    appendStepTag(out, 'c', seq);
-    appendIdentity(out, made);
-    out += '\n';
+    appendIdentityLine(out, 'c', seq, made);
 }
 
 void appendDoneLine(std::string& out, std::int64_t seq) {
@@ -346,9 +349,7 @@ void appendDoneLine(std::string& out, std::int64_t seq) {
 }
 
 void appendMadeLine(std::string& out, std::int64_t seq, const FileIdentity& made) {
-    appendStepTag(out, 'm', seq);
-    appendIdentity(out, made);
-    out += '\n';
+    appendIdentityLine(out, 'm', seq, made);
 }
 
 void appendFailedLine(std::string& out, std::int64_t seq, std::error_code error) {
