@@ -83,11 +83,7 @@ RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) 
     m_plan.ignoresCase = m_comparison.ignoresCase();
     m_plan.comparisonSure = m_target.traits().comparisonSure;
     m_plan.files.resize(count());
-    for (std::size_t i = 0; i < count(); ++i) {
-        if (stopRequested()) {
-            m_plan.stopped = true;
-            return std::move(m_plan);
-        }
+    for (std::size_t i = 0; i < count() && !stopRequested(); ++i) {
         setNewName(static_cast<std::int32_t>(i), newNameAt(i));
     }
     keyNames();

@@ -69,8 +69,7 @@ std::vector<StepLooks> lookAtSteps(const Journal& journal, FileFunctions& files,
     for (std::int64_t seq = begin; seq < end; ++seq) {
         const JournalStep& step = journal.steps[static_cast<std::size_t>(seq)];
         if (needsUndo(step)) {
-            looks[static_cast<std::size_t>(seq - begin)] =
-                lookAt(journal, step, files, atNewNames);
+            looks[static_cast<std::size_t>(seq - begin)] = lookAt(journal, step, files, atNewNames);
         }
     }
     return looks;
@@ -244,12 +243,12 @@ UndoItem UndoPlanner::decideCopy(std::int64_t seq, const JournalStep& step,
         return item;  // never made, or removed already
     }
     const FileIdentity& found = *looks.atNew;
-    const bool stoodThere = stoodThereWhenPlanned(step, found, m_numbers.atNewNames);
     if (stepsOwnFile(step, found, looks, m_numbers.atNewNames)) {
         const bool changed = step.made && !stillTheSame(m_numbers.atNewNames, found, *step.made);
         item.action = changed ? UndoAction::Changed : UndoAction::RemoveCopy;
         item.found = found;
-    } else if (step.result == StepResult::Done && !stoodThere) {
+    } else if (step.result == StepResult::Done &&
+               !stoodThereWhenPlanned(step, found, m_numbers.atNewNames)) {
         // The file that stood there before the run (never replaced, or back already) is not
         // the copy's; any other is someone's since.
         item.action = strangerAtNewName(found);

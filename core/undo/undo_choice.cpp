@@ -50,11 +50,9 @@ UndoChoice chooseRunToUndo(JournalStore& journals, FileFunctions& files,
         if (!journal) {
             return refused(UndoRefusal::NoSuchRun, each, journal.error());
         }
-        if (endedMidway(*journal)) {
-            // What it did last is told by the folders; where they cannot tell, the plan sees
-            // the same folders and says so.
-            recoverJournal(*journal, **held, files);
-        }
+        // Where a killed run or undo left it, what it did last is told by the folders; where
+        // they cannot tell, the plan sees the same folders and says so.
+        recoverJournal(*journal, **held, files);
         if (undoneAlready(*journal)) {
             continue;
         }
