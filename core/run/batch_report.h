@@ -11,29 +11,29 @@ namespace plitvane {
 
 /// What came of one listed file.
 enum class FileOutcome {
-    Done,           // moved or copied under its new name
-    Unchanged,      // passed over: the new name is its name
-    EmptyName,      // passed over: the new name is empty
-    HiddenName,     // passed over: the new name begins with "." and would hide the file
-    Declined,       // passed over: the answer was not to replace the file at the new name
-    Collision,      // failed: another file of this run takes the new name (`otherName`)
-    Folder,         // failed: a folder stands at the new name
-    TooLong,        // failed: the new name is longer than the target's file system allows
-    InvalidName,    // failed: the system refuses the new name as a file name
-    Unwritable,     // failed: no name can be made in the target (`error` says why); not tried
+    Done,              // moved or copied under its new name
+    Unchanged,         // passed over: the new name is its name
+    EmptyName,         // passed over: the new name is empty
+    HiddenName,        // passed over: the new name begins with "." and would hide the file
+    Declined,          // passed over: the answer was not to replace the file at the new name
+    Collision,         // failed: another file of this run takes the new name (`otherName`)
+    Folder,            // failed: a folder stands at the new name
+    TooLong,           // failed: the new name is longer than the target's file system allows
+    InvalidName,       // failed: the system refuses the new name as a file name
+    Unwritable,        // failed: no name can be made in the target (`error` says why); not tried
     SourceUnwritable,  // failed: a move can take no name from the source (`error` says why);
                        // not tried
-    LinkToTarget,   // passed over: the listed name is a link to the file at the new name
-    SameFile,       // failed: the new name is another name of this same file
-    NotRegular,     // failed: the listed name is no regular file (a FIFO, a device)
-    Changed,        // failed: the source changed while it was copied; no copy was kept
-    Failed,         // failed: the system refused (`error`); the file is as it was
-    NotAttempted,   // failed: not tried after an error that dooms the rest of the run (`error`)
-    Stopped,        // not tried, or rolled back: the run was asked to stop
-    TrashFailed,    // failed: the file at the new name could not be kept in the trash (`error`),
-                    // so it was not replaced
-    JournalFailed,  // failed: the journal could not take the step (`error`), so it was not tried
-                    // (nor any later file); what stood at the new name is as it was
+    LinkToTarget,      // passed over: the listed name is a link to the file at the new name
+    SameFile,          // failed: the new name is another name of this same file
+    NotRegular,        // failed: the listed name is no regular file (a FIFO, a device)
+    Changed,           // failed: the source changed while it was copied; no copy was kept
+    Failed,            // failed: the system refused (`error`); the file is as it was
+    NotAttempted,      // failed: not tried after an error that dooms the rest of the run (`error`)
+    Stopped,           // not tried, or rolled back: the run was asked to stop
+    TrashFailed,       // failed: the file at the new name could not be kept in the trash (`error`),
+                       // so it was not replaced
+    JournalFailed,     // failed: the journal could not take the step (`error`), so it was not tried
+                       // (nor any later file); what stood at the new name is as it was
 };
 
 /// Whether an outcome counts as a failure (exit status 1 for the command line).

@@ -42,10 +42,11 @@ class FreedesktopTrash {
     void drop(const TrashedFile& kept) const;
 
     /// Puts a kept file back under `name` in the open folder `folder`, never replacing, if it
-    /// is still the file that went in (where its identity is known; FileError::NotTheSameFile
-    /// otherwise, no_such_file_or_directory when it is gone), and removes its note.
+    /// is still the file that went in (where its identity is known, told apart as `numbers`
+    /// says; FileError::NotTheSameFile otherwise, no_such_file_or_directory when it is gone),
+    /// and removes its note.
     std::error_code restore(const TrashedFile& kept, int folder, const std::string& name,
-                            FileNumbers numbers = FileNumbers::Kept) const;
+                            FileNumbers numbers) const;
 
   private:
     std::error_code chooseTrash(int folder, const std::string& folderPath, std::string& trash,
