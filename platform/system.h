@@ -18,6 +18,9 @@ std::unique_ptr<FileFunctions> makeFileLayer();
 /// Where this system keeps the journals of this user's runs.
 std::unique_ptr<JournalStore> makeJournalStore();
 
+/// The journals kept in `folder` instead, as this system keeps them.
+std::unique_ptr<JournalStore> makeJournalStoreIn(std::string folder);
+
 /// What the command line's help tells of this system: how a run is stopped, where the
 /// journals are kept, what becomes of a file replaced with consent.
 struct SystemHelp {

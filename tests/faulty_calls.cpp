@@ -164,4 +164,8 @@ int FaultyCalls::close(int fd) {
     return PosixCalls::close(fd);
 }
 
+int FaultyCalls::lockControl(int fd, int command, struct flock* lock) {
+    return fails("lockControl") ? -1 : PosixCalls::lockControl(fd, command, lock);
+}
+
 }  // namespace plitvane::test

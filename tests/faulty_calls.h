@@ -65,6 +65,7 @@ class FaultyCalls : public PosixCalls {
     int makeFolder(int dirFd, const char* name, mode_t mode) override;
     int mountOf(int dirFd, const char* name, int flags, std::uint64_t* mount) override;
     int signalProcess(pid_t pid, int signal) override;
+    int lockControl(int fd, int command, struct flock* lock) override;
 
   private:
     /// Counts the call; true (with errno set) when it is to fail.

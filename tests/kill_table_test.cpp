@@ -21,7 +21,8 @@
 #include "fake_window_port.h"
 #include "faulty_calls.h"
 #include "platform/posix/file_functions_posix.h"
-#include "platform/posix/journal_store_posix.h"
+#include "platform/posix/journal_folder_posix.h"
+#include "platform/system.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
 #include "scratch_user_folders.h"
@@ -108,7 +109,8 @@ class KillFixture {
         }
         port.answers = {DialogAnswer::OK, m_case.overwrite};
         PosixFileFunctions files(calls);
-        PosixJournalStore journals(journalFolder, calls);
+        const std::unique_ptr<JournalStore> store = makePosixJournalStore(journalFolder, calls);
+        JournalStore& journals = *store;
         return BatchRun(port, files, {.journals = &journals});
     }
 
@@ -302,7 +304,8 @@ TEST_P(KillTable, ARunKilledAtAnyStepLosesNothingAndIsUndoneInFull) {
         SCOPED_TRACE("killed before call " + std::to_string(k));
         EXPECT_EQ(lossIn(fixture, user), "");
 
-        PosixJournalStore journals(journalFolder);
+        const std::unique_ptr<JournalStore> store = makeJournalStoreIn(journalFolder);
+        JournalStore& journals = *store;
         if (journals.ids().valueOr({}).empty()) {
             // Killed before its journal had its name: nothing was done.
             EXPECT_EQ(fixture.sourceNow(), fixture.sourceBefore());
@@ -338,7 +341,8 @@ TEST_P(KillTable, AnUndoKilledAtAnyStepIsToldTrulyAndTheNextUndoesTheRest) {
         ASSERT_GT(fixture.run(system, journalFolder).done, 0);
         fixture.noteRunsFiles();
         const bool killed = killedAtStep(k, [&](PosixCalls& calls) {
-            PosixJournalStore journals(journalFolder, calls);
+            const std::unique_ptr<JournalStore> store = makePosixJournalStore(journalFolder, calls);
+            JournalStore& journals = *store;
             PosixFileFunctions files(calls);
             UndoChoice choice = chooseRunToUndo(journals, files, std::nullopt, false);
             if (choice.run) {
@@ -352,7 +356,8 @@ TEST_P(KillTable, AnUndoKilledAtAnyStepIsToldTrulyAndTheNextUndoesTheRest) {
         SCOPED_TRACE("undo killed before call " + std::to_string(k));
         EXPECT_EQ(lossIn(fixture, user), "");
 
-        PosixJournalStore journals(journalFolder);
+        const std::unique_ptr<JournalStore> store = makeJournalStoreIn(journalFolder);
+        JournalStore& journals = *store;
         // A step whose file stands under both names (a move back that copied, cut off) is
         // not reversed yet.
         const KeptRun told = newestRun(journals);

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "platform/posix/journal_store_posix.h"
+#include "platform/system.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
 
@@ -178,90 +178,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "d\t0\nd\t1\nend\tcomplete\nb\t1\nb\t0\n", RunState::PartlyUndone}),
     test::ScenarioName());
 
-class JournalStoreTest : public ::testing::Test {
-  protected:
-    std::unique_ptr<JournalSink> create(PosixJournalStore& store) {
-        JournalHeader header;
-        header.method = "rename";
-        Result<std::unique_ptr<JournalSink>> journal = store.create(header);
-        EXPECT_TRUE(journal) << journal.error();
-        return journal ? std::move(*journal) : nullptr;
-    }
-
+// The journals are the user's own: a folder and files that no one else can read.
+TEST(PosixJournalStore, KeepsItsJournalsPrivately) {
     test::ScratchFolder home;
-    std::string folder = home.path() + "/state/plitvane/runs";
-};
-
-TEST_F(JournalStoreTest, KeepsTheNewestRunsPrivately) {
-    PosixJournalStore store(folder);
-    for (std::size_t i = 0; i < JournalStore::kKeptRuns + 2; ++i) {
-        ASSERT_TRUE(create(store));
-    }
-    const std::vector<std::string> ids = store.ids().valueOr({});
-    ASSERT_EQ(ids.size(), JournalStore::kKeptRuns);
-    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end(), std::greater<>()));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
-                            std::filesystem::directory_iterator()),
-              static_cast<std::ptrdiff_t>(JournalStore::kKeptRuns));
+    const std::string folder = home.path() + "/state/plitvane/runs";
+    const std::unique_ptr<JournalStore> store = makeJournalStoreIn(folder);
+    JournalHeader header;
+    header.method = "rename";
+    ASSERT_TRUE(store->create(header));
     struct stat st;
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    ASSERT_EQ(stat((folder + "/" + ids.front() + ".journal").c_str(), &st), 0);
+    ASSERT_EQ(stat((folder + "/" + header.id + ".journal").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-}
-
-// Lines added to a journal cut mid-line start on a line of their own.
-TEST_F(JournalStoreTest, ReopenedAfterACutTheNewLinesStandWhole) {
-    PosixJournalStore store(folder);
-    {
-        auto journal = create(store);
-        appendStepLine(journal->lines(), 0, JournalOp::Move, kBefore, "a", "b");
-        journal->lines() += "d\t";  // cut off here
-        ASSERT_EQ(journal->secure(), std::error_code());
-    }
-    const std::string id = store.ids().valueOr({}).at(0);
-    {
-        auto journal = store.reopen(id);
-        ASSERT_TRUE(journal);
-        appendUndoneLine((*journal)->lines(), 0);
-    }
-    const auto journal = store.read(id);
-    ASSERT_TRUE(journal);
-    ASSERT_EQ(journal->steps.size(), 1u);
-    EXPECT_TRUE(journal->steps[0].undone);
-}
-
-// A run holds its journal from its start to its end, and an undo from before it reads the
-// journal to its last mark: neither meets the other halfway, and two undos never go at once.
-TEST_F(JournalStoreTest, AJournalHeldByARunOrAnUndoCannotBeTakenByAnother) {
-    PosixJournalStore store(folder);
-    std::string id;
-    {
-        const auto run = create(store);
-        id = store.ids().valueOr({}).at(0);
-        EXPECT_TRUE(store.inUse(id));
-        EXPECT_EQ(store.reopen(id).error(), std::errc::device_or_resource_busy);
-    }
-    EXPECT_FALSE(store.inUse(id));
-    const auto undo = store.reopen(id);
-    ASSERT_TRUE(undo) << undo.error();
-    EXPECT_TRUE(store.inUse(id));
-    EXPECT_EQ(store.reopen(id).error(), std::errc::device_or_resource_busy);
-}
-
-// An empty journal (a run killed before its header reached the disk) is no run: it is not
-// listed, and goes once no process holds it.
-TEST_F(JournalStoreTest, AnEmptyJournalIsNoRunAndGoes) {
-    PosixJournalStore store(folder);
-    ASSERT_TRUE(create(store));
-    const std::string empty = folder + "/20991231-235959-999.journal";
-    test::writeFile(empty, "");
-    const Result<std::vector<std::string>> listed = store.ids();
-    ASSERT_TRUE(listed) << listed.error();
-    const std::vector<std::string>& ids = *listed;
-    ASSERT_EQ(ids.size(), 1u);
-    EXPECT_NE(ids[0], "20991231-235959-999");
-    EXPECT_FALSE(std::filesystem::exists(empty));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 
 #include "core/run/batch_run.h"
 #include "faulty_calls.h"
-#include "platform/posix/journal_store_posix.h"
+#include "platform/posix/journal_folder_posix.h"
+#include "platform/system.h"
 #include "run_fixture.h"
 #include "scenario_name.h"
 #include "scratch_mount.h"
@@ -79,7 +80,8 @@ class UndoTest : public ::testing::Test {
     Contents trashedFiles() const { return test::contentsOf(user.homeTrash() + "/files"); }
 
     test::ScratchUserFolders user;
-    PosixJournalStore journals{PosixJournalStore::folderFromEnvironment()};
+    std::unique_ptr<JournalStore> m_store = makeJournalStore();
+    JournalStore& journals = *m_store;
 
   private:
     std::string m_id;

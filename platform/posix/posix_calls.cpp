@@ -159,4 +159,8 @@ int PosixCalls::signalProcess(pid_t pid, int signal) {
     return ::kill(pid, signal);
 }
 
+int PosixCalls::lockControl(int fd, int command, struct flock* lock) {
+    return ::fcntl(fd, command, lock);
+}
+
 }  // namespace plitvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -57,6 +58,8 @@ class PosixCalls {
     virtual pid_t processId();
     /// kill(2): with signal 0, whether the process exists (ESRCH when it is gone).
     virtual int signalProcess(pid_t pid, int signal);
+    /// fcntl(2) with a lock command (F_OFD_SETLK, F_OFD_GETLK, ...).
+    virtual int lockControl(int fd, int command, struct flock* lock);
 };
 
 }  // namespace plitvane

@@ -5,9 +5,10 @@
 #include <cerrno>
 #include <climits>
 
+#include "core/undo/folder_journal_store.h"
 #include "platform/folder_paths.h"
 #include "platform/posix/file_functions_posix.h"
-#include "platform/posix/journal_store_posix.h"
+#include "platform/posix/journal_folder_posix.h"
 #include "platform/posix/plain_io_posix.h"
 
 namespace plitvane {
@@ -17,7 +18,12 @@ std::unique_ptr<FileFunctions> makeFileLayer() {
 }
 
 std::unique_ptr<JournalStore> makeJournalStore() {
-    return std::make_unique<PosixJournalStore>(PosixJournalStore::folderFromEnvironment());
+    return makeJournalStoreIn(PosixJournalFolder::pathFromEnvironment());
+}
+
+std::unique_ptr<JournalStore> makeJournalStoreIn(std::string folder) {
+    return std::make_unique<FolderJournalStore>(
+        std::make_unique<PosixJournalFolder>(std::move(folder)));
 }
 
 SystemHelp systemHelp() {

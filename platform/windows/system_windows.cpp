@@ -2,10 +2,11 @@
 
 #include <shlobj.h>
 
+#include "core/undo/folder_journal_store.h"
 #include "platform/folder_paths.h"
 #include "platform/system.h"
 #include "platform/windows/file_functions_windows.h"
-#include "platform/windows/journal_store_windows.h"
+#include "platform/windows/journal_folder_windows.h"
 #include "platform/windows/windows_error.h"
 #include "platform/windows/wtf8.h"
 
@@ -16,7 +17,12 @@ std::unique_ptr<FileFunctions> makeFileLayer() {
 }
 
 std::unique_ptr<JournalStore> makeJournalStore() {
-    return std::make_unique<WindowsJournalStore>(WindowsJournalStore::folderFromEnvironment());
+    return makeJournalStoreIn(WindowsJournalFolder::pathFromEnvironment());
+}
+
+std::unique_ptr<JournalStore> makeJournalStoreIn(std::string folder) {
+    return std::make_unique<FolderJournalStore>(
+        std::make_unique<WindowsJournalFolder>(std::move(folder)));
 }
 
 SystemHelp systemHelp() {

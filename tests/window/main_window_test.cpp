@@ -12,7 +12,6 @@
 #include "core/run/batch_run.h"
 #include "core/run/batch_texts.h"
 #include "platform/posix/file_functions_posix.h"
-#include "platform/posix/journal_store_posix.h"
 #include "scratch_folder.h"
 #include "scratch_mount.h"
 #include "scratch_user_folders.h"

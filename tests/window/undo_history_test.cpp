@@ -10,7 +10,8 @@
 #include "core/undo/undo_texts.h"
 #include "fake_window_port.h"
 #include "platform/posix/file_functions_posix.h"
-#include "platform/posix/journal_store_posix.h"
+#include "platform/posix/journal_folder_posix.h"
+#include "platform/system.h"
 #include "scratch_folder.h"
 #include "scratch_user_folders.h"
 #include "slow_calls.h"
@@ -47,7 +48,7 @@ class UndoHistoryTest : public QObject {
   private:
     test::FakeUrlOpener m_opener;
     std::unique_ptr<test::ScratchUserFolders> m_user;
-    std::unique_ptr<PosixJournalStore> m_journals;
+    std::unique_ptr<JournalStore> m_journals;
 
     std::unique_ptr<ui::MainWindow> openWindow(test::ScratchFolder& folder,
                                                ui::MainWindow::FileLayer layer = {}) {
@@ -76,7 +77,7 @@ class UndoHistoryTest : public QObject {
   private slots:
     void init() {
         m_user = std::make_unique<test::ScratchUserFolders>();
-        m_journals = std::make_unique<PosixJournalStore>(m_user->journalFolder());
+        m_journals = makeJournalStoreIn(m_user->journalFolder());
     }
 
     void cleanup() {

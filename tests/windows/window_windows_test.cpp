@@ -10,9 +10,9 @@
 #include <set>
 
 #include "core/run/batch_texts.h"
+#include "platform/system.h"
 #include "platform/volumes.h"
 #include "platform/windows/file_functions_windows.h"
-#include "platform/windows/journal_store_windows.h"
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
 #include "ui/history_window.h"
@@ -173,7 +173,8 @@ class WindowWindowsTest : public QObject {
     // folder.
     void ctrlZUndoesTheRunAndTheHistoryTellsIt() {
         test::WindowsScratch journalsFolder;
-        WindowsJournalStore journals(journalsFolder.path());
+        const std::unique_ptr<JournalStore> store = makeJournalStoreIn(journalsFolder.path());
+        JournalStore& journals = *store;
         test::WindowsScratch folder;
         folder.write("Ёлка.txt", "tree");
         folder.write("Семья.jpg", "family");
