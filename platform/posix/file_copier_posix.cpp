@@ -90,6 +90,9 @@ PendingCopy::~PendingCopy() {
 }
 
 std::error_code PendingCopy::close() {
+    if (fd < 0) {
+        return {};  // a link: no descriptor
+    }
     const int result = m_calls.close(fd);
     fd = -1;
     return result == 0 ? std::error_code() : lastError();
@@ -168,11 +171,7 @@ std::error_code FileCopier::openCopy(PendingCopy& copy, mode_t mode) {
     return {};
 }
 
-std::error_code FileCopier::nameWithoutReplacing(PendingCopy& copy, const std::string& newName,
-                                                 const BeforeNaming& beforeNaming) {
-    if (const std::error_code error = tellBeforeNaming(beforeNaming, copy.made)) {
-        return error;
-    }
+std::error_code FileCopier::nameWithoutReplacing(PendingCopy& copy, const std::string& newName) {
     if (copy.temporaryName.empty()) {
         if (const std::error_code error = linkUnnamed(copy.fd, newName)) {
             return error;
@@ -188,6 +187,58 @@ std::error_code FileCopier::nameWithoutReplacing(PendingCopy& copy, const std::s
     }
     copy.named = true;
     noteNamed(copy, newName);
+    return {};
+}
+
+// Only a name can be renamed over another: an unnamed copy gets a hidden one first.
+std::error_code FileCopier::nameReplacing(PendingCopy& copy, const std::string& newName) {
+    if (const std::error_code error = nameTemporarily(copy)) {
+        return error;
+    }
+    if (m_calls.renameAt2(m_target, copy.temporaryName.c_str(), m_target, newName.c_str(), 0) !=
+        0) {
+        return lastError();
+    }
+    copy.named = true;
+    noteNamed(copy, newName);
+    return {};
+}
+
+// A symbolic link moves as a link to the same place, under a hidden name first.
+std::error_code FileCopier::writeLink(const std::string& listed, const struct stat& link,
+                                      PendingCopy& copy) {
+    std::string target(static_cast<std::size_t>(std::max<off_t>(link.st_size, 0)) + 1, '\0');
+    const ssize_t length =
+        m_calls.readLinkAt(m_source, listed.c_str(), target.data(), target.size());
+    if (length < 0) {
+        return lastError();
+    }
+    if (static_cast<std::size_t>(length) >= target.size()) {
+        return FileError::ChangedWhileCopied;  // the link was changed since it was looked at
+    }
+    target.resize(static_cast<std::size_t>(length));
+    if (const std::error_code error =
+            m_names.withFreeName(copy.temporaryName, [&](const std::string& name) {
+                return m_calls.symlinkAt(target.c_str(), m_target, name.c_str()) == 0
+                           ? std::error_code()
+                           : lastError();
+            })) {
+        copy.temporaryName.clear();  // nothing was made under it
+        return error;
+    }
+    const char* made = copy.temporaryName.c_str();
+    if (m_calls.changeOwnerAt(m_target, made, link.st_uid, link.st_gid, AT_SYMLINK_NOFOLLOW) != 0 &&
+        (errno != EPERM || m_calls.effectiveUser() == 0)) {
+        return lastError();
+    }
+    const struct timespec times[2] = {link.st_atim, link.st_mtim};
+    struct stat copied;
+    if (m_calls.setTimesAt(m_target, made, times, AT_SYMLINK_NOFOLLOW) != 0 ||
+        m_calls.statAt(m_target, made, &copied, AT_SYMLINK_NOFOLLOW) != 0) {
+        return lastError();
+    }
+    copy.source = identityOf(link);
+    copy.made = identityOf(copied);
     return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/file_functions.h"
 #include "core/file_identity.h"
+#include "core/file_layer.h"
 #include "platform/posix/posix_calls.h"
 #include "platform/posix/temporary_names_posix.h"
 
@@ -16,9 +17,9 @@ namespace plitvane {
 
 /// A complete copy not yet under its name: an unnamed file, or a hidden temporary where the
 /// file system has no unnamed files. What is not named when it goes is removed.
-struct PendingCopy {
+struct PendingCopy final : UnnamedCopy {
     PendingCopy(PosixCalls& calls, int folder) : m_calls(calls), m_folder(folder) {}
-    ~PendingCopy();
+    ~PendingCopy() override;
     PendingCopy(const PendingCopy&) = delete;
     PendingCopy& operator=(const PendingCopy&) = delete;
 
@@ -28,8 +29,6 @@ struct PendingCopy {
     int fd = -1;
     std::string temporaryName;  // empty for an unnamed file
     bool named = false;         // the copy stands under its new name; nothing to clean up
-    FileIdentity source;        // the listed file as it was read
-    FileIdentity made;          // the copy, once complete
 
   private:
     PosixCalls& m_calls;
@@ -56,17 +55,18 @@ class FileCopier {
     /// when asked (a replace, which removes the old file at once). ChangedWhileCopied where
     /// the source changed meanwhile.
     std::error_code write(const std::string& listed, PendingCopy& copy, bool flush);
-    /// Gives the finished copy the name `newName`, never replacing what stands there; tells it
-    /// to `beforeNaming` (where given) first.
-    std::error_code nameWithoutReplacing(PendingCopy& copy, const std::string& newName,
-                                         const BeforeNaming& beforeNaming);
-    /// Gives an unnamed copy a hidden temporary name: only a name can be renamed over another.
-    std::error_code nameTemporarily(PendingCopy& copy);
-    /// The copy has taken `newName` (by a call of the caller's): `copy.made` becomes the copy as
-    /// it stands there.
-    void noteNamed(PendingCopy& copy, const std::string& newName);
+    /// Gives the finished copy the name `newName`, never replacing what stands there.
+    std::error_code nameWithoutReplacing(PendingCopy& copy, const std::string& newName);
+    /// Gives the finished copy the name `newName`, replacing what stands there in one step.
+    std::error_code nameReplacing(PendingCopy& copy, const std::string& newName);
+    /// A symbolic link of the source folder, as a link to the same place under a hidden name
+    /// of the target, with the link's owner and times.
+    std::error_code writeLink(const std::string& listed, const struct stat& link,
+                              PendingCopy& copy);
 
   private:
+    std::error_code nameTemporarily(PendingCopy& copy);
+    void noteNamed(PendingCopy& copy, const std::string& newName);
     std::error_code openCopy(PendingCopy& copy, mode_t mode);
     std::error_code linkUnnamed(int fd, const std::string& name);
     std::error_code copyContent(int in, int out, const struct stat& source);

@@ -8,8 +8,4 @@ std::string TemporaryNames::next() {
     return temporaryName(static_cast<std::uint64_t>(m_calls.processId()), ++m_count);
 }
 
-pid_t TemporaryNames::ownerOf(std::string_view name) {
-    return static_cast<pid_t>(temporaryNameOwner(name));
-}
-
 }  // namespace plitvane

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/plan/temporary_name.h"
 #include "platform/posix/posix_calls.h"
 
 namespace plitvane {
@@ -24,17 +25,8 @@ class TemporaryNames {
     /// taken; `name` is the last one tried.
     template <typename Attempt>
     std::error_code withFreeName(std::string& name, Attempt attempt) {
-        constexpr int kAttempts = 100;
-        std::error_code error = make_error_code(std::errc::file_exists);
-        for (int tried = 0; tried < kAttempts && error == std::errc::file_exists; ++tried) {
-            name = next();
-            error = attempt(name);
-        }
-        return error;
+        return plitvane::withFreeName([&] { return name = next(); }, attempt);
     }
-
-    /// The process that made the temporary name `name`, or 0 where it is no such name.
-    static pid_t ownerOf(std::string_view name);
 
   private:
     PosixCalls& m_calls;

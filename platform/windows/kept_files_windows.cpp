@@ -33,7 +33,7 @@ Result<TrashedFile> WindowsFileFunctions::reserveTrash(const std::string& newNam
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string folder = std::string(kKeptPrefix) + std::to_string(m_calls.processId()) +
-                                   "-" + std::to_string(++m_temporaries);
+                                   "-" + std::to_string(++m_keptFolders);
         const Result<HeldEntry> taken = holdEntry(m_calls, targetPath(folder), 0, kShareAll);
         if (!taken && taken.error() == std::errc::no_such_file_or_directory) {
             TrashedFile place{.file = shownPath(targetPath(folder + "\\" + newName)),
@@ -105,7 +105,7 @@ void WindowsFileFunctions::recycle(TrashedFile& kept) {
         kept.file = shownPath(linkPath);  // deleted for good: the second name holds the file
         return;
     }
-    removeIfStill(linkPath, kept.identity, false);
+    removeAtIfStill(linkPath, kept.identity, false);
     if (!recycled) {
         return;
     }
