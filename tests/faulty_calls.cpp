@@ -38,11 +38,25 @@ int FaultyCalls::openUnnamed(int dirFd, mode_t mode) {
 
 int FaultyCalls::renameAt2(int fromDir, const char* from, int toDir, const char* to,
                            unsigned flags) {
-    return fails("renameAt2") ? -1 : PosixCalls::renameAt2(fromDir, from, toDir, to, flags);
+    if (fails("renameAt2")) {
+        return -1;
+    }
+    if (!m_crossingName.empty() && m_crossingName == from) {
+        errno = EXDEV;
+        return -1;
+    }
+    return PosixCalls::renameAt2(fromDir, from, toDir, to, flags);
 }
 
 int FaultyCalls::linkAt(int fromDir, const char* from, int toDir, const char* to, int flags) {
-    return fails("linkAt") ? -1 : PosixCalls::linkAt(fromDir, from, toDir, to, flags);
+    if (fails("linkAt")) {
+        return -1;
+    }
+    if (!m_crossingName.empty() && m_crossingName == from) {
+        errno = EXDEV;
+        return -1;
+    }
+    return PosixCalls::linkAt(fromDir, from, toDir, to, flags);
 }
 
 int FaultyCalls::unlinkAt(int dirFd, const char* name) {

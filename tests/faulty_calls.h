@@ -28,6 +28,8 @@ class FaultyCalls : public PosixCalls {
     /// Runs `action` just before the k-th call counted over all kinds (from 1): a kill there
     /// cuts a run at that step boundary.
     void beforeStep(int k, std::function<void()> action) { m_beforeStep = {k, std::move(action)}; }
+    /// Every rename and link of the name `name` fails with EXDEV, as between two file systems.
+    void renamesCrossFileSystems(const std::string& name) { m_crossingName = name; }
     int steps() const { return m_steps; }
     /// The kind of call that failStep made fail, empty while none has.
     const std::string& failedKind() const { return m_failedKind; }
@@ -68,6 +70,7 @@ class FaultyCalls : public PosixCalls {
     int lockControl(int fd, int command, struct flock* lock) override;
 
   private:
+    std::string m_crossingName;
     /// Counts the call; true (with errno set) when it is to fail.
     bool fails(const std::string& kind);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ using SystemScratch = WindowsScratch;
 using SystemScratch = ScratchFolder;
 #endif
 
-/// This system's calls, of which one fails on purpose where told.
+/// This system's calls, of which one fails on purpose where told. While it lives, the user's
+/// folders where replaced files are kept are scratch folders of its own.
 class FailingSystem {
   public:
     FailingSystem();
@@ -35,6 +37,11 @@ class FailingSystem {
     void failStep(int k);
     /// How many calls were made.
     int steps() const;
+    /// Whether the call that failStep made fail was one that removes a name.
+    bool failedCallRemoves() const;
+    /// Renames of the file named `name` say that its folder and the target lie on two file
+    /// systems, as where a move must copy.
+    void renamesCrossFileSystems(const std::string& name);
 
     /// The journal store in `folder`, calling through these calls.
     std::unique_ptr<JournalStore> journalStoreIn(const std::string& folder);
@@ -45,5 +52,12 @@ class FailingSystem {
     struct Calls;
     std::unique_ptr<Calls> m_calls;
 };
+
+/// This process's id, as the system numbers processes.
+std::uint64_t thisProcessId();
+
+/// The whole content of the file at `path`, a path as this system writes it; throws where it
+/// cannot be read.
+std::string readSystemFile(const std::string& path);
 
 }  // namespace plitvane::test

@@ -185,20 +185,33 @@ std::error_code FileCopier::writeData(HANDLE to, const unsigned char* bytes, DWO
 }
 
 // The whole copy takes its name, then shows: the source's attributes replace the hidden one.
+// A copy that replaces shows first, a read-only mark aside: once it stands at the name, the
+// file it replaced is gone, and no later failure may take the copy away too. Its read-only
+// mark, should that fail, is all that it lacks then; the replace stands.
 std::error_code FileCopier::name(PendingCopy& copy, const std::string& newName, Naming naming) {
-    if (const std::error_code error = renameHandle(
-            m_calls, copy.file.get(), pathIn(m_target, newName), naming == Naming::Replacing)) {
+    const bool replacing = naming == Naming::Replacing;
+    const DWORD writable = copy.attributes & ~FILE_ATTRIBUTE_READONLY;
+    if (replacing) {
+        if (const std::error_code error = setAttributes(m_calls, copy.file.get(), writable)) {
+            return error;
+        }
+    }
+    if (const std::error_code error =
+            renameHandle(m_calls, copy.file.get(), pathIn(m_target, newName), replacing)) {
         return error;
     }
     // The handle closes here: a copy removed goes at once, leaving its name free again, and a
     // named copy is open to no one's removal but by identity.
-    const std::error_code error = setAttributes(m_calls, copy.file.get(), copy.attributes);
-    if (error) {
+    std::error_code error;
+    if (!replacing || writable != copy.attributes) {
+        error = setAttributes(m_calls, copy.file.get(), copy.attributes);
+    }
+    if (error && !replacing) {
         removeHandle(m_calls, copy.file.get());
     }
     copy.named = true;
     copy.file.reset();
-    return error;
+    return replacing ? std::error_code() : error;
 }
 
 }  // namespace plitvane

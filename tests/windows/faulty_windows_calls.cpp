@@ -1,6 +1,14 @@
 #include "faulty_windows_calls.h"
 
+#include <string_view>
+
+#include "platform/windows/wtf8.h"
+
 namespace plitvane::test {
+
+void FaultyWindowsCalls::renamesCrossVolumes(const std::string& name) {
+    m_crossingName = L"\\" + wideFromWtf8(name);
+}
 
 bool FaultyWindowsCalls::fails(const std::string& kind) {
     ++m_steps;
@@ -26,7 +34,14 @@ HANDLE FaultyWindowsCalls::createFile(const wchar_t* path, DWORD access, DWORD s
 
 BOOL FaultyWindowsCalls::moveFile(const wchar_t* from, const wchar_t* to, DWORD flags) {
     m_moves.emplace_back(from, to);
-    return fails("moveFile") ? FALSE : WindowsCalls::moveFile(from, to, flags);
+    if (fails("moveFile")) {
+        return FALSE;
+    }
+    if (!m_crossingName.empty() && std::wstring_view(from).ends_with(m_crossingName)) {
+        SetLastError(ERROR_NOT_SAME_DEVICE);
+        return FALSE;
+    }
+    return WindowsCalls::moveFile(from, to, flags);
 }
 
 BOOL FaultyWindowsCalls::getFileInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {

@@ -20,6 +20,8 @@ class FaultyWindowsCalls : public WindowsCalls {
     }
     /// Fails the n-th call of one kind (from 1): "createFile", "moveFile", ...
     void failCall(const std::string& kind, int n, DWORD error) { m_failByKind[kind] = {n, error}; }
+    /// Every move of a file named `name` fails with ERROR_NOT_SAME_DEVICE, as between volumes.
+    void renamesCrossVolumes(const std::string& name);
     int steps() const { return m_steps; }
     /// Every moveFile call made, as (from, to).
     const std::vector<std::pair<std::wstring, std::wstring>>& moves() const { return m_moves; }
@@ -55,6 +57,7 @@ class FaultyWindowsCalls : public WindowsCalls {
     std::map<std::string, std::pair<int, DWORD>> m_failByKind;
     std::map<std::string, int> m_counts;
     std::vector<std::pair<std::wstring, std::wstring>> m_moves;
+    std::wstring m_crossingName;  // "\\NAME", as a path ends
 };
 
 }  // namespace plitvane::test

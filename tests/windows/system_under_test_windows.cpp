@@ -1,6 +1,9 @@
+#include <stdexcept>
+
 #include "faulty_windows_calls.h"
 #include "platform/windows/file_functions_windows.h"
 #include "platform/windows/journal_folder_windows.h"
+#include "platform/windows/wtf8.h"
 #include "system_under_test.h"
 
 namespace plitvane::test {
@@ -18,12 +21,42 @@ int FailingSystem::steps() const {
     return m_calls->steps();
 }
 
+// A name goes by a handle opened for deletion and its disposition: a createFile and a
+// setFileInformation call.
+bool FailingSystem::failedCallRemoves() const {
+    return m_calls->failedKind() == "createFile" || m_calls->failedKind() == "setFileInformation";
+}
+
+void FailingSystem::renamesCrossFileSystems(const std::string& name) {
+    m_calls->renamesCrossVolumes(name);
+}
+
 std::unique_ptr<JournalStore> FailingSystem::journalStoreIn(const std::string& folder) {
     return makeWindowsJournalStore(folder, *m_calls);
 }
 
 std::unique_ptr<FileFunctions> FailingSystem::fileLayer() {
     return std::make_unique<WindowsFileFunctions>(*m_calls);
+}
+
+std::uint64_t thisProcessId() {
+    return GetCurrentProcessId();
+}
+
+std::string readSystemFile(const std::string& path) {
+    HANDLE file = CreateFileW(wideFromWtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::string content;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) != FALSE && got > 0) {
+        content.append(buffer, got);
+    }
+    CloseHandle(file);
+    return content;
 }
 
 }  // namespace plitvane::test
