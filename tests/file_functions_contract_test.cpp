@@ -228,7 +228,7 @@ class FileLayerContract : public ::testing::TestWithParam<LayerCase> {
     // The replaced file's content where the replace kept it, empty where nothing is there.
     static std::string keptContent(const Outcome& outcome) {
         try {
-            return outcome.keptAt.empty() ? "" : test::readSystemFile(outcome.keptAt);
+            return outcome.keptAt.empty() ? "" : test::readFile(outcome.keptAt);
         } catch (const std::exception&) {
             return "";
         }

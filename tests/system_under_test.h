@@ -56,8 +56,4 @@ class FailingSystem {
 /// This process's id, as the system numbers processes.
 std::uint64_t thisProcessId();
 
-/// The whole content of the file at `path`, a path as this system writes it; throws where it
-/// cannot be read.
-std::string readSystemFile(const std::string& path);
-
 }  // namespace plitvane::test

@@ -45,8 +45,4 @@ std::uint64_t thisProcessId() {
     return static_cast<std::uint64_t>(getpid());
 }
 
-std::string readSystemFile(const std::string& path) {
-    return readFile(path);
-}
-
 }  // namespace plitvane::test

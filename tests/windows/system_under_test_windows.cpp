@@ -1,5 +1,3 @@
-#include <stdexcept>
-
 #include "faulty_windows_calls.h"
 #include "platform/windows/file_functions_windows.h"
 #include "platform/windows/journal_folder_windows.h"
@@ -41,22 +39,6 @@ std::unique_ptr<FileFunctions> FailingSystem::fileLayer() {
 
 std::uint64_t thisProcessId() {
     return GetCurrentProcessId();
-}
-
-std::string readSystemFile(const std::string& path) {
-    HANDLE file = CreateFileW(wideFromWtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    std::string content;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) != FALSE && got > 0) {
-        content.append(buffer, got);
-    }
-    CloseHandle(file);
-    return content;
 }
 
 }  // namespace plitvane::test

@@ -37,11 +37,21 @@ void removeTree(const std::wstring& folder) {
 }
 
 std::string readWhole(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+    try {
+        return readFile(wtf8FromWide(path));
+    } catch (const std::runtime_error&) {
+        return "<unreadable>";
+    }
+}
+
+}  // namespace
+
+std::string readFile(const std::string& path) {
+    HANDLE file = CreateFileW(wideFromWtf8(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return "<unreadable>";
+        throw std::runtime_error("cannot read " + path);
     }
     std::string content;
     char buffer[4096];
@@ -52,8 +62,6 @@ std::string readWhole(const std::wstring& path) {
     CloseHandle(file);
     return content;
 }
-
-}  // namespace
 
 WindowsScratch::WindowsScratch() {
     wchar_t temp[MAX_PATH + 1];

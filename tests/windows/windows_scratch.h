@@ -30,6 +30,9 @@ class WindowsScratch {
     std::string m_path;
 };
 
+/// Reads a whole file; throws when it cannot.
+std::string readFile(const std::string& path);
+
 /// Every entry of a folder by name, as WindowsScratch::contents gives them.
 std::map<std::string, std::string> contentsOf(const std::string& folder);
 
