@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct AgreedReplace {
     test::ScratchUserFolders user;
     FaultyCalls calls;
-    RunFixture fixture{Contents{{kListed, "tree"}}, calls};
+    RunFixture fixture{Contents{{kListed, "tree"}}, std::make_unique<PosixFileFunctions>(calls)};
 
     AgreedReplace() {
         fixture.folder.write(kNewName, "old");
@@ -263,7 +263,8 @@ TEST(BatchRunTrash, AFullDiskWhileKeepingTheOldFileStopsTheRun) {
     test::ScratchUserFolders user;
     FaultyCalls calls;
     calls.failCall("write", 1, ENOSPC);  // the note in the trash
-    RunFixture fixture(Contents{{kListed, "tree"}, {"Щука.txt", "pike"}}, calls);
+    RunFixture fixture(Contents{{kListed, "tree"}, {"Щука.txt", "pike"}},
+                       std::make_unique<PosixFileFunctions>(calls));
     fixture.folder.write(kNewName, "old");
     fixture.port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};
     const BatchReport report = fixture.run();
@@ -328,7 +329,8 @@ TEST(BatchRunTrash, AFullFileSystemKeepsTheOldFileAndStopsTheRun) {
 // Numbering "0" gives "1 0", which "1 0" leaves for "2 1 0"; every replace agreed to.
 struct NumberingChain : RunFixture {
     explicit NumberingChain(PosixCalls& calls)
-        : RunFixture(Contents{{"0", "zero"}, {"1 0", "one zero"}}, calls) {
+        : RunFixture(Contents{{"0", "zero"}, {"1 0", "one zero"}},
+                     std::make_unique<PosixFileFunctions>(calls)) {
         port.translit = false;
         port.numbers = true;
         port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};

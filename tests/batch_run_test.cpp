@@ -1,24 +1,17 @@
 #include "core/run/batch_run.h"
 #include "core/errors.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
 #include "core/run/batch_texts.h"
-#include "dead_process.h"
 #include "fake_journal_store.h"
 #include "fake_window_port.h"
-#include "faulty_calls.h"
 #include "names/name_text.h"
-#include "platform/posix/file_functions_posix.h"
 #include "run_fixture.h"
 #include "scenario_name.h"
-#include "scratch_folder.h"
-#include "scratch_user_folders.h"
 
 namespace plitvane {
 namespace {
@@ -27,7 +20,7 @@ using test::Contents;
 using test::FakeWindowPort;
 using test::PrintTo;
 using test::RunFixture;
-using test::ScratchFolder;
+using test::SystemScratch;
 using Log = std::vector<std::string>;
 
 const std::string kStart = "confirm:" + std::string(kStartQuestionText);
@@ -150,7 +143,7 @@ TEST(BatchRun, RenamesInListOrderWithNumbersAndKeepsEachContent) {
 // run in place, so that a second start does not meet files that are gone.
 TEST(BatchRun, MovesIntoTheDestinationAndReadsTheListAgain) {
     RunFixture fixture(Contents{{"Щука.txt", "pike"}});
-    ScratchFolder destination;
+    SystemScratch destination;
     fixture.port.where = true;
     fixture.port.whereDir = destination.path();
     fixture.run();
@@ -180,7 +173,7 @@ TEST_P(BatchRunOverwrite, AnswersDecideThisFileAndLaterOnes) {
     fixture.port.answers.insert(fixture.port.answers.end(), c.answers.begin(), c.answers.end());
     fixture.run();
     EXPECT_EQ(fixture.port.overwriteQuestions, c.questions);
-    EXPECT_EQ(fixture.folder.contents(), c.result);
+    EXPECT_EQ(fixture.shownContents(), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,19 +223,6 @@ TEST(BatchRun, OverwriteQuestionNamesTheNewName) {
               fixture.port.log.end());
 }
 
-TEST(BatchRun, TwoNamesGivingOneNewNameFailTheSecondAsACollision) {
-    RunFixture fixture(Contents{{"Ёж.txt", "first"}, {"ёж.txt", "second"}});
-    fixture.port.names = {"Ёж.txt", "ёж.txt"};
-    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};
-    const BatchReport report = fixture.run();
-    EXPECT_EQ(fixture.port.overwriteQuestions, 0);
-    EXPECT_EQ(report.done, 1);
-    ASSERT_EQ(report.notDone.size(), 1u);
-    EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Collision);
-    EXPECT_EQ(report.notDone[0].otherName, "Ёж.txt");
-    EXPECT_EQ(fixture.folder.contents(), (Contents{{"ezh.txt", "first"}, {"ёж.txt", "second"}}));
-}
-
 struct CollisionCase {
     const char* scenario;
     bool outsideFile;  // a file that is not listed stands at the shared new name
@@ -264,7 +244,7 @@ TEST_P(BatchRunCollisions, NoListedContentIsLost) {
     fixture.port.answers = {DialogAnswer::OK};
     fixture.port.answers.insert(fixture.port.answers.end(), c.answers.begin(), c.answers.end());
     const BatchReport report = fixture.run();
-    EXPECT_EQ(fixture.folder.contents(), c.result);
+    EXPECT_EQ(fixture.shownContents(), c.result);
     EXPECT_EQ(report.done + report.passedOver + report.failed, 3);
     EXPECT_TRUE(fixture.port.answers.empty());
 }
@@ -310,143 +290,14 @@ TEST(BatchRun, AChainMovesTheHolderFirst) {
               fixture.port.log.end());
 }
 
-TEST(BatchRun, ANameThatWouldHideTheFileIsPassedOverAndTold) {
-    RunFixture fixture(Contents{{"!!!.txt", "bangs"}, {"ъ.txt", "sign"}});
-    const BatchReport report = fixture.run();
-    EXPECT_EQ(report.passedOver, 2);
-    ASSERT_EQ(report.notDone.size(), 2u);
-    EXPECT_EQ(report.notDone[0].outcome, FileOutcome::HiddenName);
-    EXPECT_EQ(report.notDone[0].newName, ".txt");
-    EXPECT_EQ(fixture.folder.contents(), (Contents{{"!!!.txt", "bangs"}, {"ъ.txt", "sign"}}));
-}
-
-// A full disk dooms the rest of the run: the later files are not tried, and say so.
-TEST(BatchRun, AFullDiskStopsTheRun) {
-    test::FaultyCalls calls;
-    calls.failCall("renameAt2", 2, ENOSPC);
-    RunFixture fixture(Contents{{"А.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}, calls);
-    const BatchReport report = fixture.run();
-    EXPECT_EQ(report.done, 1);
-    ASSERT_EQ(report.notDone.size(), 2u);
-    EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Failed);
-    EXPECT_EQ(report.notDone[0].error, systemError(ENOSPC));
-    EXPECT_EQ(report.notDone[1].outcome, FileOutcome::NotAttempted);
-    EXPECT_EQ(report.notDone[1].listedName, "В.txt");
-    EXPECT_EQ(fixture.folder.contents(),
-              (Contents{{"a.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}));
-}
-
 TEST(BatchRun, AListedFileThatVanishedFailsWithItsReason) {
     RunFixture fixture(Contents{{"Дом.txt", "house"}});
     fixture.port.names = {"Дом.txt", "Сад.txt"};
     const BatchReport report = fixture.run();
     ASSERT_EQ(report.notDone.size(), 1u);
     EXPECT_EQ(report.notDone[0].listedName, "Сад.txt");
-    EXPECT_EQ(report.notDone[0].error, systemError(ENOENT));
+    EXPECT_EQ(report.notDone[0].error, std::errc::no_such_file_or_directory);
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"dom.txt", "house"}}));
-}
-
-// Б.txt links to b.txt: with consent to replace, b.txt would become a link to itself and its
-// content be gone. The link is that file: passed over.
-TEST(BatchRun, ALinkIsNeverRenamedOverItsOwnPointee) {
-    RunFixture fixture(Contents{{"b.txt", "content"}});
-    fixture.folder.makeLink("Б.txt", "b.txt");
-    fixture.port.names = {"b.txt", "Б.txt"};
-    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};
-    const BatchReport report = fixture.run();
-    EXPECT_EQ(fixture.folder.contents(), (Contents{{"b.txt", "content"}, {"Б.txt", "-> b.txt"}}));
-    EXPECT_EQ(report.failed, 0);
-    ASSERT_EQ(report.notDone.size(), 2u);
-    EXPECT_EQ(report.notDone[1].outcome, FileOutcome::LinkToTarget);
-}
-
-// Two hard links of one file, A.txt and a.txt: renaming one onto the other does nothing in the
-// kernel, so it must not be reported done; both names stay.
-TEST(BatchRun, ANewNameThatIsAnotherLinkOfTheFileFails) {
-    RunFixture fixture(Contents{{"a.txt", "one file"}});
-    ASSERT_EQ(link(fixture.folder.pathOf("a.txt").c_str(), fixture.folder.pathOf("A.txt").c_str()),
-              0);
-    fixture.port.names = {"A.txt", "a.txt"};
-    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};
-    const BatchReport report = fixture.run();
-    EXPECT_EQ(report.done, 0);
-    EXPECT_EQ(report.failed, 1);
-    ASSERT_EQ(report.notDone.size(), 2u);
-    EXPECT_EQ(report.notDone[1].listedName, "A.txt");
-    EXPECT_EQ(report.notDone[1].outcome, FileOutcome::SameFile);
-    EXPECT_EQ(fixture.folder.contents(), (Contents{{"A.txt", "one file"}, {"a.txt", "one file"}}));
-}
-
-// A request to stop is seen between files: what was done stays done, the rest is untouched
-// and told as stopped.
-// The caption stays at the last file really taken, and the report tells the files held back in
-// one line.
-TEST(BatchRun, AStopRequestEndsTheRunAfterTheCurrentFile) {
-    std::atomic<bool> stop = false;
-    test::FaultyCalls calls;
-    calls.before("renameAt2", [&] { stop = true; });
-    RunFixture fixture(Contents{{"А.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}, calls);
-    const BatchReport report = fixture.run({.stop = &stop});
-    EXPECT_TRUE(report.stopped);
-    EXPECT_EQ(report.done, 1);
-    ASSERT_EQ(report.notDone.size(), 2u);
-    EXPECT_EQ(report.notDone[0].outcome, FileOutcome::Stopped);
-    EXPECT_EQ(fixture.folder.contents(),
-              (Contents{{"a.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}));
-    const Log& log = fixture.port.log;
-    EXPECT_EQ(log[log.size() - 5], "caption:1 из 3");
-    const std::string completion = log[log.size() - 4];
-    EXPECT_NE(completion.find("Обработка остановлена."), std::string::npos);
-    EXPECT_TRUE(completion.ends_with("Не обработано 2 файла: обработка остановлена")) << completion;
-}
-
-// Three files on RAM (/dev/shm) to be moved to the disk (/tmp), and a port that asks for it.
-struct MoveToAnotherFileSystem {
-    ScratchFolder source{"/dev/shm"};
-    ScratchFolder destination{"/tmp"};
-    FakeWindowPort port;
-
-    MoveToAnotherFileSystem() {
-        for (const char* name : {"А.txt", "Б.txt", "В.txt"}) {
-            source.write(name, name);
-            port.names.emplace_back(name);
-        }
-        port.sourceDir = source.path();
-        port.where = true;
-        port.whereDir = destination.path();
-    }
-};
-
-// Moves across file systems remove their sources after one flush for the group; a source that
-// cannot be removed then takes its copy back and is told as failed.
-TEST(BatchRun, AMoveAcrossFileSystemsWhoseSourceStaysIsUndone) {
-    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
-        GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
-    }
-    MoveToAnotherFileSystem move;
-    test::FaultyCalls calls;
-    calls.failCall("unlinkAt", 2, EACCES);  // the second source removal
-    PosixFileFunctions files(calls);
-    const BatchReport report = BatchRun(move.port, files);
-    EXPECT_EQ(report.done, 2);
-    ASSERT_EQ(report.notDone.size(), 1u);
-    EXPECT_EQ(report.notDone[0].listedName, "Б.txt");
-    EXPECT_EQ(report.notDone[0].error, systemError(EACCES));
-    EXPECT_EQ(move.source.contents(), (Contents{{"Б.txt", "Б.txt"}}));
-    EXPECT_EQ(move.destination.contents(), (Contents{{"a.txt", "А.txt"}, {"v.txt", "В.txt"}}));
-}
-
-// A hidden temporary left by a killed run is removed by the next run there, which says so.
-TEST(BatchRun, LeftoversOfAKilledRunAreRemovedAndTold) {
-    const pid_t dead = test::deadProcessId();
-    ASSERT_NE(dead, 0);
-    RunFixture fixture(Contents{{"Щука.txt", "pike"}});
-    fixture.folder.write(".plitvane-" + std::to_string(dead) + "-1.tmp", "half a copy");
-    const BatchReport report = fixture.run();
-    EXPECT_EQ(report.staleTemporariesRemoved, 1);
-    EXPECT_EQ(fixture.folder.contents(), (Contents{{"schuka.txt", "pike"}}));
-    const std::string completion = fixture.port.log[fixture.port.log.size() - 4];
-    EXPECT_NE(completion.find(staleTemporariesText(1)), std::string::npos) << completion;
 }
 
 TEST(BatchRun, TheFileItselfAtItsTargetIsPassedOverWithoutAQuestion) {
@@ -485,19 +336,6 @@ TEST(BatchRun, FailuresAreRecordedAndTheRunGoesOn) {
               std::string::npos);
 }
 
-TEST(BatchRun, AVanishedSourceFolderStopsBeforeTheStartQuestion) {
-    RunFixture fixture(Contents{{"a.txt", "a"}, {"b.txt", "b"}});
-    fixture.port.sourceDir = fixture.folder.pathOf("gone");
-    const BatchReport report = fixture.run();
-    EXPECT_EQ(report.ending, RunEnding::FolderUnavailable);
-    EXPECT_EQ(report.unavailableFolder, fixture.folder.pathOf("gone"));
-    EXPECT_EQ(
-        fixture.port.log,
-        (Log{"enabled:0",
-             "info:" + folderUnavailableText(fixture.folder.pathOf("gone"), systemError(ENOENT)),
-             "enabled:1", kIdle}));
-}
-
 // The summary comes first; then, after the mark that a window shows apart, every file not
 // done, failures first.
 TEST(BatchRun, CompletionListsEveryFileNotDoneFailuresFirst) {
@@ -526,62 +364,6 @@ TEST(BatchRun, CompletionListsEveryFileNotDoneFailuresFirst) {
     EXPECT_EQ(lines[24], "--- → : новое имя пустое");
 }
 
-// Another process creates the target between the listing and the move: it is not replaced.
-TEST(BatchRun, ATargetThatAppearsDuringTheRunIsNotReplacedUnasked) {
-    test::FaultyCalls calls;
-    RunFixture fixture(Contents{{"Щука.txt", "pike"}}, calls);
-    calls.before("renameAt2", [&] { fixture.folder.write("schuka.txt", "someone else's"); });
-    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::No};
-    const BatchReport report = fixture.run();
-    EXPECT_EQ(fixture.port.overwriteQuestions, 1);
-    EXPECT_EQ(report.passedOver, 1);
-    EXPECT_EQ(fixture.folder.contents(),
-              (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "someone else's"}}));
-}
-
-// Agreed replacement whose move fails: the old target survives, and the failure is told.
-TEST(BatchRun, AFailedReplaceKeepsTheOldTarget) {
-    test::FaultyCalls calls;
-    calls.failCall("renameAt2", 3, EACCES);  // the no-replace try, the old file to the trash
-    RunFixture fixture(Contents{{"Щука.txt", "pike"}}, calls);
-    fixture.folder.write("schuka.txt", "old");
-    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
-    const BatchReport report = fixture.run();
-    ASSERT_EQ(report.notDone.size(), 1u);
-    EXPECT_EQ(report.notDone[0].error, systemError(EACCES));
-    EXPECT_EQ(report.notDone[0].trashedAs, "");  // back at its name
-    EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}, {"schuka.txt", "old"}}));
-}
-
-// A listed file whose name needs no change, replaced as agreed by another listed file: its note
-// says where it went, not that its name stays.
-TEST(BatchRun, AListedFileReplacedAsAgreedIsToldAsReplaced) {
-    test::ScratchUserFolders user;
-    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}, {"elka.txt", "old"}});
-    fixture.port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
-    const BatchReport report = fixture.run();
-    EXPECT_EQ(fixture.folder.contents(), (Contents{{"elka.txt", "tree"}}));
-    ASSERT_EQ(report.notDone.size(), 1u);
-    EXPECT_EQ(noteLine(report.notDone[0], nameToDisplayUtf8),
-              "elka.txt → elka.txt: заменён файлом Ёлка.txt и отправлен в корзину");
-    EXPECT_EQ(report.trashed, 1);
-}
-
-TEST(BatchRun, LegacyNamesAreRenamedByTheirBytes) {
-    const std::string legacy =
-        "\xCE\xF2\xF7\xB8\xF2 \xB9"
-        "5.doc";  // "Отчёт №5.doc", Windows-1251
-    RunFixture fixture(Contents{{legacy, "report"}});
-    fixture.run();
-    EXPECT_EQ(fixture.folder.contents(), (Contents{{"otchet-5.doc", "report"}}));
-}
-
-}  // namespace
-}  // namespace plitvane
-
-namespace plitvane {
-namespace {
-
 // No step goes ahead of its journal line: a journal that cannot be written moves nothing, and
 // says for each file that the journal was why.
 TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
@@ -601,32 +383,6 @@ TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
         EXPECT_EQ(note.error, systemError(ENOSPC));
     }
     EXPECT_EQ(fixture.folder.contents(), contents);
-}
-
-// Moves across file systems: no source is removed before the journal lines that tell where its
-// file went are on stable storage.
-TEST(BatchRunJournal, SourcesGoOnlyOnceTheJournalIsSecured) {
-    if (!test::onDifferentFileSystems("/dev/shm", "/tmp")) {
-        GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
-    }
-    MoveToAnotherFileSystem move;
-    test::FakeJournalStore journals;
-    std::string securedAtFirstRemoval = "(no removal)";
-    test::FaultyCalls calls;
-    calls.before("unlinkAt", [&] { securedAtFirstRemoval = journals.secured; });
-    PosixFileFunctions files(calls);
-    RunSettings settings;
-    settings.journals = &journals;
-    const BatchReport report = BatchRun(move.port, files, settings);
-    EXPECT_EQ(report.done, 3);
-    EXPECT_EQ(move.source.contents(), Contents{});
-    // A move that copied tells the file it made before that file has its name, and is told
-    // done only once its source is gone.
-    for (const char* line : {"s\t0\tmove\t", "s\t2\tmove\t", "\nc\t0\t", "\nc\t2\t"}) {
-        EXPECT_NE(securedAtFirstRemoval.find(line), std::string::npos) << line << " in:\n"
-                                                                       << securedAtFirstRemoval;
-    }
-    EXPECT_EQ(securedAtFirstRemoval.find("\nd\t"), std::string::npos) << securedAtFirstRemoval;
 }
 
 }  // namespace

@@ -1,27 +1,30 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "core/run/batch_run.h"
 #include "fake_window_port.h"
-#include "platform/posix/file_functions_posix.h"
-#include "scratch_folder.h"
+#include "platform/system.h"
+#include "system_under_test.h"
 
 namespace plitvane::test {
 
 using Contents = std::map<std::string, std::string>;
 
 /// A folder whose files hold distinct contents, listed by a port over it that renames with
-/// transliteration, and the run's file layer, which makes its calls through `calls` (a test's
-/// FaultyCalls, to make them fail), or the system's own.
+/// transliteration, and the run's file layer: the system's own, or one that a test gives (to
+/// make its calls fail).
 struct RunFixture {
-    ScratchFolder folder;
+    SystemScratch folder;
     FakeWindowPort port;
-    PosixFileFunctions files;
+    std::unique_ptr<FileFunctions> layer;
+    FileFunctions& files;
 
-    explicit RunFixture(const Contents& contents) : RunFixture(contents, systemCalls()) {}
-    RunFixture(const Contents& contents, PosixCalls& calls) : files(calls) {
+    explicit RunFixture(const Contents& contents) : RunFixture(contents, makeFileLayer()) {}
+    RunFixture(const Contents& contents, std::unique_ptr<FileFunctions> fileLayer)
+        : layer(std::move(fileLayer)), files(*layer) {
         for (const auto& [name, content] : contents) {
             folder.write(name, content);
             port.names.push_back(name);
@@ -31,10 +34,13 @@ struct RunFixture {
 
     BatchReport run(RunSettings settings = {}) { return BatchRun(port, files, settings); }
 
-  private:
-    static PosixCalls& systemCalls() {
-        static PosixCalls calls;  // it keeps no state
-        return calls;
+    /// The folder's files without the hidden folders in which a system keeps replaced files
+    /// beside their names (Windows, on a volume without a Recycle Bin): what the user sees.
+    Contents shownContents() const {
+        Contents shown = folder.contents();
+        std::erase_if(shown,
+                      [](const auto& entry) { return entry.first.starts_with(".plitvane-kept-"); });
+        return shown;
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include "core/run/batch_run.h"
 #include "faulty_calls.h"
+#include "platform/posix/file_functions_posix.h"
 #include "platform/posix/journal_folder_posix.h"
 #include "platform/system.h"
 #include "run_fixture.h"
@@ -198,7 +199,7 @@ TEST_F(UndoTest, OnlyTheReplacedFileComesBackFromTheTrash) {
 TEST_F(UndoTest, AFileReplacedWithoutATrashIsToldNotRestorable) {
     FaultyCalls calls;
     calls.failCall("makeFolder", 1, EACCES);
-    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}}, calls);
+    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}}, std::make_unique<PosixFileFunctions>(calls));
     fixture.folder.write("elka.txt", "old");
     fixture.port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
     ASSERT_EQ(run(fixture).replacedForGood.size(), 1u);
@@ -398,7 +399,7 @@ TEST_F(UndoTest, ARunThatDidNothingIsToldOnceThenTheEarlierRunIsUndone) {
 // the name is free, the next undo brings it back.
 TEST_F(UndoTest, AFileThatAFailedReplaceLeftInTheTrashIsBroughtBackOrTold) {
     FaultyCalls calls;
-    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}}, calls);
+    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}}, std::make_unique<PosixFileFunctions>(calls));
     fixture.folder.write("elka.txt", "old");
     fixture.port.answers = {DialogAnswer::OK, DialogAnswer::Yes};
     // The third rename gives the listed file its name: just before it, another takes it.
