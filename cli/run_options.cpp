@@ -56,6 +56,107 @@ std::optional<CollisionRule> collisionRule(std::string_view value) {
     return std::nullopt;
 }
 
+// The options as far as they are read.
+struct Parsing {
+    RunOptions options;
+    bool methodGiven = false;
+};
+
+// --rename or --copy; the two exclude each other.
+std::string takeMethod(ActionMode mode, Parsing& parsing) {
+    if (parsing.methodGiven && parsing.options.mode != mode) {
+        return "--rename and --copy exclude each other";
+    }
+    parsing.methodGiven = true;
+    parsing.options.mode = mode;
+    return {};
+}
+
+// An option that takes a value; what is wrong with the value, empty where it does.
+std::string takeValue(int code, const std::string& value, RunOptions& options) {
+    switch (code) {
+        case 't':
+            options.destination = value;
+            return {};
+        case 'f':
+            if (MaskSet(value).empty()) {
+                return "--filter takes masks such as \"*.jpg; *.png\", not \"" + value + "\"";
+            }
+            options.filter = value;
+            return {};
+        case kOverwrite:
+            if (const auto policy = overwritePolicy(value)) {
+                options.overwrite = *policy;
+                return {};
+            }
+            return "--overwrite takes ask, yes or no, not " + value;
+        default:
+            if (const auto rule = collisionRule(value)) {
+                options.collisions = *rule;
+                return {};
+            }
+            return "--on-collision takes report or suffix, not " + value;
+    }
+}
+
+// Takes one option that getopt_long gave; says what is wrong, empty where nothing is. `argv`
+// names what was given, for the messages.
+std::string takeOption(int code, const std::string& value, const std::vector<char*>& argv,
+                       Parsing& parsing) {
+    RunOptions& options = parsing.options;
+    switch (code) {
+        case 'r':
+        case 'c':
+            return takeMethod(code == 'r' ? ActionMode::Rename : ActionMode::Copy, parsing);
+        case 'T':
+            options.translit = true;
+            return {};
+        case 'N':
+            options.numbers = true;
+            return {};
+        case 'y':
+            options.yes = true;
+            return {};
+        case 'n':
+            options.dryRun = true;
+            return {};
+        case '0':
+            options.nullSeparated = true;
+            return {};
+        case 'h':
+            options.help = true;
+            return {};
+        case 'V':
+            options.version = true;
+            return {};
+        case 't':
+        case 'f':
+        case kOverwrite:
+        case kOnCollision:
+            return takeValue(code, value, options);
+        case ':':
+            return std::string("option ") + argv[optind - 1] + " needs a value";
+        default:
+            return "unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                                                    : std::string(argv[optind - 1]));
+    }
+}
+
+// What follows the options: the one folder, and only with options that go together.
+std::string takeFolder(int argc, const std::vector<char*>& argv, RunOptions& options) {
+    if (options.nullSeparated && !options.dryRun) {
+        return "-0 (--null) goes only with --dry-run";
+    }
+    if (optind >= argc) {
+        return "no folder given";
+    }
+    if (optind + 1 < argc) {
+        return std::string("more than one folder given: ") + argv[optind + 1];
+    }
+    options.folder = argv[optind];
+    return {};
+}
+
 }  // namespace
 
 std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args,
@@ -70,8 +171,7 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
     argv.push_back(nullptr);
     const int argc = static_cast<int>(storage.size());
 
-    RunOptions options;
-    bool methodGiven = false;
+    Parsing parsing;
     optind = 0;  // GNU getopt: start afresh
     opterr = 0;  // the messages are ours
     for (;;) {
@@ -80,92 +180,19 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
         if (code == -1) {
             break;
         }
-        const std::string value = optarg != nullptr ? optarg : "";
-        switch (code) {
-            case 'r':
-            case 'c': {
-                const ActionMode mode = code == 'r' ? ActionMode::Rename : ActionMode::Copy;
-                if (methodGiven && options.mode != mode) {
-                    error = "--rename and --copy exclude each other";
-                    return std::nullopt;
-                }
-                methodGiven = true;
-                options.mode = mode;
-                break;
-            }
-            case 'T':
-                options.translit = true;
-                break;
-            case 'N':
-                options.numbers = true;
-                break;
-            case 't':
-                options.destination = value;
-                break;
-            case 'f':
-                if (MaskSet(value).empty()) {
-                    error = "--filter takes masks such as \"*.jpg; *.png\", not \"" + value + "\"";
-                    return std::nullopt;
-                }
-                options.filter = value;
-                break;
-            case 'y':
-                options.yes = true;
-                break;
-            case 'n':
-                options.dryRun = true;
-                break;
-            case '0':
-                options.nullSeparated = true;
-                break;
-            case 'h':
-                options.help = true;
-                break;
-            case 'V':
-                options.version = true;
-                break;
-            case kOverwrite:
-                if (const auto policy = overwritePolicy(value)) {
-                    options.overwrite = *policy;
-                    break;
-                }
-                error = "--overwrite takes ask, yes or no, not " + value;
-                return std::nullopt;
-            case kOnCollision:
-                if (const auto rule = collisionRule(value)) {
-                    options.collisions = *rule;
-                    break;
-                }
-                error = "--on-collision takes report or suffix, not " + value;
-                return std::nullopt;
-            case ':':
-                error = std::string("option ") + argv[optind - 1] + " needs a value";
-                return std::nullopt;
-            default: {
-                const std::string given = argv[optind - 1];
-                error = "unknown option " +
-                        (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : given);
-                return std::nullopt;
-            }
+        error = takeOption(code, optarg != nullptr ? optarg : "", argv, parsing);
+        if (!error.empty()) {
+            return std::nullopt;
         }
     }
-    if (options.help || options.version) {
-        return options;
+    if (parsing.options.help || parsing.options.version) {
+        return parsing.options;
     }
-    if (options.nullSeparated && !options.dryRun) {
-        error = "-0 (--null) goes only with --dry-run";
+    error = takeFolder(argc, argv, parsing.options);
+    if (!error.empty()) {
         return std::nullopt;
     }
-    if (optind >= argc) {
-        error = "no folder given";
-        return std::nullopt;
-    }
-    if (optind + 1 < argc) {
-        error = std::string("more than one folder given: ") + argv[optind + 1];
-        return std::nullopt;
-    }
-    options.folder = argv[optind];
-    return options;
+    return parsing.options;
 }
 
 }  // namespace plitvane::cli

@@ -173,8 +173,10 @@ class FileLayerContract : public ::testing::TestWithParam<LayerCase> {
   protected:
     FileLayerContract() { makeFolders(); }
 
-    // Both folders anew, holding the case's files.
+    // Both folders and the user's trash anew, the folders holding the case's files.
     void makeFolders() {
+        m_user.reset();
+        m_user = std::make_unique<test::SystemUser>();
         m_source = std::make_unique<test::SystemScratch>();
         m_target = std::make_unique<test::SystemScratch>();
         for (const auto& [name, content] : GetParam().source) {
@@ -235,6 +237,7 @@ class FileLayerContract : public ::testing::TestWithParam<LayerCase> {
     }
 
   private:
+    std::unique_ptr<test::SystemUser> m_user;  // where a replace keeps the old file
     std::unique_ptr<test::SystemScratch> m_source;
     std::unique_ptr<test::SystemScratch> m_target;
 };

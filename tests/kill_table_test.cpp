@@ -1,16 +1,11 @@
 // Runs and undos killed outright at every step boundary in turn (before each system call that
-// their file layer and journal make): whatever the moment, no byte is lost, no cut-short file
-// stands under a real name, the history tells what the folders show, and an undo brings every
-// folder back to what it held, byte for byte, with nothing left in the trash.
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// their file layer and journal make), on each system as it can be killed: whatever the moment, no
+// byte is lost, no cut-short file stands under a real name, the history tells what the folders
+// show, and an undo brings every folder back to what it held, byte for byte, with nothing left in
+// the trash.
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -19,13 +14,9 @@
 #include "core/undo/run_history.h"
 #include "core/undo/undo_choice.h"
 #include "fake_window_port.h"
-#include "faulty_calls.h"
-#include "platform/posix/file_functions_posix.h"
-#include "platform/posix/journal_folder_posix.h"
 #include "platform/system.h"
 #include "scenario_name.h"
-#include "scratch_folder.h"
-#include "scratch_user_folders.h"
+#include "system_under_test.h"
 
 namespace plitvane {
 namespace {
@@ -34,11 +25,17 @@ using test::PrintTo;
 using Contents = std::map<std::string, std::string>;
 
 // A run to kill: its folders' files before it, and the new name each listed file is to take.
+// Where a run's files go.
+enum class Target {
+    SourceFolder,     // the run stays in its source folder
+    OtherFolder,      // a folder of the same file system
+    OtherFileSystem,  // a folder on another file system: a move copies
+};
+
 struct KillCase {
     const char* scenario;
     ActionMode mode;
-    const char* sourceParent;
-    const char* targetParent;  // none: the run stays in its source folder
+    Target goesTo;
     Contents source;
     Contents target;  // files that stood in the target folder before the run
     std::map<std::string, std::string> newNames;
@@ -48,8 +45,7 @@ struct KillCase {
 const KillCase kKillCases[] = {
     {"renames_in_place_with_an_agreed_replace",
      ActionMode::Rename,
-     "/tmp",
-     nullptr,
+     Target::SourceFolder,
      {{"Щука.txt", "pike"}, {"schuka.txt", "an older pike"}, {"Ёлка.txt", "tree"}},
      {},
      {{"Щука.txt", "schuka.txt"}, {"Ёлка.txt", "elka.txt"}},
@@ -57,24 +53,21 @@ const KillCase kKillCases[] = {
     // An earlier run's copy, byte for byte the source, stands at a new name and is kept.
     {"copies_beside_an_earlier_identical_copy",
      ActionMode::Copy,
-     "/tmp",
-     "/tmp",
+     Target::OtherFolder,
      {{"Аня.txt", "anya"}, {"Боря.txt", "borya"}, {"Вера.txt", "vera"}},
      {{"anya.txt", "anya"}},
      {{"Аня.txt", "anya.txt"}, {"Боря.txt", "borya.txt"}, {"Вера.txt", "vera.txt"}},
      DialogAnswer::NoToAll},
     {"copies_over_an_earlier_identical_copy",
      ActionMode::Copy,
-     "/tmp",
-     "/tmp",
+     Target::OtherFolder,
      {{"Аня.txt", "anya"}, {"Боря.txt", "borya"}},
      {{"anya.txt", "anya"}},
      {{"Аня.txt", "anya.txt"}, {"Боря.txt", "borya.txt"}},
      DialogAnswer::YesToAll},
     {"moves_across_file_systems_with_an_agreed_replace",
      ActionMode::Rename,
-     "/dev/shm",
-     "/tmp",
+     Target::OtherFileSystem,
      {{"Аня.txt", std::string(300000, 'a')}, {"Боря.txt", "borya"}, {"Вера.txt", "vera"}},
      {{"borya.txt", "an older borya"}},
      {{"Аня.txt", "anya.txt"}, {"Боря.txt", "borya.txt"}, {"Вера.txt", "vera.txt"}},
@@ -85,44 +78,55 @@ const KillCase kKillCases[] = {
 class KillFixture {
   public:
     explicit KillFixture(const KillCase& c)
-        : m_case(c), m_source(c.sourceParent), m_target(c.targetParent ? c.targetParent : "/tmp") {
+        : m_case(c),
+          m_source(test::makeScratch(c.goesTo == Target::OtherFileSystem)),
+          m_target(test::makeScratch(false)) {
         for (const auto& [name, content] : c.source) {
-            m_source.write(name, content);
+            m_source->write(name, content);
         }
         for (const auto& [name, content] : c.target) {
-            m_target.write(name, content);
+            m_target->write(name, content);
         }
-        for (const auto& [name, content] : c.targetParent ? c.target : c.source) {
-            m_heldBefore[name] = inodeOf(targetPath(name));
+        for (const auto& [name, content] : movesOut() ? c.target : c.source) {
+            m_heldBefore[name] = test::fileNumberOf(targetPath(name));
         }
     }
 
-    // The run, as the window or the command line makes it, through `calls`.
-    BatchReport run(PosixCalls& calls, const std::string& journalFolder) {
+    // The run, as the window or the command line makes it, through `system`'s calls.
+    BatchReport run(test::FailingSystem& system, const std::string& journalFolder) {
         test::FakeWindowPort port;
         port.mode = m_case.mode;
-        port.sourceDir = m_source.path();
-        port.where = m_case.targetParent != nullptr;
-        port.whereDir = m_target.path();
+        port.sourceDir = m_source->path();
+        port.where = movesOut();
+        port.whereDir = m_target->path();
         for (const auto& [name, content] : m_case.source) {
             port.names.push_back(name);
+            if (m_case.goesTo == Target::OtherFileSystem) {
+                system.renamesCrossFileSystems(name);  // on every system, two volumes or not
+            }
         }
         port.answers = {DialogAnswer::OK, m_case.overwrite};
-        PosixFileFunctions files(calls);
-        const std::unique_ptr<JournalStore> store = makePosixJournalStore(journalFolder, calls);
-        JournalStore& journals = *store;
-        return BatchRun(port, files, {.journals = &journals});
+        const std::unique_ptr<FileFunctions> files = system.fileLayer();
+        const std::unique_ptr<JournalStore> journals = system.journalStoreIn(journalFolder);
+        return BatchRun(port, *files, {.journals = journals.get()});
     }
 
-    // Every entry of both folders, hidden temporaries of a killed process aside: they are no
-    // file's name, and the next run in the folder removes them.
-    Contents sourceNow() const { return withoutTemporaries(m_source.contents()); }
+    // Every entry of both folders, hidden temporaries of a killed process aside (they are no
+    // file's name, and the next run in the folder removes them), and replaced files kept
+    // beside their names (Windows) aside too.
+    Contents sourceNow() const { return withoutTemporaries(m_source->contents()); }
     Contents targetNow() const {
-        return m_case.targetParent ? withoutTemporaries(m_target.contents()) : Contents{};
+        return movesOut() ? withoutTemporaries(m_target->contents()) : Contents{};
+    }
+    // The replaced files that the folders keep beside their names.
+    Contents keptBeside() const {
+        Contents kept = test::keptBeside(m_source->contents());
+        kept.merge(test::keptBeside(m_target->contents()));
+        return kept;
     }
     Contents sourceBefore() const {
         Contents before = m_case.source;
-        if (m_case.targetParent == nullptr) {
+        if (!movesOut()) {
             before.insert(m_case.target.begin(), m_case.target.end());
         }
         return before;
@@ -137,8 +141,9 @@ class KillFixture {
         for (const auto& [listed, newName] : m_case.newNames) {
             const std::string content = m_case.source.at(listed);
             const bool atNew = readIfThere(targetPath(newName)) == content;
-            const bool newFile = inodeOf(targetPath(newName)) != m_heldBefore.lookup(newName);
-            const bool leftOld = !std::filesystem::exists(m_source.pathOf(listed));
+            const bool newFile =
+                test::fileNumberOf(targetPath(newName)) != m_heldBefore.lookup(newName);
+            const bool leftOld = test::fileNumberOf(m_source->pathOf(listed)) == 0;
             done += atNew && newFile && (m_case.mode == ActionMode::Copy || leftOld) ? 1 : 0;
         }
         return done;
@@ -147,7 +152,7 @@ class KillFixture {
     /// Notes which file the run left at each new name, for `stepsReversed`.
     void noteRunsFiles() {
         for (const auto& [listed, newName] : m_case.newNames) {
-            m_madeByRun[listed] = inodeOf(targetPath(newName));
+            m_madeByRun[listed] = test::fileNumberOf(targetPath(newName));
         }
     }
 
@@ -156,31 +161,28 @@ class KillFixture {
     std::int64_t stepsReversed() const {
         std::int64_t reversed = 0;
         for (const auto& [listed, newName] : m_case.newNames) {
-            const ino_t made = m_madeByRun.lookup(listed);
-            const bool gone = made != 0 && inodeOf(targetPath(newName)) != made;
-            const bool back = readIfThere(m_source.pathOf(listed)) == m_case.source.at(listed);
+            const std::uint64_t made = m_madeByRun.lookup(listed);
+            const bool gone = made != 0 && test::fileNumberOf(targetPath(newName)) != made;
+            const bool back = readIfThere(m_source->pathOf(listed)) == m_case.source.at(listed);
             reversed += gone && (m_case.mode == ActionMode::Copy || back) ? 1 : 0;
         }
         return reversed;
     }
 
   private:
-    struct Inodes : std::map<std::string, ino_t> {
-        ino_t lookup(const std::string& name) const {
+    struct Inodes : std::map<std::string, std::uint64_t> {
+        std::uint64_t lookup(const std::string& name) const {
             const auto found = find(name);
             return found == end() ? 0 : found->second;
         }
     };
 
+    bool movesOut() const { return m_case.goesTo != Target::SourceFolder; }
     std::string targetPath(const std::string& name) const {
-        return (m_case.targetParent ? m_target : m_source).pathOf(name);
-    }
-    static ino_t inodeOf(const std::string& path) {
-        struct stat st {};
-        return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+        return (movesOut() ? m_target : m_source)->pathOf(name);
     }
     static std::string readIfThere(const std::string& path) {
-        return std::filesystem::exists(path) ? test::readFile(path) : std::string("<none>");
+        return test::fileNumberOf(path) != 0 ? test::readFile(path) : std::string("<none>");
     }
     static Contents withoutTemporaries(Contents contents) {
         std::erase_if(contents, [](const auto& e) { return e.first.starts_with(".plitvane-"); });
@@ -188,37 +190,18 @@ class KillFixture {
     }
 
     const KillCase& m_case;
-    test::ScratchFolder m_source;
-    test::ScratchFolder m_target;
+    std::unique_ptr<test::SystemScratch> m_source;
+    std::unique_ptr<test::SystemScratch> m_target;
     Inodes m_heldBefore;
     Inodes m_madeByRun;
 };
 
-// Runs `work` in a child process that is killed just before its k-th system call; true where it
-// was killed, false where it ended first.
-bool killedAtStep(int k, const std::function<void(PosixCalls&)>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        test::FaultyCalls calls;
-        calls.beforeStep(k, [] { raise(SIGKILL); });
-        work(calls);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-// Every file the trash holds, notes included: an undo leaves none of its run's behind.
-std::set<std::string> trashEntries(const test::ScratchUserFolders& user) {
-    std::set<std::string> entries;
-    for (const char* part : {"/files", "/info"}) {
-        const std::string folder = user.homeTrash() + part;
-        if (std::filesystem::exists(folder)) {
-            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-                entries.insert(entry.path());
-            }
-        }
+// Every replaced file that the system keeps, in the trash or beside its name, notes
+// included: an undo leaves none of its run's behind.
+std::set<std::string> keptEntries(const KillFixture& fixture, const test::SystemUser& user) {
+    std::set<std::string> entries = user.keptEntries();
+    for (const auto& [name, content] : fixture.keptBeside()) {
+        entries.insert(name);
     }
     return entries;
 }
@@ -226,7 +209,7 @@ std::set<std::string> trashEntries(const test::ScratchUserFolders& user) {
 // Empty where every content that the folders held before still stands somewhere (in a folder
 // or in the trash) and every file under a real name holds one of them whole; else what is not
 // so.
-std::string lossIn(const KillFixture& fixture, const test::ScratchUserFolders& user) {
+std::string lossIn(const KillFixture& fixture, const test::SystemUser& user) {
     Contents before = fixture.sourceBefore();
     before.insert(fixture.targetBefore().begin(), fixture.targetBefore().end());
     std::set<std::string> known;
@@ -234,8 +217,8 @@ std::string lossIn(const KillFixture& fixture, const test::ScratchUserFolders& u
         known.insert(content);
     }
     std::set<std::string> found;
-    for (const Contents& folder : {fixture.sourceNow(), fixture.targetNow(),
-                                   test::contentsOf(user.homeTrash() + "/files")}) {
+    for (const Contents& folder :
+         {fixture.sourceNow(), fixture.targetNow(), user.keptElsewhere(), fixture.keptBeside()}) {
         for (const auto& [name, content] : folder) {
             if (!known.contains(content)) {
                 return name + " holds what no file held: " + content.substr(0, 40);
@@ -253,31 +236,23 @@ std::string lossIn(const KillFixture& fixture, const test::ScratchUserFolders& u
 
 class KillTable : public ::testing::TestWithParam<KillCase> {
   protected:
-    void SetUp() override {
-        if (GetParam().targetParent != nullptr &&
-            std::string_view(GetParam().sourceParent) != GetParam().targetParent &&
-            !test::onDifferentFileSystems(GetParam().sourceParent, GetParam().targetParent)) {
-            GTEST_SKIP() << "needs /dev/shm and /tmp on different file systems";
-        }
-    }
-
     // The newest run in the history, as a reader finds it.
     KeptRun newestRun(JournalStore& journals) {
-        PosixFileFunctions files;
-        const std::vector<KeptRun> runs = keptRuns(journals, &files).valueOr({});
+        const std::unique_ptr<FileFunctions> files = makeFileLayer();
+        const std::vector<KeptRun> runs = keptRuns(journals, files.get()).valueOr({});
         EXPECT_FALSE(runs.empty());
         return runs.empty() ? KeptRun{} : runs.front();
     }
 
     // Undoes the newest run in full; gives whether there was anything to undo.
     bool undoInFull(JournalStore& journals) {
-        PosixFileFunctions files;
-        UndoChoice choice = chooseRunToUndo(journals, files, std::nullopt, false);
+        const std::unique_ptr<FileFunctions> files = makeFileLayer();
+        UndoChoice choice = chooseRunToUndo(journals, *files, std::nullopt, false);
         if (!choice.run) {
             EXPECT_EQ(choice.refusal, UndoRefusal::NoChangesLeft);
             return false;
         }
-        const UndoReport report = carryOutUndo(choice.run->plan, files, choice.run->journal.get());
+        const UndoReport report = carryOutUndo(choice.run->plan, *files, choice.run->journal.get());
         EXPECT_TRUE(report.failures.empty()) << undoActionName(report.failures.front().action)
                                              << " " << report.failures.front().from;
         return true;
@@ -287,17 +262,18 @@ class KillTable : public ::testing::TestWithParam<KillCase> {
 TEST_P(KillTable, ARunKilledAtAnyStepLosesNothingAndIsUndoneInFull) {
     std::int64_t wholeRunDone = 0;
     {
-        test::ScratchUserFolders user;
+        test::SystemUser user;
         KillFixture fixture(GetParam());
-        PosixCalls system;
+        test::FailingSystem system;
         wholeRunDone = fixture.run(system, user.journalFolder()).done;
     }
     int kills = 0;
     for (int k = 1;; ++k) {
-        test::ScratchUserFolders user;
+        test::SystemUser user;
         KillFixture fixture(GetParam());
         const std::string journalFolder = user.journalFolder();
-        if (!killedAtStep(k, [&](PosixCalls& calls) { fixture.run(calls, journalFolder); })) {
+        if (!test::cutOffAtCall(
+                k, [&](test::FailingSystem& system) { fixture.run(system, journalFolder); })) {
             break;  // the run ended before its k-th call
         }
         ++kills;
@@ -323,7 +299,7 @@ TEST_P(KillTable, ARunKilledAtAnyStepLosesNothingAndIsUndoneInFull) {
         const bool undone = undoInFull(journals);
         EXPECT_EQ(fixture.sourceNow(), fixture.sourceBefore());
         EXPECT_EQ(fixture.targetNow(), fixture.targetBefore());
-        EXPECT_EQ(trashEntries(user), std::set<std::string>{});
+        EXPECT_EQ(keptEntries(fixture, user), std::set<std::string>{});
         if (undone) {
             EXPECT_EQ(newestRun(journals).state, RunState::Undone);
         }
@@ -334,19 +310,20 @@ TEST_P(KillTable, ARunKilledAtAnyStepLosesNothingAndIsUndoneInFull) {
 TEST_P(KillTable, AnUndoKilledAtAnyStepIsToldTrulyAndTheNextUndoesTheRest) {
     int kills = 0;
     for (int k = 1;; ++k) {
-        test::ScratchUserFolders user;
+        test::SystemUser user;
         KillFixture fixture(GetParam());
         const std::string journalFolder = user.journalFolder();
-        PosixCalls system;
-        ASSERT_GT(fixture.run(system, journalFolder).done, 0);
+        {
+            test::FailingSystem system;
+            ASSERT_GT(fixture.run(system, journalFolder).done, 0);
+        }
         fixture.noteRunsFiles();
-        const bool killed = killedAtStep(k, [&](PosixCalls& calls) {
-            const std::unique_ptr<JournalStore> store = makePosixJournalStore(journalFolder, calls);
-            JournalStore& journals = *store;
-            PosixFileFunctions files(calls);
-            UndoChoice choice = chooseRunToUndo(journals, files, std::nullopt, false);
+        const bool killed = test::cutOffAtCall(k, [&](test::FailingSystem& system) {
+            const std::unique_ptr<JournalStore> journals = system.journalStoreIn(journalFolder);
+            const std::unique_ptr<FileFunctions> files = system.fileLayer();
+            UndoChoice choice = chooseRunToUndo(*journals, *files, std::nullopt, false);
             if (choice.run) {
-                carryOutUndo(choice.run->plan, files, choice.run->journal.get());
+                carryOutUndo(choice.run->plan, *files, choice.run->journal.get());
             }
         });
         if (!killed) {
@@ -363,7 +340,7 @@ TEST_P(KillTable, AnUndoKilledAtAnyStepIsToldTrulyAndTheNextUndoesTheRest) {
         const KeptRun told = newestRun(journals);
         const bool allBack = fixture.sourceNow() == fixture.sourceBefore() &&
                              fixture.targetNow() == fixture.targetBefore() &&
-                             trashEntries(user).empty();
+                             keptEntries(fixture, user).empty();
         EXPECT_EQ(told.state, allBack                       ? RunState::Undone
                               : fixture.stepsReversed() > 0 ? RunState::PartlyUndone
                                                             : RunState::Complete);
@@ -373,7 +350,7 @@ TEST_P(KillTable, AnUndoKilledAtAnyStepIsToldTrulyAndTheNextUndoesTheRest) {
         }
         EXPECT_EQ(fixture.sourceNow(), fixture.sourceBefore());
         EXPECT_EQ(fixture.targetNow(), fixture.targetBefore());
-        EXPECT_EQ(trashEntries(user), std::set<std::string>{});
+        EXPECT_EQ(keptEntries(fixture, user), std::set<std::string>{});
         EXPECT_EQ(newestRun(journals).state, RunState::Undone);
     }
     EXPECT_GT(kills, 5);

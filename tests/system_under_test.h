@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/file_functions.h"
@@ -24,8 +27,11 @@ using SystemScratch = WindowsScratch;
 using SystemScratch = ScratchFolder;
 #endif
 
-/// This system's calls, of which one fails on purpose where told. While it lives, the user's
-/// folders where replaced files are kept are scratch folders of its own.
+/// A scratch folder; where asked, on another file system than the others (POSIX: in RAM, on
+/// /dev/shm; Windows under Wine has one volume, and its tests make renames say otherwise).
+std::unique_ptr<SystemScratch> makeScratch(bool onAnotherFileSystem);
+
+/// This system's calls, of which one fails on purpose where told.
 class FailingSystem {
   public:
     FailingSystem();
@@ -51,7 +57,43 @@ class FailingSystem {
   private:
     struct Calls;
     std::unique_ptr<Calls> m_calls;
+
+    friend bool cutOffAtCall(int k, const std::function<void(FailingSystem&)>& work);
 };
+
+/// Runs `work` on this system's calls and cuts it off just before its k-th call, as a kill
+/// would: where the system can fork (POSIX), a child process is killed then; elsewhere every
+/// later call fails and changes nothing, as nothing that a killed process would do reaches
+/// the disk. True where it was cut off, false where the work ended first.
+bool cutOffAtCall(int k, const std::function<void(FailingSystem&)>& work);
+
+/// The user's folders for journals and for replaced files, scratch folders while this lives.
+class SystemUser {
+  public:
+    SystemUser();
+    ~SystemUser();
+    SystemUser(const SystemUser&) = delete;
+    SystemUser& operator=(const SystemUser&) = delete;
+
+    std::string journalFolder() const;
+    /// The replaced files that the system keeps outside the run's folders (the trash), by
+    /// name; on Windows they stay beside their names, in the folders.
+    std::map<std::string, std::string> keptElsewhere() const;
+    /// Every entry of that place, notes included.
+    std::set<std::string> keptEntries() const;
+
+  private:
+    struct Folders;
+    std::unique_ptr<Folders> m_folders;
+};
+
+/// Where `folder`'s contents hold replaced files kept beside their names: the entries inside
+/// the hidden kept folders, by name; and the contents without them.
+std::map<std::string, std::string> keptBeside(const std::map<std::string, std::string>& folder);
+std::map<std::string, std::string> withoutKept(std::map<std::string, std::string> folder);
+
+/// The number by which the file system knows the file at `path`; 0 where nothing is there.
+std::uint64_t fileNumberOf(const std::string& path);
 
 /// This process's id, as the system numbers processes.
 std::uint64_t thisProcessId();

@@ -1,6 +1,10 @@
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "faulty_calls.h"
 #include "platform/posix/file_functions_posix.h"
@@ -10,9 +14,11 @@
 
 namespace plitvane::test {
 
-struct FailingSystem::Calls : FaultyCalls {
-    ScratchUserFolders user;
-};
+std::unique_ptr<SystemScratch> makeScratch(bool onAnotherFileSystem) {
+    return std::make_unique<ScratchFolder>(onAnotherFileSystem ? "/dev/shm" : "/tmp");
+}
+
+struct FailingSystem::Calls : FaultyCalls {};
 
 FailingSystem::FailingSystem() : m_calls(std::make_unique<Calls>()) {}
 FailingSystem::~FailingSystem() = default;
@@ -39,6 +45,52 @@ std::unique_ptr<JournalStore> FailingSystem::journalStoreIn(const std::string& f
 
 std::unique_ptr<FileFunctions> FailingSystem::fileLayer() {
     return std::make_unique<PosixFileFunctions>(*m_calls);
+}
+
+bool cutOffAtCall(int k, const std::function<void(FailingSystem&)>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        FailingSystem system;
+        system.m_calls->beforeStep(k, [] { raise(SIGKILL); });
+        work(system);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+struct SystemUser::Folders {
+    ScratchUserFolders user;
+};
+
+SystemUser::SystemUser() : m_folders(std::make_unique<Folders>()) {}
+SystemUser::~SystemUser() = default;
+
+std::string SystemUser::journalFolder() const {
+    return m_folders->user.journalFolder();
+}
+
+std::map<std::string, std::string> SystemUser::keptElsewhere() const {
+    return contentsOf(m_folders->user.homeTrash() + "/files");
+}
+
+std::set<std::string> SystemUser::keptEntries() const {
+    std::set<std::string> entries;
+    for (const char* part : {"/files", "/info"}) {
+        const std::string folder = m_folders->user.homeTrash() + part;
+        if (std::filesystem::exists(folder)) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                entries.insert(entry.path());
+            }
+        }
+    }
+    return entries;
+}
+
+std::uint64_t fileNumberOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 std::uint64_t thisProcessId() {

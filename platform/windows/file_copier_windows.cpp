@@ -184,17 +184,16 @@ std::error_code FileCopier::writeData(HANDLE to, const unsigned char* bytes, DWO
     return {};
 }
 
-// The whole copy takes its name, then shows: the source's attributes replace the hidden one.
-// A copy that replaces shows first, a read-only mark aside: once it stands at the name, the
-// file it replaced is gone, and no later failure may take the copy away too. Its read-only
-// mark, should that fail, is all that it lacks then; the replace stands.
+// The whole copy shows (the source's attributes replace the hidden one, a read-only mark
+// aside), then takes its name: a process killed at any moment leaves no hidden file under a
+// real name. A read-only mark comes last, as a read-only copy could not be removed again. A copy
+// that replaces stands once named, as the file it replaced is gone: no later failure takes it
+// away too, and its read-only mark, should that fail, is all that it lacks.
 std::error_code FileCopier::name(PendingCopy& copy, const std::string& newName, Naming naming) {
     const bool replacing = naming == Naming::Replacing;
     const DWORD writable = copy.attributes & ~FILE_ATTRIBUTE_READONLY;
-    if (replacing) {
-        if (const std::error_code error = setAttributes(m_calls, copy.file.get(), writable)) {
-            return error;
-        }
+    if (const std::error_code error = setAttributes(m_calls, copy.file.get(), writable)) {
+        return error;
     }
     if (const std::error_code error =
             renameHandle(m_calls, copy.file.get(), pathIn(m_target, newName), replacing)) {
@@ -203,7 +202,7 @@ std::error_code FileCopier::name(PendingCopy& copy, const std::string& newName, 
     // The handle closes here: a copy removed goes at once, leaving its name free again, and a
     // named copy is open to no one's removal but by identity.
     std::error_code error;
-    if (!replacing || writable != copy.attributes) {
+    if (writable != copy.attributes) {
         error = setAttributes(m_calls, copy.file.get(), copy.attributes);
     }
     if (error && !replacing) {

@@ -12,6 +12,8 @@ namespace {
 
 // The hidden folders beside their old names where replaced files are kept.
 constexpr std::string_view kKeptPrefix = ".plitvane-kept-";
+// The second name that holds a kept file while the Recycle Bin takes it.
+constexpr const wchar_t* kSecondNameSuffix = L".plitvane-link";
 
 // Whether a kept file stands beside its old name (hidden there), not in a Recycle Bin.
 bool keptBeside(const TrashedFile& kept) {
@@ -96,7 +98,7 @@ std::error_code WindowsFileFunctions::makeHiddenFolder(const std::wstring& folde
 void WindowsFileFunctions::recycle(TrashedFile& kept) {
     m_keptIn = KeptPlace::BesideName;
     const std::wstring keptPath = longPath(kept.file);
-    const std::wstring linkPath = keptPath + L".plitvane-link";
+    const std::wstring linkPath = keptPath + kSecondNameSuffix;
     if (m_calls.createHardLink(linkPath.c_str(), keptPath.c_str()) == FALSE) {
         return;
     }
@@ -115,7 +117,8 @@ void WindowsFileFunctions::recycle(TrashedFile& kept) {
 }
 
 // Puts a kept file back under `to`, never replacing, if it is still the file that went there;
-// its kept folder goes once empty.
+// its kept folder goes once empty. A second name that the way into the Recycle Bin gave it and
+// could not take away again (a process killed in between) goes with it.
 std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const std::wstring& to,
                                                 FileNumbers numbers) {
     const std::wstring keptPath = longPath(kept.file);
@@ -132,6 +135,7 @@ std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const s
         return error;
     }
     if (keptBeside(kept)) {
+        removeAtIfStill(keptPath + kSecondNameSuffix, found, false);
         m_calls.removeFolder(keptPath.substr(0, keptPath.rfind(L'\\')).c_str());
     }
     return {};

@@ -13,6 +13,11 @@ void FaultyWindowsCalls::renamesCrossVolumes(const std::string& name) {
 bool FaultyWindowsCalls::fails(const std::string& kind) {
     ++m_steps;
     const int count = ++m_counts[kind];
+    if (m_freezeFrom > 0 && m_steps >= m_freezeFrom) {
+        m_frozen = true;
+        SetLastError(ERROR_NOT_READY);
+        return true;
+    }
     if (m_steps == m_failStep) {
         m_failedKind = kind;
         SetLastError(m_stepError);

@@ -22,6 +22,10 @@ class FaultyWindowsCalls : public WindowsCalls {
     void failCall(const std::string& kind, int n, DWORD error) { m_failByKind[kind] = {n, error}; }
     /// Every move of a file named `name` fails with ERROR_NOT_SAME_DEVICE, as between volumes.
     void renamesCrossVolumes(const std::string& name);
+    /// Every call from the k-th on fails and does nothing, as after a kill.
+    void freezeFrom(int k) { m_freezeFrom = k; }
+    /// Whether a call met the freeze.
+    bool frozen() const { return m_frozen; }
     int steps() const { return m_steps; }
     /// Every moveFile call made, as (from, to).
     const std::vector<std::pair<std::wstring, std::wstring>>& moves() const { return m_moves; }
@@ -52,6 +56,8 @@ class FaultyWindowsCalls : public WindowsCalls {
 
     int m_steps = 0;
     int m_failStep = 0;
+    int m_freezeFrom = 0;
+    bool m_frozen = false;
     DWORD m_stepError = 0;
     std::string m_failedKind;
     std::map<std::string, std::pair<int, DWORD>> m_failByKind;

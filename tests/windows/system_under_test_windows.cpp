@@ -6,6 +6,10 @@
 
 namespace plitvane::test {
 
+std::unique_ptr<SystemScratch> makeScratch(bool) {
+    return std::make_unique<WindowsScratch>();
+}
+
 struct FailingSystem::Calls : FaultyWindowsCalls {};
 
 FailingSystem::FailingSystem() : m_calls(std::make_unique<Calls>()) {}
@@ -35,6 +39,47 @@ std::unique_ptr<JournalStore> FailingSystem::journalStoreIn(const std::string& f
 
 std::unique_ptr<FileFunctions> FailingSystem::fileLayer() {
     return std::make_unique<WindowsFileFunctions>(*m_calls);
+}
+
+// No fork: the work goes on in this process, but from the k-th call on nothing it does reaches
+// the disk. Handles still close (closing goes past the seam), as a killed process's do.
+bool cutOffAtCall(int k, const std::function<void(FailingSystem&)>& work) {
+    FailingSystem system;
+    system.m_calls->freezeFrom(k);
+    work(system);
+    return system.m_calls->frozen();
+}
+
+struct SystemUser::Folders {
+    WindowsScratch place;
+};
+
+SystemUser::SystemUser() : m_folders(std::make_unique<Folders>()) {}
+SystemUser::~SystemUser() = default;
+
+std::string SystemUser::journalFolder() const {
+    return m_folders->place.pathOf("runs");
+}
+
+std::map<std::string, std::string> SystemUser::keptElsewhere() const {
+    return {};
+}
+
+std::set<std::string> SystemUser::keptEntries() const {
+    return {};
+}
+
+std::uint64_t fileNumberOf(const std::string& path) {
+    HANDLE file = CreateFileW(wideFromWtf8(path).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != FALSE;
+    CloseHandle(file);
+    return known ? (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow : 0;
 }
 
 std::uint64_t thisProcessId() {
