@@ -97,18 +97,18 @@ FolderOpening WindowsFileFunctions::openFolders(const std::string& sourceFolder,
     // The source folder reached by another path is used by the source's own path.
     m_target = m_inPlace ? m_source : target->path;
     m_oneVolume = source->info.dwVolumeSerialNumber == target->info.dwVolumeSerialNumber;
-    m_sourceNumbers = windowsFileNumbers(m_source);
-    m_targetNumbers = m_oneVolume ? m_sourceNumbers : windowsFileNumbers(m_target);
+    m_sourceNumbers = windowsFileNumbers(m_calls, m_source);
+    m_targetNumbers = m_oneVolume ? m_sourceNumbers : windowsFileNumbers(m_calls, m_target);
     m_copier.useFolders(m_source, m_target);
     return {};
 }
 
 Result<TargetFolder> WindowsFileFunctions::readTargetFolder() {
-    return readWindowsFolder(m_target, m_inPlace, m_source);
+    return readWindowsFolder(m_calls, m_target, m_inPlace, m_source);
 }
 
 TargetTraits WindowsFileFunctions::targetTraits() {
-    return windowsFolderTraits(m_target, m_inPlace, m_source);
+    return windowsFolderTraits(m_calls, m_target, m_inPlace, m_source);
 }
 
 TargetState WindowsFileFunctions::examineTarget(const std::string& listed,

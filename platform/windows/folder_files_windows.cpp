@@ -19,24 +19,27 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return windowsError(ERROR_DIRECTORY);
     }
-    FolderContents contents{
-        .files = {}, .subfolders = {}, .others = TargetFolder(windowsFolderTraits(path, true))};
-    const std::error_code error = forEachEntry(path, [&contents](const WIN32_FIND_DATAW& entry) {
-        const bool hidden = (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-        const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        std::string name = wtf8FromWide(entry.cFileName);
-        if (hidden || isFolder) {
-            contents.others.add(name, isFolder ? EntryKind::Folder : EntryKind::File);
-        }
-        if (hidden) {
-            return;
-        }
-        if (isFolder) {
-            contents.subfolders.push_back(std::move(name));
-        } else {
-            contents.files.push_back(std::move(name));
-        }
-    });
+    WindowsCalls calls;  // the system's own: it keeps no state
+    FolderContents contents{.files = {},
+                            .subfolders = {},
+                            .others = TargetFolder(windowsFolderTraits(calls, path, true))};
+    const std::error_code error =
+        forEachEntry(calls, path, [&contents](const WIN32_FIND_DATAW& entry) {
+            const bool hidden = (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+            const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            std::string name = wtf8FromWide(entry.cFileName);
+            if (hidden || isFolder) {
+                contents.others.add(name, isFolder ? EntryKind::Folder : EntryKind::File);
+            }
+            if (hidden) {
+                return;
+            }
+            if (isFolder) {
+                contents.subfolders.push_back(std::move(name));
+            } else {
+                contents.files.push_back(std::move(name));
+            }
+        });
     if (error) {
         return error;
     }

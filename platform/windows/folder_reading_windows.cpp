@@ -6,12 +6,11 @@
 
 namespace plitvane {
 
-std::error_code forEachEntry(const std::wstring& folder,
+std::error_code forEachEntry(WindowsCalls& calls, const std::wstring& folder,
                              const std::function<void(const WIN32_FIND_DATAW&)>& each) {
     WIN32_FIND_DATAW entry;
     const std::wstring pattern = pathIn(folder, "*");
-    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE find = calls.findFirstFile(pattern.c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE) {
         // A folder with no entry at all (a drive's root) says so by "file not found".
         return GetLastError() == ERROR_FILE_NOT_FOUND ? std::error_code() : lastWindowsError();
@@ -22,11 +21,11 @@ std::error_code forEachEntry(const std::wstring& folder,
         if (name != L"." && name != L"..") {
             each(entry);
         }
-    } while (FindNextFileW(find, &entry) != FALSE);
+    } while (calls.findNextFile(find, &entry) != FALSE);
     if (GetLastError() != ERROR_NO_MORE_FILES) {
         error = lastWindowsError();
     }
-    FindClose(find);
+    calls.findClose(find);
     return error;
 }
 
@@ -38,20 +37,20 @@ struct VolumeTraits {
     std::wstring fileSystem;  // "NTFS", "FAT32", "exFAT", ...
 };
 
-VolumeTraits volumeOf(const std::wstring& folder) {
+VolumeTraits volumeOf(WindowsCalls& calls, const std::wstring& folder) {
     VolumeTraits traits;
-    HANDLE handle =
-        CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
+    const WindowsHandle handle(
+        calls,
+        calls.createFile(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+    if (handle.valid()) {
         wchar_t fileSystem[MAX_PATH + 1] = {};
-        if (GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &traits.longestName,
-                                          &traits.flags, fileSystem, MAX_PATH + 1) == FALSE) {
+        if (calls.volumeInformation(handle.get(), &traits.longestName, &traits.flags, fileSystem,
+                                    MAX_PATH + 1) == FALSE) {
             traits = {};
         } else {
             traits.fileSystem = fileSystem;
         }
-        CloseHandle(handle);
     }
     return traits;
 }
@@ -65,31 +64,34 @@ std::error_code whyUnwritable(const VolumeTraits& volume) {
 
 }  // namespace
 
-FileNumbers windowsFileNumbers(const std::wstring& folder) {
-    const std::wstring fileSystem = volumeOf(folder).fileSystem;
+FileNumbers windowsFileNumbers(WindowsCalls& calls, const std::wstring& folder) {
+    const std::wstring fileSystem = volumeOf(calls, folder).fileSystem;
     const bool fat = fileSystem == L"FAT" || fileSystem == L"FAT32" || fileSystem == L"exFAT";
     return fat ? FileNumbers::NotKept : FileNumbers::Kept;
 }
 
-TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder,
-                                 const std::wstring& source) {
-    const VolumeTraits volume = volumeOf(folder);
+TargetTraits windowsFolderTraits(WindowsCalls& calls, const std::wstring& folder,
+                                 bool isSourceFolder, const std::wstring& source) {
+    const VolumeTraits volume = volumeOf(calls, folder);
     return {.comparison = NameComparison(true),
             .nameMax = volume.longestName > 0 ? volume.longestName : kUsualNameMax,
             .isSourceFolder = isSourceFolder,
             .system = NameSystem::Windows,
             .unwritable = whyUnwritable(volume),
-            .sourceUnwritable = source.empty() || isSourceFolder ? whyUnwritable(volume)
-                                                                 : whyUnwritable(volumeOf(source))};
+            .sourceUnwritable = source.empty() || isSourceFolder
+                                    ? whyUnwritable(volume)
+                                    : whyUnwritable(volumeOf(calls, source))};
 }
 
-Result<TargetFolder> readWindowsFolder(const std::wstring& folder, bool isSourceFolder,
-                                       const std::wstring& source) {
-    TargetFolder contents(windowsFolderTraits(folder, isSourceFolder, source));
-    const std::error_code error = forEachEntry(folder, [&contents](const WIN32_FIND_DATAW& entry) {
-        const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        contents.add(wtf8FromWide(entry.cFileName), isFolder ? EntryKind::Folder : EntryKind::File);
-    });
+Result<TargetFolder> readWindowsFolder(WindowsCalls& calls, const std::wstring& folder,
+                                       bool isSourceFolder, const std::wstring& source) {
+    TargetFolder contents(windowsFolderTraits(calls, folder, isSourceFolder, source));
+    const std::error_code error =
+        forEachEntry(calls, folder, [&contents](const WIN32_FIND_DATAW& entry) {
+            const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            contents.add(wtf8FromWide(entry.cFileName),
+                         isFolder ? EntryKind::Folder : EntryKind::File);
+        });
     if (error) {
         return error;
     }

@@ -9,26 +9,27 @@
 #include "core/file_identity.h"
 #include "core/plan/target_folder.h"
 #include "core/result.h"
+#include "platform/windows/windows_calls.h"
 
 namespace plitvane {
 
 /// Calls `each` with every entry of the folder at the long path `folder` ("." and ".." left
-/// out), read with FindFirstFileExW in large fetches.
-std::error_code forEachEntry(const std::wstring& folder,
+/// out), read in large fetches through `calls`.
+std::error_code forEachEntry(WindowsCalls& calls, const std::wstring& folder,
                              const std::function<void(const WIN32_FIND_DATAW&)>& each);
 
 /// What a folder's volume allows: names compared without case, its longest name in UTF-16
 /// units, Windows' name rules; and whether names can be taken from the run's `source` folder
 /// (none given: the folder itself).
-TargetTraits windowsFolderTraits(const std::wstring& folder, bool isSourceFolder,
-                                 const std::wstring& source = {});
+TargetTraits windowsFolderTraits(WindowsCalls& calls, const std::wstring& folder,
+                                 bool isSourceFolder, const std::wstring& source = {});
 
 /// How the file system of the folder at `folder` tells its files apart: FAT and exFAT number
 /// them by where their entries stand.
-FileNumbers windowsFileNumbers(const std::wstring& folder);
+FileNumbers windowsFileNumbers(WindowsCalls& calls, const std::wstring& folder);
 
 /// Every entry of the folder at `folder`, hidden ones too, with its traits.
-Result<TargetFolder> readWindowsFolder(const std::wstring& folder, bool isSourceFolder,
-                                       const std::wstring& source = {});
+Result<TargetFolder> readWindowsFolder(WindowsCalls& calls, const std::wstring& folder,
+                                       bool isSourceFolder, const std::wstring& source = {});
 
 }  // namespace plitvane

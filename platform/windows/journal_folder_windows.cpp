@@ -183,7 +183,7 @@ Result<std::unique_ptr<JournalFile>> WindowsJournalFolder::open(const std::strin
 Result<std::vector<JournalFolder::Entry>> WindowsJournalFolder::list() {
     std::vector<Entry> entries;
     const std::error_code error =
-        forEachEntry(longPath(m_path), [&](const WIN32_FIND_DATAW& entry) {
+        forEachEntry(m_calls, longPath(m_path), [&](const WIN32_FIND_DATAW& entry) {
             entries.push_back({wtf8FromWide(entry.cFileName),
                                (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow});
         });

@@ -104,4 +104,23 @@ bool WindowsCalls::processRuns(DWORD pid) {
     return running;
 }
 
+HANDLE WindowsCalls::findFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* entry) {
+    return FindFirstFileExW(pattern, FindExInfoBasic, entry, FindExSearchNameMatch, nullptr,
+                            FIND_FIRST_EX_LARGE_FETCH);
+}
+
+BOOL WindowsCalls::findNextFile(HANDLE find, WIN32_FIND_DATAW* entry) {
+    return FindNextFileW(find, entry);
+}
+
+BOOL WindowsCalls::findClose(HANDLE find) {
+    return FindClose(find);
+}
+
+BOOL WindowsCalls::volumeInformation(HANDLE file, DWORD* longestName, DWORD* flags,
+                                     wchar_t* fileSystem, DWORD fileSystemSize) {
+    return GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, longestName, flags, fileSystem,
+                                         fileSystemSize);
+}
+
 }  // namespace plitvane

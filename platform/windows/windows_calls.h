@@ -40,6 +40,13 @@ class WindowsCalls {
     virtual DWORD processId();
     /// Whether the process `pid` still runs (OpenProcess fails for a process that is gone).
     virtual bool processRuns(DWORD pid);
+    /// FindFirstFileExW of a folder's entries (basic information, large fetches), and the rest.
+    virtual HANDLE findFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* entry);
+    virtual BOOL findNextFile(HANDLE find, WIN32_FIND_DATAW* entry);
+    virtual BOOL findClose(HANDLE find);
+    /// GetVolumeInformationByHandleW: the longest name, the flags and the file system's name.
+    virtual BOOL volumeInformation(HANDLE file, DWORD* longestName, DWORD* flags,
+                                   wchar_t* fileSystem, DWORD fileSystemSize);
 };
 
 /// A handle that closes itself.
