@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 window_bench="$(realpath "$1")/ui/window_bench_windows.exe"
 if [ -f "$window_bench" ] && [ -z "${DISPLAY:-}" ]; then
-    exec "$here/../../tests/windows/with_display.sh" "$0" "$@"
+    exec "$here/../../tests/platform/windows/with_display.sh" "$0" "$@"
 fi
 build=$(realpath "$1")
 rounds=${2:-3}

@@ -17,7 +17,7 @@
 #include "ui/file_list_box.h"
 #include "ui/history_window.h"
 #include "ui/volume_list.h"
-#include "window/window_test_support.h"
+#include "window_test_support.h"
 #include "windows_scratch.h"
 
 using namespace plitvane;
