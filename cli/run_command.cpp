@@ -128,20 +128,22 @@ int runRunCommand(std::span<const std::string_view> args) {
         keepGoingWhenOutputCloses();
         interrupts.emplace();
     }
-    const NameCollation collation(NameCollation::environmentLocale());
-    Result<FolderListing> listing = listFolder(options->folder, options->filter, collation);
-    if (!listing) {
-        printError(options->folder, listing.error());
+    Result<FolderContents> contents = readFolderContents(options->folder);
+    if (!contents) {
+        printError(options->folder, contents.error());
         return kExitUsage;
     }
+    const std::unique_ptr<NameCollation> collation =
+        makeNameCollation(collationLocaleFromEnvironment());
+    FolderListing listing = listFolder(std::move(*contents), options->filter, *collation);
     // The folder's entries besides the listed files, for the plan.
-    const TargetFolder& others = listing->others;
+    const TargetFolder& others = listing.others;
     int code = 0;
     if (options->dryRun) {
-        code = dryRun(*options, listing->names, others);
+        code = dryRun(*options, listing.names, others);
     } else {
         Terminal terminal(&*interrupts);
-        ConsoleWindowPort port(*options, std::move(listing->names), terminal);
+        ConsoleWindowPort port(*options, std::move(listing.names), terminal);
         const std::unique_ptr<FileFunctions> files = makeFileLayer();
         const std::unique_ptr<JournalStore> journals = makeJournalStore();
         const BatchReport report = BatchRun(port, *files,

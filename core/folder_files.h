@@ -23,10 +23,7 @@ struct FolderContents {
 /// a plan over the files needs no second reading.
 struct FolderFiles {
     std::vector<std::string> files;
-    TargetFolder others;  // unsealed, as readFolderContents gives it
+    TargetFolder others;  // unsealed, as a system's reading gives it
 };
-
-/// Reads the folder in one pass, or tells why it cannot be read.
-Result<FolderContents> readFolderContents(const std::string& folder);
 
 }  // namespace plitvane

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "core/file_functions.h"
+#include "core/folder_files.h"
+#include "core/plan/name_collation.h"
 #include "core/undo/journal_store.h"
 
 namespace plitvane {
@@ -20,6 +22,18 @@ std::unique_ptr<JournalStore> makeJournalStore();
 
 /// The journals kept in `folder` instead, as this system keeps them.
 std::unique_ptr<JournalStore> makeJournalStoreIn(std::string folder);
+
+/// The list order in the rules of `localeName` ("ru_RU.UTF-8", "de_DE"; "", "C" and "POSIX"
+/// give the root rules, which order each script alphabetically; Windows takes "" for the
+/// user's locale).
+std::unique_ptr<NameCollation> makeNameCollation(const std::string& localeName);
+
+/// The locale that the environment names for collation: LC_ALL, else LC_COLLATE, else LANG
+/// (none on Windows, where the user's locale decides).
+std::string collationLocaleFromEnvironment();
+
+/// Reads the folder in one pass, or tells why it cannot be read.
+Result<FolderContents> readFolderContents(const std::string& folder);
 
 /// What the command line's help tells of this system: how a run is stopped, where the
 /// journals are kept, what becomes of a file replaced with consent.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/folder_files.h"
+#include "platform/system.h"
 #include "names/name_text.h"
 #include "platform/folder_paths.h"
 #include "ui/error_box.h"

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/folder_files.h"
+#include "platform/system.h"
 #include "core/plan/folder_listing.h"
 #include "names/name_text.h"
 #include "ui/preview_texts.h"

@@ -73,8 +73,8 @@ std::optional<std::string> droppedPath(const QMimeData& data) {
 MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer,
                        JournalStore* journals)
     : m_opener(opener),
-      m_collation(NameCollation::environmentLocale()),
-      m_builder(designScaleOn(screen()), windowFont(kWindowFontPixels), m_collation),
+      m_collation(makeNameCollation(collationLocaleFromEnvironment())),
+      m_builder(designScaleOn(screen()), windowFont(kWindowFontPixels), *m_collation),
       m_journals(journals),
       m_startFolder(startFolder) {
     setObjectName("MForm");

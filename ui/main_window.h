@@ -156,7 +156,7 @@ class MainWindow : public QWidget, public WindowPort {
 
     QWidget* m_content = nullptr;  // the controls' area, scrolled where the window is smaller
     UrlOpener& m_opener;
-    NameCollation m_collation;
+    std::unique_ptr<NameCollation> m_collation;
     FormBuilder m_builder;
     BuiltForm m_form;
     JournalStore* m_journals;

@@ -1,18 +1,13 @@
 #include "core/plan/folder_listing.h"
 
-#include "core/folder_files.h"
 #include "core/plan/mask_match.h"
 
 namespace plitvane {
 
-Result<FolderListing> listFolder(const std::string& folder, std::string_view maskString,
-                                 const NameCollation& collation) {
-    Result<FolderContents> contents = readFolderContents(folder);
-    if (!contents) {
-        return contents.error();
-    }
-    FolderListing listing{.names = {}, .others = std::move(contents->others)};
-    listing.names = listFiles(std::move(contents->files), maskString, collation, &listing.others);
+FolderListing listFolder(FolderContents contents, std::string_view maskString,
+                         const NameCollation& collation) {
+    FolderListing listing{.names = {}, .others = std::move(contents.others)};
+    listing.names = listFiles(std::move(contents.files), maskString, collation, &listing.others);
     return listing;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/folder_files.h"
 #include "core/plan/name_collation.h"
 #include "core/plan/target_folder.h"
 #include "core/result.h"
@@ -17,11 +18,11 @@ struct FolderListing {
     TargetFolder others;
 };
 
-/// The names that a file list shows for a folder and a mask string: the folder's files that
-/// any mask matches, hidden ones left out, in alphabetical order without regard to case; or
-/// why the folder cannot be read.
-Result<FolderListing> listFolder(const std::string& folder, std::string_view maskString,
-                                 const NameCollation& collation);
+/// The names that a file list shows for a folder, as one reading found it, and a mask string:
+/// the folder's files that any mask matches, hidden ones left out, in alphabetical order
+/// without regard to case.
+FolderListing listFolder(FolderContents contents, std::string_view maskString,
+                         const NameCollation& collation);
 
 /// The same for a folder's files read already (FolderContents::files). With `others` (the
 /// folder's other entries, unsealed), the files that no mask takes join them, and they are

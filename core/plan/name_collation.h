@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,24 +7,13 @@ namespace plitvane {
 
 /// Alphabetical order without regard to case, in a locale's rules: the order of a file list.
 /// Names that are not UTF-8 are ordered by their Windows-1251 reading; names equal under the
-/// collation keep a fixed order by their bytes.
+/// collation keep a fixed order by their bytes. Each system gives one (makeNameCollation in
+/// platform/system.h).
 class NameCollation {
   public:
-    /// The rules of `localeName` ("ru_RU.UTF-8", "de_DE"; "", "C" and "POSIX" give the root
-    /// rules, which order each script alphabetically).
-    explicit NameCollation(const std::string& localeName);
-    ~NameCollation();
-    NameCollation(const NameCollation&) = delete;
-    NameCollation& operator=(const NameCollation&) = delete;
+    virtual ~NameCollation() = default;
 
-    /// The locale that the environment names for collation: LC_ALL, else LC_COLLATE, else LANG.
-    static std::string environmentLocale();
-
-    void sort(std::vector<std::string>& names) const;
-
-  private:
-    struct Collator;
-    std::unique_ptr<Collator> m_collator;
+    virtual void sort(std::vector<std::string>& names) const = 0;
 };
 
 }  // namespace plitvane

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "core/folder_files.h"
+#include "platform/system.h"
 #include "platform/posix/directory_reader_posix.h"
 #include "platform/posix/plain_io_posix.h"
 #include "platform/posix/target_folder_posix.h"

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "core/plan/name_collation.h"
 #include "names/name_text.h"
 #include "platform/keyed_name_sort.h"
+#include "platform/system.h"
 
 namespace plitvane {
 
@@ -41,14 +43,25 @@ int plainComparison(const UCollator* plain, std::string_view a, std::string_view
         reinterpret_cast<const UChar*>(second.data()), static_cast<int32_t>(second.size()));
 }
 
-}  // namespace
+class IcuNameCollation final : public NameCollation {
+  public:
+    explicit IcuNameCollation(const std::string& localeName);
+    ~IcuNameCollation() override;
+    IcuNameCollation(const IcuNameCollation&) = delete;
+    IcuNameCollation& operator=(const IcuNameCollation&) = delete;
 
-struct NameCollation::Collator {
-    UCollator* collator = nullptr;  // the list's order: case set aside, numbers by value
-    UCollator* plain = nullptr;     // for names that it ties: the locale's plain rules
+    void sort(std::vector<std::string>& names) const override;
+
+  private:
+    struct Collator {
+        UCollator* collator = nullptr;  // the list's order: case set aside, numbers by value
+        UCollator* plain = nullptr;     // for names that it ties: the locale's plain rules
+    };
+    std::unique_ptr<Collator> m_collator;
 };
 
-NameCollation::NameCollation(const std::string& localeName) : m_collator(new Collator) {
+IcuNameCollation::IcuNameCollation(const std::string& localeName)
+    : m_collator(std::make_unique<Collator>()) {
     UErrorCode status = U_ZERO_ERROR;
     m_collator->collator = ucol_open(icuLocaleName(localeName).c_str(), &status);
     if (U_FAILURE(status)) {
@@ -66,7 +79,7 @@ NameCollation::NameCollation(const std::string& localeName) : m_collator(new Col
     }
 }
 
-NameCollation::~NameCollation() {
+IcuNameCollation::~IcuNameCollation() {
     for (UCollator* collator : {m_collator->collator, m_collator->plain}) {
         if (collator != nullptr) {
             ucol_close(collator);
@@ -74,17 +87,7 @@ NameCollation::~NameCollation() {
     }
 }
 
-std::string NameCollation::environmentLocale() {
-    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return {};
-}
-
-void NameCollation::sort(std::vector<std::string>& names) const {
+void IcuNameCollation::sort(std::vector<std::string>& names) const {
     if (m_collator->collator == nullptr) {
         std::sort(names.begin(), names.end());
         return;
@@ -107,6 +110,22 @@ void NameCollation::sort(std::vector<std::string>& names) const {
     if (clone != nullptr) {
         ucol_close(clone);
     }
+}
+
+}  // namespace
+
+std::unique_ptr<NameCollation> makeNameCollation(const std::string& localeName) {
+    return std::make_unique<IcuNameCollation>(localeName);
+}
+
+std::string collationLocaleFromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
 }
 
 }  // namespace plitvane

@@ -1,4 +1,5 @@
 #include "core/folder_files.h"
+#include "platform/system.h"
 #include "platform/windows/folder_reading_windows.h"
 #include "platform/windows/windows_error.h"
 #include "platform/windows/windows_paths.h"

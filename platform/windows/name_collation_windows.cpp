@@ -6,6 +6,7 @@
 #include "core/plan/name_collation.h"
 #include "names/name_text.h"
 #include "platform/keyed_name_sort.h"
+#include "platform/system.h"
 #include "platform/windows/wtf8.h"
 
 namespace plitvane {
@@ -52,40 +53,37 @@ SortKeyMaker windowsKeys(const wchar_t* locale) {
     };
 }
 
-}  // namespace
+class WindowsNameCollation final : public NameCollation {
+  public:
+    explicit WindowsNameCollation(const std::string& localeName);
 
-struct NameCollation::Collator {
-    std::wstring locale;  // a locale's name, or "!invariant"
+    void sort(std::vector<std::string>& names) const override;
 
+  private:
     const wchar_t* localeName() const {
-        return locale == L"!invariant" ? LOCALE_NAME_INVARIANT : locale.c_str();
+        return m_locale == L"!invariant" ? LOCALE_NAME_INVARIANT : m_locale.c_str();
     }
+
+    std::wstring m_locale;  // a locale's name, or "!invariant"
 };
 
-NameCollation::NameCollation(const std::string& localeName) : m_collator(new Collator) {
-    m_collator->locale = windowsLocaleName(localeName);
-    if (!m_collator->locale.empty() && m_collator->locale != L"!invariant" &&
-        IsValidLocaleName(m_collator->locale.c_str()) == FALSE) {
-        m_collator->locale.clear();
+WindowsNameCollation::WindowsNameCollation(const std::string& localeName)
+    : m_locale(windowsLocaleName(localeName)) {
+    if (!m_locale.empty() && m_locale != L"!invariant" &&
+        IsValidLocaleName(m_locale.c_str()) == FALSE) {
+        m_locale.clear();
     }
-    if (m_collator->locale.empty()) {
+    if (m_locale.empty()) {
         // The user's locale by its name, looked up once rather than at every key.
         wchar_t user[LOCALE_NAME_MAX_LENGTH] = {};
-        m_collator->locale = GetUserDefaultLocaleName(user, LOCALE_NAME_MAX_LENGTH) > 0
-                                 ? std::wstring(user)
-                                 : std::wstring(L"!invariant");
+        m_locale = GetUserDefaultLocaleName(user, LOCALE_NAME_MAX_LENGTH) > 0
+                       ? std::wstring(user)
+                       : std::wstring(L"!invariant");
     }
 }
 
-NameCollation::~NameCollation() = default;
-
-// Windows keeps no collation in the environment: the user's locale orders the list.
-std::string NameCollation::environmentLocale() {
-    return {};
-}
-
-void NameCollation::sort(std::vector<std::string>& names) const {
-    const wchar_t* locale = m_collator->localeName();
+void WindowsNameCollation::sort(std::vector<std::string>& names) const {
+    const wchar_t* locale = localeName();
     // Names that the keys tie are put in the locale's plain order (case counted).
     const TieBreak plain = [locale](std::string_view a, std::string_view b) {
         const std::u16string first = nameToUtf16(a);
@@ -99,6 +97,17 @@ void NameCollation::sort(std::vector<std::string>& names) const {
     const SortKeyMaker mine = windowsKeys(locale);
     const SortKeyMaker helpers = windowsKeys(locale);
     sortByKeys(names, mine, &helpers, plain);
+}
+
+}  // namespace
+
+std::unique_ptr<NameCollation> makeNameCollation(const std::string& localeName) {
+    return std::make_unique<WindowsNameCollation>(localeName);
+}
+
+// Windows keeps no collation in the environment: the user's locale orders the list.
+std::string collationLocaleFromEnvironment() {
+    return {};
 }
 
 }  // namespace plitvane

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/plan/name_collation.h"
+#include "platform/system.h"
 
 namespace plitvane::test {
 
@@ -21,12 +22,12 @@ struct OrderCase {
 /// Shuffles of `c.expected`, each sorted by the collation of `c.locale`: every one must come out
 /// as `c.expected`.
 inline void expectEveryShuffleSortsIntoOrder(const OrderCase& c) {
-    const NameCollation collation(c.locale);
+    const std::unique_ptr<NameCollation> collation = makeNameCollation(c.locale);
     std::mt19937 random(7);
     for (int round = 0; round < 5; ++round) {
         std::vector<std::string> names = c.expected;
         std::shuffle(names.begin(), names.end(), random);
-        collation.sort(names);
+        collation->sort(names);
         EXPECT_EQ(names, c.expected) << c.scenario << ", round " << round;
     }
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/folder_files.h"
+#include "platform/system.h"
 #include "faulty_windows_calls.h"
 #include "platform/windows/wtf8.h"
 #include "scenario_name.h"

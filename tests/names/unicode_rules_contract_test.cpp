@@ -1,4 +1,5 @@
-// The name rules' Unicode rules as Windows' own functions give them.
+// The name rules' Unicode rules as every system must give them (ICU on Linux, Windows' own
+// functions there): composition, and the case keys by which a file system takes two names for one.
 #include <gtest/gtest.h>
 
 #include "core/plan/target_folder.h"
@@ -18,9 +19,9 @@ struct ComposeCase {
     std::string composed;
 };
 
-class ComposeOnWindows : public testing::TestWithParam<ComposeCase> {};
+class UnicodeRulesCompose : public testing::TestWithParam<ComposeCase> {};
 
-TEST_P(ComposeOnWindows, DecomposedTextIsComposedAndComposedTextLeftAlone) {
+TEST_P(UnicodeRulesCompose, DecomposedTextIsComposedAndComposedTextLeftAlone) {
     const ComposeCase& c = GetParam();
     std::string composed = "untouched";
     EXPECT_EQ(composeUtf8IfNeeded(c.text, composed), c.changes);
@@ -28,7 +29,7 @@ TEST_P(ComposeOnWindows, DecomposedTextIsComposedAndComposedTextLeftAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ComposeOnWindows,
+    Texts, UnicodeRulesCompose,
     testing::Values(ComposeCase{"short_i_decomposed", "\xD0\xB8\xCC\x86", true, "й"},
                     ComposeCase{"yo_decomposed_in_a_word", "\xD0\x95\xCC\x88лка", true, "Ёлка"},
                     ComposeCase{"latin_e_acute", "cafe\xCC\x81.txt", true, "café.txt"},
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ComposeCase{"ascii", "photo.jpg", false, ""}),
     test::ScenarioName());
 
-TEST(TranslitOnWindows, DecomposedNamesTransliterateAsComposedOnes) {
+TEST(UnicodeRulesTranslit, DecomposedNamesTransliterateAsComposedOnes) {
     EXPECT_EQ(Translit("\xD0\x95\xCC\x88лка \xD0\xB8\xCC\x86"), Translit("Ёлка й"));
 }
 
@@ -47,10 +48,10 @@ struct CaseKeyCase {
     bool same;
 };
 
-class CaseKeysOnWindows : public testing::TestWithParam<CaseKeyCase> {};
+class UnicodeRulesCaseKeys : public testing::TestWithParam<CaseKeyCase> {};
 
 // Keys equal exactly where NTFS and FAT take the two names for one.
-TEST_P(CaseKeysOnWindows, NamesThatDifferInCaseOnlyShareAKey) {
+TEST_P(UnicodeRulesCaseKeys, NamesThatDifferInCaseOnlyShareAKey) {
     const CaseKeyCase& c = GetParam();
     const NameComparison comparison(true);
     std::string first;
@@ -58,7 +59,7 @@ TEST_P(CaseKeysOnWindows, NamesThatDifferInCaseOnlyShareAKey) {
     EXPECT_EQ(comparison.key(c.a, first) == comparison.key(c.b, second), c.same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CaseKeysOnWindows,
+INSTANTIATE_TEST_SUITE_P(Names, UnicodeRulesCaseKeys,
                          testing::Values(CaseKeyCase{"latin", "Photo.JPG", "photo.jpg", true},
                                          CaseKeyCase{"cyrillic", "ФОТО Ёлки.txt", "фото ёлки.txt",
                                                      true},

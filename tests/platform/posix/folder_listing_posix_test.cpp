@@ -1,10 +1,11 @@
-#include "core/plan/folder_listing.h"
 #include "core/errors.h"
+#include "core/plan/folder_listing.h"
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/system.h"
 #include "scratch_folder.h"
 
 namespace plitvane {
@@ -12,10 +13,18 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// The names that a file list shows for the folder at `path`, as the window and the command
+// line read it: the system's reading, then the list's rules.
+Names listed(const std::string& path, const char* masks, const std::string& locale) {
+    Result<FolderContents> contents = readFolderContents(path);
+    EXPECT_TRUE(contents) << contents.error();
+    const std::unique_ptr<NameCollation> collation = makeNameCollation(locale);
+    return contents ? listFolder(std::move(*contents), masks, *collation).names : Names{};
+}
+
 // A folder with what a file list must leave out beside what it shows.
 struct ListingFixture {
     test::ScratchFolder folder;
-    NameCollation collation{"ru_RU.UTF-8"};
 
     ListingFixture() {
         for (const char* name : {"b.jpg", "A.JPG", "README", "яблоко.png", "Ёлка.jpg", "ёж.jpeg",
@@ -31,7 +40,7 @@ struct ListingFixture {
         mkfifo(folder.pathOf("pipe.jpg").c_str(), 0600);
     }
 
-    Names list(const char* masks) { return listFolder(folder.path(), masks, collation)->names; }
+    Names list(const char* masks) const { return listed(folder.path(), masks, "ru_RU.UTF-8"); }
 };
 
 // In the Russian rules Cyrillic comes before Latin.
@@ -44,8 +53,7 @@ TEST(ListFolder, AllFilesInAlphabeticalOrderWithoutRegardToCase) {
 
 TEST(ListFolder, RootRulesPutLatinFirst) {
     ListingFixture fixture;
-    const NameCollation root("C.UTF-8");
-    EXPECT_EQ(listFolder(fixture.folder.path(), "*.jpg", root)->names,
+    EXPECT_EQ(listed(fixture.folder.path(), "*.jpg", "C.UTF-8"),
               (Names{"A.JPG", "b.jpg", "link-to-file.jpg", "Ёлка.jpg"}));
 }
 
@@ -68,9 +76,7 @@ TEST(ListFolder, NamesEqualButForCaseKeepAFixedOrder) {
     for (const char* name : {"b.txt", "B.txt", "a.txt"}) {
         folder.write(name, name);
     }
-    const NameCollation collation("C");
-    EXPECT_EQ(listFolder(folder.path(), "*.*", collation)->names,
-              (Names{"a.txt", "b.txt", "B.txt"}));
+    EXPECT_EQ(listed(folder.path(), "*.*", "C"), (Names{"a.txt", "b.txt", "B.txt"}));
 }
 
 TEST(ListFolder, LegacyNamesSortByTheirCyrillicReading) {
@@ -79,26 +85,24 @@ TEST(ListFolder, LegacyNamesSortByTheirCyrillicReading) {
     for (const std::string& name : {std::string("Ягода.txt"), legacyB, std::string("Арбуз.txt")}) {
         folder.write(name, name);
     }
-    const NameCollation collation("ru_RU.UTF-8");
-    EXPECT_EQ(listFolder(folder.path(), "*.txt", collation)->names,
+    EXPECT_EQ(listed(folder.path(), "*.txt", "ru_RU.UTF-8"),
               (Names{"Арбуз.txt", legacyB, "Ягода.txt"}));
 }
 
 TEST(ListFolder, AFolderThatCannotBeReadGivesItsError) {
-    const NameCollation collation("");
-    EXPECT_EQ(listFolder("/nonexistent/folder", "*.*", collation).error(), systemError(ENOENT));
+    EXPECT_EQ(readFolderContents("/nonexistent/folder").error(), systemError(ENOENT));
 }
 
 TEST(NameCollation, EnvironmentLocalePrefersLcAllThenLcCollateThenLang) {
     setenv("LANG", "de_DE.UTF-8", 1);
     setenv("LC_COLLATE", "ru_RU.UTF-8", 1);
     setenv("LC_ALL", "", 1);
-    EXPECT_EQ(NameCollation::environmentLocale(), "ru_RU.UTF-8");
+    EXPECT_EQ(collationLocaleFromEnvironment(), "ru_RU.UTF-8");
     setenv("LC_ALL", "uk_UA.UTF-8", 1);
-    EXPECT_EQ(NameCollation::environmentLocale(), "uk_UA.UTF-8");
+    EXPECT_EQ(collationLocaleFromEnvironment(), "uk_UA.UTF-8");
     unsetenv("LC_ALL");
     unsetenv("LC_COLLATE");
-    EXPECT_EQ(NameCollation::environmentLocale(), "de_DE.UTF-8");
+    EXPECT_EQ(collationLocaleFromEnvironment(), "de_DE.UTF-8");
 }
 
 }  // namespace
