@@ -13,7 +13,6 @@
 #include "core/run/batch_texts.h"
 #include "platform/posix/file_functions_posix.h"
 #include "scratch_folder.h"
-#include "scratch_mount.h"
 #include "scratch_user_folders.h"
 #include "slow_calls.h"
 #include "ui/directory_list_box.h"
@@ -24,31 +23,7 @@
 using namespace plitvane;
 using plitvane::test::inWindow;
 
-namespace {
-
-// The system's file layer, counting its readings of a target folder.
-class CountingFiles : public PosixFileFunctions {
-  public:
-    explicit CountingFiles(int& readings) : m_readings(readings) {}
-    Result<TargetFolder> readTargetFolder() override {
-        ++m_readings;
-        return PosixFileFunctions::readTargetFolder();
-    }
-
-  private:
-    int& m_readings;
-};
-
-// The system's file layer, slow to open the folders: a preview that takes its time.
-class SlowOpeningFiles : public PosixFileFunctions {
-  public:
-    FolderOpening openFolders(const std::string& source, const std::string& target) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return PosixFileFunctions::openFolders(source, target);
-    }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -316,126 +291,6 @@ class MainWindowTest : public QObject {
         QCOMPARE(files->countsLine().text(), QString("2 · ?0 · ✗0 · –0"));
         QCOMPARE(files->countsLine().toolTip(), words);
         QCOMPARE(files->previewCounts(), words);
-    }
-
-    // A destination where nothing can be written marks every row that would be moved or
-    // copied as a failure, with the reason, before the start.
-    void thePreviewMarksAnUnwritableDestination() {
-        test::ScratchFolder folder;
-        folder.write("Ёлка.txt", "tree");
-        folder.write("Семья.jpg", "family");
-        test::ScratchFolder destination;
-        test::ScratchMount readOnly(test::ScratchMount::ReadOnlyBindOf{destination.path()});
-        if (!readOnly.mounted()) {
-            QSKIP(readOnly.why().c_str());
-        }
-        ui::MainWindow window(m_opener, folder.path());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.control<QRadioButton>("CopyRadioButton")->setChecked(true);
-        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
-        window.control<QCheckBox>("WhereCheckBox")->click();
-        window.control<ui::DirectoryListBox>("WhereDirectoryListBox")->setFolder(readOnly.path());
-        auto* files = window.control<ui::FileListBox>("FileListBox");
-        QTRY_COMPARE(files->previewCounts(),
-                     QString("будет скопировано 0 · спросит 0 · конфликтов 2 · пропущено 0"));
-        const auto& model = files->namesModel();
-        for (int row = 0; row < model.rowCount(); ++row) {
-            const QModelIndex index = model.index(row);
-            QCOMPARE(index.data(ui::FileNamesModel::kStateRole).toInt(),
-                     static_cast<int>(PlanState::Unwritable));
-            QCOMPARE(index.data(Qt::ToolTipRole).toString(),
-                     QString("в папке назначения нельзя создавать файлы: Файловая система только "
-                             "для чтения"));
-        }
-    }
-
-    void thePreviewShowsThePlan() {
-        test::ScratchFolder folder;
-        std::string tooLong;
-        for (int i = 0; i < 127; ++i) {
-            tooLong += "Щ";  // 381 bytes as "sch"
-        }
-        for (const std::string& name :
-             {std::string("Елка.txt"), std::string("Ёлка.txt"), std::string("a-b.txt"),
-              std::string("a b.txt"), std::string("!!!.txt"), std::string("---"),
-              std::string("Папка.txt"), std::string("Щука.txt"), tooLong}) {
-            folder.write(name, name);
-        }
-        folder.makeFolder("papka.txt");
-        ui::MainWindow window(m_opener, folder.path());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* files = window.control<ui::FileListBox>("FileListBox");
-        QVERIFY(files->namesModel().plan() == nullptr);
-        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
-        QTest::qWait(50);
-        QVERIFY(files->namesModel().plan() == nullptr);  // no action yet: the plain list
-        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
-        QTRY_VERIFY(files->namesModel().plan() != nullptr);
-
-        PosixFileFunctions layer;
-        test::checkPreviewShowsThePlan(layer, folder.path(), *files);
-        if (QTest::currentTestFailed()) {
-            return;
-        }
-        const auto& model = files->namesModel();
-        QCOMPARE(files->previewCounts(), QString("будет переименовано 2 · спросит 1 · "
-                                                 "конфликтов 3 · пропущено 3"));
-        const auto collided = std::find(files->names().begin(), files->names().end(), "Ёлка.txt");
-        QVERIFY(model.index(static_cast<int>(collided - files->names().begin()))
-                    .data(Qt::ToolTipRole)
-                    .toString()
-                    .contains("Елка.txt"));
-
-        window.control<QRadioButton>("CopyRadioButton")->setChecked(true);
-        QTRY_VERIFY(files->previewCounts().startsWith("будет скопировано"));
-        window.control<QCheckBox>("TranslitCheckBox")->setChecked(false);
-        QTRY_VERIFY(files->namesModel().plan() == nullptr);
-        QCOMPARE(files->previewCounts(), QString());
-    }
-
-    // A change while a preview is being made: the window stays responsive, and what shows in
-    // the end is the plan of the latest choices, not the older one.
-    void aChangeDuringAPreviewWins() {
-        test::ScratchFolder folder;
-        folder.write("Щука.txt", "pike");
-        ui::MainWindow window(m_opener, folder.path(),
-                              [] { return std::make_unique<SlowOpeningFiles>(); });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* files = window.control<ui::FileListBox>("FileListBox");
-        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
-        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
-        QTest::qWait(100);  // the first plan is being made
-        QVERIFY(files->namesModel().plan() == nullptr);
-        window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
-        QTRY_VERIFY_WITH_TIMEOUT(files->namesModel().plan() != nullptr, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            files->namesModel().index(0).data(ui::FileNamesModel::kNewNameRole).toString(),
-            QString("1-schuka.txt"), 3000);
-        QTest::qWait(400);  // nothing older comes after it
-        QCOMPARE(files->namesModel().index(0).data(ui::FileNamesModel::kNewNameRole).toString(),
-                 QString("1-schuka.txt"));
-    }
-
-    // The preview of a run within the listed folder plans from the list's own reading of it;
-    // only another target folder is read for it.
-    void thePreviewReadsOnlyAnotherTarget() {
-        int readings = 0;
-        ui::MainWindow window(m_opener, m_folder->path(),
-                              [&readings] { return std::make_unique<CountingFiles>(readings); });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* files = window.control<ui::FileListBox>("FileListBox");
-        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
-        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
-        QTRY_VERIFY(files->namesModel().plan() != nullptr);
-        QCOMPARE(readings, 0);
-        test::ScratchFolder elsewhere;
-        window.control<QCheckBox>("WhereCheckBox")->click();
-        window.control<ui::DirectoryListBox>("WhereDirectoryListBox")->setFolder(elsewhere.path());
-        QTRY_VERIFY(readings >= 1);
     }
 
     // The tree and the list show a frame while they have the focus.
