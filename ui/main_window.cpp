@@ -26,8 +26,8 @@
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
 #include "ui/error_box.h"
-#include "ui/file_filters.h"
 #include "ui/file_list_box.h"
+#include "ui/filter_box.h"
 #include "ui/folder_error_text.h"
 #include "ui/folder_watch.h"
 #include "ui/footer_settings.h"
@@ -45,17 +45,6 @@ namespace {
 
 constexpr int kWindowFontPixels = 11;
 
-// The descriptions and mask strings of a filter string "description|mask|...".
-std::vector<std::pair<QString, QString>> filterEntries(const QString& filter) {
-    const QStringList pieces = filter.split(QLatin1Char('|'));
-    std::vector<std::pair<QString, QString>> entries;
-    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
-        entries.emplace_back(pieces[i], pieces[i + 1]);
-    }
-    return entries;
-}
-
-constexpr int kFilterMinimumCharacters = 8;
 constexpr int kLinkGap = 8;
 
 // The local file or folder that a drop carries first, as the file system's bytes; none where
@@ -181,23 +170,9 @@ void MainWindow::placeHistoryLink() {
 }
 
 void MainWindow::setUpViews(const std::string& startFolder) {
-    auto* filter = m_filter;
-    for (const auto& [description, mask] : filterEntries(QString::fromUtf8(kFileFilter))) {
-        filter->addItem(description, mask);
-    }
-    // It follows the list's width; a long description must not hold the window wide.
-    filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    filter->setMinimumContentsLength(kFilterMinimumCharacters);
-    // Masks may be typed too ("*.jpg; *.jpeg"), checked as they are typed and taken on Enter or
-    // when the focus leaves.
-    filter->setEditable(true);
-    filter->setInsertPolicy(QComboBox::NoInsert);
+    m_filterBox = new FilterBox(*m_filter);
+    connect(m_filterBox, &FilterBox::masksChosen, this, &MainWindow::applyMasks);
     auto* files = m_fileList;
-    auto pick = [this, filter](int index) { applyMasks(filter->itemData(index).toString()); };
-    connect(filter, &QComboBox::currentIndexChanged, this, pick);
-    connect(filter, &QComboBox::activated, this, pick);
-    connect(filter->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::checkTypedMasks);
-    connect(filter->lineEdit(), &QLineEdit::editingFinished, this, &MainWindow::onMasksTyped);
     m_volumes = mountedVolumes();
     linkDriveAndTree(m_sourceDrives, m_sourceTree);
     linkDriveAndTree(m_whereDrives, m_whereTree);
@@ -238,27 +213,6 @@ std::optional<std::string> MainWindow::openNearest(const std::string& path) {
 
 void MainWindow::applyMasks(const QString& masks) {
     showFolderError(m_fileList, m_fileList->folder(), m_fileList->setMask(masks.toStdString()));
-}
-
-// A mask string that cannot be used shows red, with the reason in its tooltip.
-bool MainWindow::checkTypedMasks(const QString& text) {
-    const QString problem = m_filter->findText(text) >= 0 ? QString() : typedMasksProblem(text);
-    QPalette palette = m_filter->lineEdit()->palette();
-    palette.setColor(QPalette::Text, problem.isEmpty() ? m_filter->palette().color(QPalette::Text)
-                                                       : QColor(Qt::red));
-    m_filter->lineEdit()->setPalette(palette);
-    m_filter->setToolTip(problem);
-    return problem.isEmpty();
-}
-
-// A description of the list stands for its masks; anything else is masks typed by hand.
-void MainWindow::onMasksTyped() {
-    const QString text = m_filter->currentText();
-    if (const int entry = m_filter->findText(text); entry >= 0) {
-        applyMasks(m_filter->itemData(entry).toString());
-    } else if (checkTypedMasks(text)) {
-        applyMasks(text.trimmed());
-    }
 }
 
 void MainWindow::watchShownFolders() {
@@ -463,12 +417,7 @@ void MainWindow::rememberPlacesIn(PlaceMemory* memory) {
         return;
     }
     const Places places = memory->load();
-    if (const int entry = m_filter->findData(places.masks); entry >= 0) {
-        m_filter->setCurrentIndex(entry);
-    } else if (!places.masks.isEmpty() && typedMasksProblem(places.masks).isEmpty()) {
-        m_filter->setEditText(places.masks);
-        applyMasks(places.masks);
-    }
+    m_filterBox->show(places.masks);
     m_rememberedDestination = places.destination;
     if (!places.geometry.isEmpty()) {
         restoreGeometry(places.geometry);

@@ -27,6 +27,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class SplitterBar;
 class FileListBox;
+class FilterBox;
 class FolderWatch;
 class HistoryWindow;
 class PlaceMemory;
@@ -132,8 +133,6 @@ class MainWindow : public QWidget, public WindowPort {
     void setUpViews(const std::string& startFolder);
     void openStartFolder(const std::string& startFolder);
     void applyMasks(const QString& masks);
-    bool checkTypedMasks(const QString& text);
-    void onMasksTyped();
     void watchShownFolders();
     void onWatchedFolderChanged();
     void moveToNearestFolder(DirectoryListBox* tree, const std::string& folder,
@@ -177,6 +176,7 @@ class MainWindow : public QWidget, public WindowPort {
     DriveComboBox* m_sourceDrives = nullptr;
     DriveComboBox* m_whereDrives = nullptr;
     QComboBox* m_filter = nullptr;
+    FilterBox* m_filterBox = nullptr;
     QCheckBox* m_translitBox = nullptr;
     QCheckBox* m_numbersBox = nullptr;
     QCheckBox* m_whereBox = nullptr;
