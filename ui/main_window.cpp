@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -291,13 +291,8 @@ void MainWindow::linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tre
 void MainWindow::connectHandlers() {
     m_startButton->installEventFilter(this);
     connect(m_startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
-    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
-            &MainWindow::onUndoPressed);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this), &QShortcut::activated, this,
-            &MainWindow::onHistoryRequested);
+    setUpKeyActions();
     connect(m_historyLink, &ClickableLabel::clicked, this, &MainWindow::onHistoryRequested);
-    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this,
-            &MainWindow::onWatchedFolderChanged);
     connect(m_whereBox, &QCheckBox::clicked, this, &MainWindow::onWhereClicked);
     connect(m_splitter, &SplitterBar::moved, this, &MainWindow::onSplitterMoved);
     connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::onSiteLinkClicked);
@@ -307,8 +302,9 @@ void MainWindow::connectHandlers() {
     connect(m_runs.get(), &RunController::finished, this, &MainWindow::onWorkFinished);
     // The preview follows every change of what a run would do.
     PreviewController* preview = m_preview.get();
-    for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
-             m_renamingButton, m_copyButton, m_translitBox, m_numbersBox, m_whereBox}) {
+    connect(m_methods, &QButtonGroup::idToggled, preview, &PreviewController::schedule);
+    for (QAbstractButton* choice :
+         std::initializer_list<QAbstractButton*>{m_translitBox, m_numbersBox, m_whereBox}) {
         connect(choice, &QAbstractButton::toggled, preview, &PreviewController::schedule);
     }
     connect(m_fileList, &FileListBox::changed, preview, &PreviewController::schedule);

@@ -15,7 +15,9 @@
 #include "ui/run_controller.h"
 #include "ui/volume_list.h"
 
+class QButtonGroup;
 class QComboBox;
+class QKeySequence;
 class QPushButton;
 class QRadioButton;
 class QCheckBox;
@@ -144,6 +146,8 @@ class MainWindow : public QWidget, public WindowPort {
     void linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tree);
     void setUpTabOrder();
     void setUpMethodGroup();
+    void setUpKeyActions();
+    void addKeyAction(const QKeySequence& keys, const QString& text, void (MainWindow::*handler)());
     void connectHandlers();
     void repaintStartButton();
     void openAddress(const char* address);
@@ -182,6 +186,7 @@ class MainWindow : public QWidget, public WindowPort {
     QCheckBox* m_whereBox = nullptr;
     QRadioButton* m_renamingButton = nullptr;
     QRadioButton* m_copyButton = nullptr;
+    QButtonGroup* m_methods = nullptr;  // the method buttons, by the ActionMode each stands for
     SplitterBar* m_splitter = nullptr;
     ClickableLabel* m_siteLink = nullptr;
     ClickableLabel* m_mailLink = nullptr;

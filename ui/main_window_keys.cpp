@@ -1,5 +1,7 @@
 // How the window takes the keyboard: the Tab order, the method group's arrow keys, Enter on
 // the start button, Esc while a run goes, and the first control's focus.
+#include <QAction>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -25,7 +27,13 @@ constexpr const char* kTabOrder[] = {
 
 }  // namespace
 
+// The method as one choice: each button's id is the method it stands for.
 void MainWindow::setUpMethodGroup() {
+    m_methods = new QButtonGroup(this);
+    m_methods->addButton(control<QRadioButton>("NoactionRadioButton"),
+                         static_cast<int>(ActionMode::None));
+    m_methods->addButton(m_renamingButton, static_cast<int>(ActionMode::Rename));
+    m_methods->addButton(m_copyButton, static_cast<int>(ActionMode::Copy));
     for (const char* name : kMethodArrowOrder) {
         auto* button = control<QRadioButton>(name);
         button->installEventFilter(this);
@@ -36,6 +44,24 @@ void MainWindow::setUpMethodGroup() {
         updateStop(button->isChecked());
         connect(button, &QRadioButton::toggled, button, updateStop);
     }
+}
+
+// The window's keys as actions of its own, which any menu or toolbar could show later.
+void MainWindow::addKeyAction(const QKeySequence& keys, const QString& text,
+                              void (MainWindow::*handler)()) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, handler);
+}
+
+void MainWindow::setUpKeyActions() {
+    addKeyAction(QKeySequence::Undo, tr("Отменить последний запуск"), &MainWindow::onUndoPressed);
+    addKeyAction(QKeySequence(Qt::CTRL | Qt::Key_H), tr("История запусков"),
+                 &MainWindow::onHistoryRequested);
+    addKeyAction(QKeySequence::Refresh, tr("Перечитать папки"),
+                 &MainWindow::onWatchedFolderChanged);
 }
 
 void MainWindow::setUpTabOrder() {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QButtonGroup>
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
 #include "ui/main_window.h"
@@ -18,13 +19,8 @@ constexpr int kStartButtonRepaintMs = 15;
 }  // namespace
 
 ActionMode MainWindow::GetActionMode() {
-    if (m_renamingButton->isChecked()) {
-        return ActionMode::Rename;
-    }
-    if (m_copyButton->isChecked()) {
-        return ActionMode::Copy;
-    }
-    return ActionMode::None;
+    const int checked = m_methods->checkedId();
+    return checked < 0 ? ActionMode::None : static_cast<ActionMode>(checked);
 }
 
 bool MainWindow::GetTranslitOption() {
