@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/folder_files.h"
-#include "platform/system.h"
 #include "names/name_text.h"
 #include "platform/folder_paths.h"
+#include "platform/system.h"
 #include "ui/error_box.h"
 #include "ui/glyphs.h"
 

@@ -12,9 +12,9 @@
 #include <algorithm>
 
 #include "core/folder_files.h"
-#include "platform/system.h"
 #include "core/plan/folder_listing.h"
 #include "names/name_text.h"
+#include "platform/system.h"
 #include "ui/preview_texts.h"
 
 namespace plitvane::ui {
@@ -167,8 +167,8 @@ FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)
     setItemDelegate(new FileRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_nameHeading = new QLabel(QStringLiteral("Имя"), this);
-    m_newNameHeading = new QLabel(QStringLiteral("Новое имя"), this);
+    m_nameHeading = new QLabel(tr("Имя"), this);
+    m_newNameHeading = new QLabel(tr("Новое имя"), this);
     m_counts = new QLabel(this);
     m_counts->setObjectName("PreviewCounts");
     for (QLabel* label : {m_nameHeading, m_newNameHeading, m_counts}) {

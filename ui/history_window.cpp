@@ -32,7 +32,7 @@ bool undoable(RunState state, std::int64_t done) {
 HistoryWindow::HistoryWindow(JournalStore& journals, FileLayerMaker fileLayer, QWidget* parent)
     : QDialog(parent), m_journals(journals), m_fileLayer(std::move(fileLayer)) {
     setObjectName("HistoryWindow");
-    setWindowTitle("История обработок");
+    setWindowTitle(tr("История обработок"));
     createControls();
     reload();
 }
@@ -49,13 +49,14 @@ void HistoryWindow::createControls() {
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
-    m_list->setHeaderLabels({"Когда", "Способ", "Файлов", "Папка", "Куда", "Состояние", "Номер"});
+    m_list->setHeaderLabels({tr("Когда"), tr("Способ"), tr("Файлов"), tr("Папка"), tr("Куда"),
+                             tr("Состояние"), tr("Номер")});
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* buttons = new QDialogButtonBox(this);
-    m_undoButton = buttons->addButton("Отменить", QDialogButtonBox::ActionRole);
+    m_undoButton = buttons->addButton(tr("Отменить"), QDialogButtonBox::ActionRole);
     m_undoButton->setObjectName("HistoryUndoButton");
-    buttons->addButton("Закрыть", QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(buttons);

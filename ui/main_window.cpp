@@ -316,7 +316,7 @@ void MainWindow::connectHandlers() {
 // Where the desktop has no program for an address, the address is shown, to be used by hand.
 void MainWindow::openAddress(const char* address) {
     if (!m_opener.open(address)) {
-        MessageDialog message(this, "Не удалось открыть адрес:\r" + std::string(address),
+        MessageDialog message(this, tr("Не удалось открыть адрес:").toStdString() + "\r" + address,
                               DialogKind::Information, kOkButtons);
         message.ask();
     }

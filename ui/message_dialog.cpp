@@ -131,7 +131,7 @@ MessageDialog::MessageDialog(QWidget* parent, const std::string& text, DialogKin
 
 // "Подробнее" over every line, scrolling, as wide as the text may be.
 QWidget* MessageDialog::createDetails(const QStringList& lines, int width) {
-    auto* box = new QGroupBox("Подробнее", this);
+    auto* box = new QGroupBox(tr("Подробнее"), this);
     auto* list = new QPlainTextEdit(box);
     list->setObjectName("MessageDetails");
     list->setReadOnly(true);
