@@ -87,7 +87,6 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
     setUpTabOrder();
     connectHandlers();
     resize(openingSize());
-    m_sinceStartButtonPaint.start();
 }
 
 MainWindow::~MainWindow() {

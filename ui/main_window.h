@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -149,7 +148,6 @@ class MainWindow : public QWidget, public WindowPort {
     void setUpKeyActions();
     void addKeyAction(const QKeySequence& keys, const QString& text, void (MainWindow::*handler)());
     void connectHandlers();
-    void repaintStartButton();
     void openAddress(const char* address);
     QSize openingSize() const;
     void onWorkStarted();
@@ -196,8 +194,6 @@ class MainWindow : public QWidget, public WindowPort {
     std::vector<Volume> m_volumes;                     // read once, at start
     std::map<std::string, std::string> m_lastVisited;  // by mount path, in this run
     DialogShower m_showDialog;
-    QElapsedTimer m_sinceStartButtonPaint;
-    QString m_pendingCaption;  // a caption not painted yet; null when there is none
     bool m_activatedOnce = false;
 };
 

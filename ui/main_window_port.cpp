@@ -1,22 +1,16 @@
-// The window port: what a run reads of the window's controls, and how it drives the start
-// button and the dialogs.
+// The window port: what a run reads of the window's controls (at the click, on the window's
+// thread), and how it drives the start button and the dialogs.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <QButtonGroup>
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
 #include "ui/main_window.h"
 #include "ui/message_dialog.h"
 
 namespace plitvane::ui {
-
-namespace {
-
-constexpr int kStartButtonRepaintMs = 15;
-
-}  // namespace
 
 ActionMode MainWindow::GetActionMode() {
     const int checked = m_methods->checkedId();
@@ -54,32 +48,17 @@ const std::string& MainWindow::GetListItem(std::int32_t i) {
 
 void MainWindow::SetStartEnabled(bool enabled) {
     m_startButton->setEnabled(enabled);
-    repaintStartButton();
-}
-
-// What a person sees of the caption changes at once, but over a long run the button takes a
-// new caption and paints it at most every few milliseconds, and always before a dialog and
-// when the run is over (the button enabled again): setting and painting a caption for each of
-// a hundred thousand files would cost more than some of the files.
-void MainWindow::SetStartCaption(const std::string& caption) {
-    m_pendingCaption = QString::fromStdString(caption);
-    if (m_startButton->isEnabled() || m_sinceStartButtonPaint.elapsed() >= kStartButtonRepaintMs) {
-        repaintStartButton();
-    }
-}
-
-void MainWindow::repaintStartButton() {
-    if (!m_pendingCaption.isNull()) {
-        m_startButton->setText(m_pendingCaption);
-        m_pendingCaption = QString();
-    }
     m_startButton->repaint();
-    m_sinceStartButtonPaint.restart();
+}
+
+// The run's port sends a caption at most every few milliseconds: each is shown at once.
+void MainWindow::SetStartCaption(const std::string& caption) {
+    m_startButton->setText(QString::fromStdString(caption));
+    m_startButton->repaint();
 }
 
 DialogAnswer MainWindow::ShowMessageDialog(const std::string& text, DialogKind kind,
                                            DialogButtons buttons) {
-    repaintStartButton();
     if (m_showDialog) {
         return m_showDialog(text, kind, buttons);
     }

@@ -24,10 +24,10 @@ RunController::~RunController() {
     }
 }
 
-void RunController::begin(Work work) {
+void RunController::begin(Work work, RunChoices choices) {
     m_stopRequested = false;
     m_work = work;
-    m_runPort = std::make_shared<ThreadedWindowPort>(m_window, *this);
+    m_runPort = std::make_shared<ThreadedWindowPort>(m_window, *this, std::move(choices));
     emit started();
 }
 
@@ -35,7 +35,8 @@ void RunController::startRun() {
     if (going()) {
         return;
     }
-    begin(Work::Run);
+    // The run reads the choices as they are at the click, whatever the window shows later.
+    begin(Work::Run, RunChoices::readFrom(m_window));
     m_thread = std::thread([this, files = m_fileLayer()] {
         BatchRun(*m_runPort, *files,
                  {.collisions = CollisionRule::Report,
@@ -60,7 +61,7 @@ void RunController::startUndo(const std::optional<std::string>& id, const LocalD
     if (going() || m_journals == nullptr) {
         return;
     }
-    begin(Work::Undo);
+    begin(Work::Undo, {});  // an undo reads its journal, not the window
     m_thread = std::thread([this, id, days, files = m_fileLayer()] {
         undo(*m_runPort, *files, id, days);
         QMetaObject::invokeMethod(this, &RunController::workEnded, Qt::QueuedConnection);

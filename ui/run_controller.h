@@ -14,6 +14,7 @@
 #include "core/undo/journal_store.h"
 #include "core/undo/run_undo.h"
 #include "core/undo/undo_texts.h"
+#include "ui/run_choices.h"
 
 namespace plitvane::ui {
 
@@ -62,7 +63,7 @@ class RunController : public QObject {
     enum class Work { None, Run, Undo };
 
     void workEnded();
-    void begin(Work work);
+    void begin(Work work, RunChoices choices);
     void undo(WindowPort& port, FileFunctions& files, const std::optional<std::string>& id,
               const LocalDays& days);
 

@@ -5,8 +5,8 @@
 
 namespace plitvane::ui {
 
-ThreadedWindowPort::ThreadedWindowPort(WindowPort& window, QObject& context)
-    : m_window(window), m_context(context) {}
+ThreadedWindowPort::ThreadedWindowPort(WindowPort& window, QObject& context, RunChoices choices)
+    : m_window(window), m_context(context), m_choices(std::move(choices)) {}
 
 void ThreadedWindowPort::hold() {
     const std::lock_guard lock(m_mutex);
@@ -42,35 +42,35 @@ auto ThreadedWindowPort::onWindowThread(Call call) {
 }
 
 ActionMode ThreadedWindowPort::GetActionMode() {
-    return onWindowThread([this] { return m_window.GetActionMode(); });
+    return m_choices.mode;
 }
 
 bool ThreadedWindowPort::GetTranslitOption() {
-    return onWindowThread([this] { return m_window.GetTranslitOption(); });
+    return m_choices.translit;
 }
 
 bool ThreadedWindowPort::GetNumbersOption() {
-    return onWindowThread([this] { return m_window.GetNumbersOption(); });
+    return m_choices.numbers;
 }
 
 bool ThreadedWindowPort::GetWhereOption() {
-    return onWindowThread([this] { return m_window.GetWhereOption(); });
+    return m_choices.where;
 }
 
 std::string ThreadedWindowPort::GetSourceDir() {
-    return onWindowThread([this] { return m_window.GetSourceDir(); });
+    return m_choices.sourceDir;
 }
 
 std::string ThreadedWindowPort::GetWhereDir() {
-    return onWindowThread([this] { return m_window.GetWhereDir(); });
+    return m_choices.whereDir;
 }
 
 std::int32_t ThreadedWindowPort::GetListCount() {
-    return onWindowThread([this] { return m_window.GetListCount(); });
+    return static_cast<std::int32_t>(m_choices.names.size());
 }
 
 const std::string& ThreadedWindowPort::GetListItem(std::int32_t i) {
-    return m_window.GetListItem(i);
+    return m_choices.names.at(static_cast<std::size_t>(i));
 }
 
 void ThreadedWindowPort::SetStartEnabled(bool enabled) {

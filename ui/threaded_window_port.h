@@ -8,19 +8,22 @@
 #include <string>
 
 #include "core/run/window_port.h"
+#include "ui/run_choices.h"
 
 namespace plitvane::ui {
 
-/// The window port of a run on a worker thread: every call that touches the window is carried
-/// to the window's thread, and a question blocks the worker until it is answered. The
-/// progress caption is not waited for: the window shows the latest one when it gets to it.
-/// While the window holds the run (a question of its own is open), the run waits at its next
-/// call.
+/// The window port of a run on a worker thread. What the run reads (method, actions, folders,
+/// the list) comes from the choices taken at the click; every call that touches the window is
+/// carried to the window's thread, and a question blocks the worker until it is answered. The
+/// progress caption is not waited for: the window shows the latest one when it gets to it, at
+/// most every few milliseconds. While the window holds the run (a question of its own is
+/// open), the run waits at its next call.
 class ThreadedWindowPort final : public WindowPort,
                                  public std::enable_shared_from_this<ThreadedWindowPort> {
   public:
-    /// `window` is the window's own port; `context` lives on the window's thread.
-    ThreadedWindowPort(WindowPort& window, QObject& context);
+    /// `window` is the window's own port, told what the run does; `context` lives on the
+    /// window's thread; `choices` is what the run reads.
+    ThreadedWindowPort(WindowPort& window, QObject& context, RunChoices choices);
 
     /// Called on the window's thread: the run waits at its next call while held.
     void hold();
@@ -35,8 +38,6 @@ class ThreadedWindowPort final : public WindowPort,
     std::string GetSourceDir() override;
     std::string GetWhereDir() override;
     std::int32_t GetListCount() override;
-    /// Read directly: the list does not change while a run goes, and is read afresh only by
-    /// RefreshFileList, after the run's last use of its names.
     const std::string& GetListItem(std::int32_t i) override;
     void SetStartEnabled(bool enabled) override;
     void SetStartCaption(const std::string& caption) override;
@@ -51,6 +52,7 @@ class ThreadedWindowPort final : public WindowPort,
 
     WindowPort& m_window;
     QObject& m_context;
+    const RunChoices m_choices;
     std::mutex m_mutex;
     std::condition_variable m_released;
     bool m_held = false;
