@@ -29,6 +29,7 @@
 #include "ui/file_list_box.h"
 #include "ui/filter_box.h"
 #include "ui/folder_error_text.h"
+#include "ui/folder_views.h"
 #include "ui/folder_watch.h"
 #include "ui/footer_settings.h"
 #include "ui/history_window.h"
@@ -171,58 +172,40 @@ void MainWindow::placeHistoryLink() {
 void MainWindow::setUpViews(const std::string& startFolder) {
     m_filterBox = new FilterBox(*m_filter);
     connect(m_filterBox, &FilterBox::masksChosen, this, &MainWindow::applyMasks);
-    auto* files = m_fileList;
-    m_volumes = mountedVolumes();
-    linkDriveAndTree(m_sourceDrives, m_sourceTree);
-    linkDriveAndTree(m_whereDrives, m_whereTree);
-    auto* tree = m_sourceTree;
-    connect(tree, &DirectoryListBox::folderChanged, files,
-            [files](const std::string& folder, FolderFiles& fresh) {
-                showFolderError(files, folder, files->setFolder(folder, &fresh));
-            });
-    m_sourceDrives->setVolumes(m_volumes);
-    m_watch = new FolderWatch(this);
+    m_views = new FolderViews(*this,
+                              {.sourceTree = *m_sourceTree,
+                               .sourceDrives = *m_sourceDrives,
+                               .whereTree = *m_whereTree,
+                               .whereDrives = *m_whereDrives,
+                               .fileList = *m_fileList},
+                              [this](const std::string& text) { tell(text); });
     for (DirectoryListBox* view : {m_sourceTree, m_whereTree}) {
         connect(view, &DirectoryListBox::folderChanged, this, &MainWindow::watchShownFolders);
     }
-    connect(m_watch, &FolderWatch::changed, this, &MainWindow::onWatchedFolderChanged);
+    connect(m_views, &FolderViews::changedOnDisk, this, &MainWindow::onWatchedFolderChanged);
     openStartFolder(startFolder);
 }
 
 // A start folder that cannot be read opens the window at the nearest folder above it that
 // can, and the window says why once it shows; a file opens its own folder without a word.
 void MainWindow::openStartFolder(const std::string& startFolder) {
-    if (std::optional<std::string> why = openNearest(startFolder)) {
+    if (std::optional<std::string> why = m_views->openNearest(startFolder)) {
         QTimer::singleShot(0, this, [this, text = std::move(*why)] { tell(text); });
     }
-}
-
-// The source view at `path`, or at the nearest folder above it that can be read; why it is
-// not at `path` itself, where that needs telling (a file's own folder does not).
-std::optional<std::string> MainWindow::openNearest(const std::string& path) {
-    const std::error_code error = m_sourceTree->setNearestFolder(path);
-    const std::string& opened = m_sourceTree->currentFolder();
-    const bool fileGiven =
-        error == std::errc::not_a_directory && opened == parentFolderPath(path, systemPathStyle());
-    if (!error || fileGiven || opened.empty()) {
-        return std::nullopt;
-    }
-    return folderReplacedText(path, error, opened);
 }
 
 void MainWindow::applyMasks(const QString& masks) {
     showFolderError(m_fileList, m_fileList->folder(), m_fileList->setMask(masks.toStdString()));
 }
 
+const FolderWatch& MainWindow::folderWatch() const {
+    return m_views->watch();
+}
+
 void MainWindow::watchShownFolders() {
-    if (runGoing()) {
-        return;  // watched again at its end
+    if (!runGoing()) {  // else watched again at its end
+        m_views->watchShown(m_whereBox->isChecked());
     }
-    std::vector<std::string> shown{m_sourceTree->currentFolder()};
-    if (m_whereBox->isChecked()) {
-        shown.push_back(m_whereTree->currentFolder());
-    }
-    m_watch->watch(shown);
 }
 
 // While a run or an undo goes, its own changes are many and the list must stand: its end
@@ -234,57 +217,14 @@ void MainWindow::onWatchedFolderChanged() {
 }
 
 void MainWindow::readViewsAgain() {
-    const std::string source = m_sourceTree->currentFolder();
-    Result<FolderFiles> files = m_sourceTree->rebuild();
-    if (files) {
-        showFolderError(this, source, m_fileList->read(&*files));
-    } else {
-        moveToNearestFolder(m_sourceTree, source, files.error());
-    }
-    if (m_whereBox->isChecked()) {
-        const std::string where = m_whereTree->currentFolder();
-        const Result<FolderFiles> whereFiles = m_whereTree->rebuild();
-        if (whereFiles) {
-            m_preview->schedule();  // the plan reads the destination again
-        } else {
-            moveToNearestFolder(m_whereTree, where, whereFiles.error());
-        }
+    if (m_views->readAgain(m_whereBox->isChecked())) {
+        m_preview->schedule();  // the plan reads the destination again
     }
 }
 
 // Tells the user something, through the same dialog (or its stand-in in tests) as a run.
 void MainWindow::tell(const std::string& text) {
     ShowMessageDialog(text, DialogKind::Information, kOkButtons);
-}
-
-void MainWindow::moveToNearestFolder(DirectoryListBox* tree, const std::string& folder,
-                                     std::error_code error) {
-    tree->setNearestFolder(parentFolderPath(folder, systemPathStyle()));
-    tell(folderReplacedText(folder, error, tree->currentFolder()));
-}
-
-// A drive selector and its tree follow each other: picking a volume takes the tree to the
-// folder last visited there (the root when none was), and the selector shows the volume of
-// the tree's folder.
-void MainWindow::linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tree) {
-    connect(tree, &DirectoryListBox::folderChanged, selector,
-            [this, selector](const std::string& folder, FolderFiles&) {
-                if (const Volume* volume = volumeOf(m_volumes, folder)) {
-                    m_lastVisited[volume->mountPath] = folder;
-                }
-                selector->showVolumeOf(folder);
-            });
-    connect(selector, &DriveComboBox::volumePicked, tree,
-            [this, selector, tree](const std::string& mountPath) {
-                const auto visited = m_lastVisited.find(mountPath);
-                const std::error_code error =
-                    tree->setFolder(visited != m_lastVisited.end() ? visited->second : mountPath);
-                if (error) {
-                    selector->showVolumeOf(tree->currentFolder());
-                    showFolderError(
-                        this, visited != m_lastVisited.end() ? visited->second : mountPath, error);
-                }
-            });
 }
 
 void MainWindow::connectHandlers() {
@@ -351,7 +291,7 @@ void MainWindow::onWorkStarted() {
     setControlsTakeInput(false);
     // A run's own changes are many (two events a file) and its end reads the views again:
     // nothing is watched meanwhile.
-    m_watch->watch({});
+    m_views->watchNothing();
     if (m_history != nullptr) {
         m_history->setUndoAllowed(false);
     }
@@ -445,20 +385,18 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::openDroppedPath(const std::string& path) {
-    if (const std::optional<std::string> why = openNearest(path)) {
+    if (const std::optional<std::string> why = m_views->openNearest(path)) {
         tell(*why);
     }
 }
 
 void MainWindow::onWhereClicked() {
     const bool on = m_whereBox->isChecked();
-    auto* tree = m_whereTree;
-    if (on && tree->currentFolder().empty()) {
+    if (on) {
         // The destination views are built when first shown, at the folder they were left at
         // last time, else at the start folder.
-        m_whereDrives->setVolumes(m_volumes);
-        tree->setNearestFolder(m_rememberedDestination.empty() ? m_startFolder
-                                                               : m_rememberedDestination);
+        m_views->showDestination(m_rememberedDestination.empty() ? m_startFolder
+                                                                 : m_rememberedDestination);
     }
     for (QWidget* view :
          {static_cast<QWidget*>(m_whereTree), static_cast<QWidget*>(m_whereDrives)}) {

@@ -29,6 +29,7 @@ class DriveComboBox;
 class SplitterBar;
 class FileListBox;
 class FilterBox;
+class FolderViews;
 class FolderWatch;
 class HistoryWindow;
 class PlaceMemory;
@@ -102,7 +103,7 @@ class MainWindow : public QWidget, public WindowPort {
     /// above it, and the window says so.
     void readViewsAgain();
     /// The folders watched for changes: those the views show.
-    const FolderWatch& folderWatch() const { return *m_watch; }
+    const FolderWatch& folderWatch() const;
     /// The history window, once it has been shown.
     HistoryWindow* historyWindow() const { return m_history; }
     /// Shows or hides the destination views.
@@ -136,13 +137,9 @@ class MainWindow : public QWidget, public WindowPort {
     void applyMasks(const QString& masks);
     void watchShownFolders();
     void onWatchedFolderChanged();
-    void moveToNearestFolder(DirectoryListBox* tree, const std::string& folder,
-                             std::error_code error);
     void tell(const std::string& text);
     void savePlaces();
     void openDroppedPath(const std::string& path);
-    std::optional<std::string> openNearest(const std::string& path);
-    void linkDriveAndTree(DriveComboBox* selector, DirectoryListBox* tree);
     void setUpTabOrder();
     void setUpMethodGroup();
     void setUpKeyActions();
@@ -164,7 +161,7 @@ class MainWindow : public QWidget, public WindowPort {
     FileLayer m_fileLayer;  // makes the file layer of a run, a preview or a reading of the history
     std::unique_ptr<RunController> m_runs;
     HistoryWindow* m_history = nullptr;
-    FolderWatch* m_watch = nullptr;
+    FolderViews* m_views = nullptr;
     PlaceMemory* m_places = nullptr;
     std::string m_rememberedDestination;
     std::unique_ptr<PreviewController> m_preview;
@@ -191,8 +188,6 @@ class MainWindow : public QWidget, public WindowPort {
     ClickableLabel* m_promoLabel = nullptr;
     ClickableLabel* m_historyLink = nullptr;
     std::string m_startFolder;
-    std::vector<Volume> m_volumes;                     // read once, at start
-    std::map<std::string, std::string> m_lastVisited;  // by mount path, in this run
     DialogShower m_showDialog;
     bool m_activatedOnce = false;
 };

@@ -1,0 +1,115 @@
+#include "ui/folder_views.h"
+
+#include <QWidget>
+
+#include "platform/folder_paths.h"
+#include "platform/system.h"
+#include "ui/directory_list_box.h"
+#include "ui/drive_combo_box.h"
+#include "ui/error_box.h"
+#include "ui/file_list_box.h"
+#include "ui/folder_error_text.h"
+#include "ui/folder_watch.h"
+
+namespace plitvane::ui {
+
+FolderViews::FolderViews(QWidget& window, Controls controls,
+                         std::function<void(const std::string&)> tell)
+    : QObject(&window),
+      m_window(window),
+      m_controls(controls),
+      m_tell(std::move(tell)),
+      m_watch(new FolderWatch(this)),
+      m_volumes(mountedVolumes()) {
+    linkDriveAndTree(controls.sourceDrives, controls.sourceTree);
+    linkDriveAndTree(controls.whereDrives, controls.whereTree);
+    FileListBox* files = &controls.fileList;
+    connect(&controls.sourceTree, &DirectoryListBox::folderChanged, files,
+            [files](const std::string& folder, FolderFiles& fresh) {
+                showFolderError(files, folder, files->setFolder(folder, &fresh));
+            });
+    controls.sourceDrives.setVolumes(m_volumes);
+    connect(m_watch, &FolderWatch::changed, this, &FolderViews::changedOnDisk);
+}
+
+std::optional<std::string> FolderViews::openNearest(const std::string& path) {
+    DirectoryListBox& tree = m_controls.sourceTree;
+    const std::error_code error = tree.setNearestFolder(path);
+    const std::string& opened = tree.currentFolder();
+    const bool fileGiven =
+        error == std::errc::not_a_directory && opened == parentFolderPath(path, systemPathStyle());
+    if (!error || fileGiven || opened.empty()) {
+        return std::nullopt;
+    }
+    return folderReplacedText(path, error, opened);
+}
+
+void FolderViews::showDestination(const std::string& folder) {
+    if (m_controls.whereTree.currentFolder().empty()) {
+        m_controls.whereDrives.setVolumes(m_volumes);
+        m_controls.whereTree.setNearestFolder(folder);
+    }
+}
+
+void FolderViews::watchShown(bool withDestination) {
+    std::vector<std::string> shown{m_controls.sourceTree.currentFolder()};
+    if (withDestination) {
+        shown.push_back(m_controls.whereTree.currentFolder());
+    }
+    m_watch->watch(shown);
+}
+
+void FolderViews::watchNothing() {
+    m_watch->watch({});
+}
+
+bool FolderViews::readAgain(bool withDestination) {
+    const std::string source = m_controls.sourceTree.currentFolder();
+    Result<FolderFiles> files = m_controls.sourceTree.rebuild();
+    if (files) {
+        showFolderError(&m_window, source, m_controls.fileList.read(&*files));
+    } else {
+        moveToNearestFolder(m_controls.sourceTree, source, files.error());
+    }
+    if (!withDestination) {
+        return false;
+    }
+    const std::string where = m_controls.whereTree.currentFolder();
+    const Result<FolderFiles> whereFiles = m_controls.whereTree.rebuild();
+    if (!whereFiles) {
+        moveToNearestFolder(m_controls.whereTree, where, whereFiles.error());
+        return false;
+    }
+    return true;
+}
+
+void FolderViews::moveToNearestFolder(DirectoryListBox& tree, const std::string& folder,
+                                      std::error_code error) {
+    tree.setNearestFolder(parentFolderPath(folder, systemPathStyle()));
+    m_tell(folderReplacedText(folder, error, tree.currentFolder()));
+}
+
+// A drive selector and its tree follow each other: picking a volume takes the tree to the
+// folder last visited there (the root when none was), and the selector shows the volume of
+// the tree's folder.
+void FolderViews::linkDriveAndTree(DriveComboBox& selector, DirectoryListBox& tree) {
+    connect(&tree, &DirectoryListBox::folderChanged, &selector,
+            [this, &selector](const std::string& folder, FolderFiles&) {
+                if (const Volume* volume = volumeOf(m_volumes, folder)) {
+                    m_lastVisited[volume->mountPath] = folder;
+                }
+                selector.showVolumeOf(folder);
+            });
+    connect(&selector, &DriveComboBox::volumePicked, &tree,
+            [this, &selector, &tree](const std::string& mountPath) {
+                const auto visited = m_lastVisited.find(mountPath);
+                const std::string folder =
+                    visited != m_lastVisited.end() ? visited->second : mountPath;
+                if (const std::error_code error = tree.setFolder(folder)) {
+                    selector.showVolumeOf(tree.currentFolder());
+                    showFolderError(&m_window, folder, error);
+                }
+            });
+}
+
+}  // namespace plitvane::ui
