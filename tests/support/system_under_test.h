@@ -76,6 +76,11 @@ class SystemUser {
     SystemUser& operator=(const SystemUser&) = delete;
 
     std::string journalFolder() const;
+    /// The path of the file `fileName` in the journal folder.
+    std::string journalPath(const std::string& fileName) const;
+    /// Where the trash keeps a replaced file of that name; empty where replaced files stay
+    /// beside their names (Windows).
+    std::string keptElsewherePath(const std::string& name) const;
     /// The replaced files that the system keeps outside the run's folders (the trash), by
     /// name; on Windows they stay beside their names, in the folders.
     std::map<std::string, std::string> keptElsewhere() const;

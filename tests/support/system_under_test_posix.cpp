@@ -71,6 +71,14 @@ std::string SystemUser::journalFolder() const {
     return m_folders->user.journalFolder();
 }
 
+std::string SystemUser::journalPath(const std::string& fileName) const {
+    return journalFolder() + "/" + fileName;
+}
+
+std::string SystemUser::keptElsewherePath(const std::string& name) const {
+    return m_folders->user.homeTrash() + "/files/" + name;
+}
+
 std::map<std::string, std::string> SystemUser::keptElsewhere() const {
     return contentsOf(m_folders->user.homeTrash() + "/files");
 }

@@ -61,6 +61,14 @@ std::string SystemUser::journalFolder() const {
     return m_folders->place.pathOf("runs");
 }
 
+std::string SystemUser::journalPath(const std::string& fileName) const {
+    return journalFolder() + "\\" + fileName;
+}
+
+std::string SystemUser::keptElsewherePath(const std::string&) const {
+    return {};
+}
+
 std::map<std::string, std::string> SystemUser::keptElsewhere() const {
     return {};
 }

@@ -88,19 +88,23 @@ WindowsScratch::~WindowsScratch() {
     removeTree(wide(m_path));
 }
 
-void WindowsScratch::write(const std::string& name, const std::string& content) const {
-    HANDLE file = CreateFileW(wide(pathOf(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+void writeFile(const std::string& path, const std::string& content) {
+    HANDLE file = CreateFileW(wideFromWtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        throw std::runtime_error("cannot write " + name);
+        throw std::runtime_error("cannot write " + path);
     }
     DWORD written = 0;
     const BOOL wrote =
         WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
     CloseHandle(file);
     if (wrote == FALSE || written != content.size()) {
-        throw std::runtime_error("cannot write " + name);
+        throw std::runtime_error("cannot write " + path);
     }
+}
+
+void WindowsScratch::write(const std::string& name, const std::string& content) const {
+    writeFile(pathOf(name), content);
 }
 
 void WindowsScratch::makeFolder(const std::string& name) const {

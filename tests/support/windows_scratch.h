@@ -33,6 +33,9 @@ class WindowsScratch {
 /// Reads a whole file; throws when it cannot.
 std::string readFile(const std::string& path);
 
+/// Writes a whole file; throws when it cannot.
+void writeFile(const std::string& path, const std::string& content);
+
 /// Every entry of a folder by name, as WindowsScratch::contents gives them.
 std::map<std::string, std::string> contentsOf(const std::string& folder);
 
