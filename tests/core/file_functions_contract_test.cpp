@@ -22,6 +22,13 @@ enum class Operation {
     ReplaceForGood,  // over a file, where no trash can keep it
 };
 
+// What the listed file is besides its bytes.
+enum class Listed {
+    Plain,
+    ReadOnly,    // marked read-only
+    SecondName,  // a hard link: "второе имя.txt" in the source folder is the same file
+};
+
 struct LayerCase {
     std::string scenario;
     Operation operation;
@@ -33,6 +40,7 @@ struct LayerCase {
     std::string newName;
     Contents sourceAfter;  // where the operation succeeds
     Contents targetAfter;
+    Listed listedIs = Listed::Plain;
 };
 
 // A name of 255 bytes, as long as a name may be on both systems (255 UTF-16 units on Windows).
@@ -184,6 +192,12 @@ class FileLayerContract : public ::testing::TestWithParam<LayerCase> {
         }
         for (const auto& [name, content] : GetParam().target) {
             m_target->write(name, content);
+        }
+        const std::string listed = m_source->pathOf(GetParam().listed);
+        if (GetParam().listedIs == Listed::ReadOnly) {
+            test::makeReadOnly(listed);
+        } else if (GetParam().listedIs == Listed::SecondName) {
+            test::makeSecondName(listed, m_source->pathOf("второе имя.txt"));
         }
     }
 

@@ -97,6 +97,12 @@ class SystemUser {
 std::map<std::string, std::string> keptBeside(const std::map<std::string, std::string>& folder);
 std::map<std::string, std::string> withoutKept(std::map<std::string, std::string> folder);
 
+/// Marks the file at `path` read-only, as the system's own tools would; throws where it cannot.
+void makeReadOnly(const std::string& path);
+
+/// Gives the file at `existing` the second name `link` (a hard link); throws where it cannot.
+void makeSecondName(const std::string& existing, const std::string& link);
+
 /// The number by which the file system knows the file at `path`; 0 where nothing is there.
 std::uint64_t fileNumberOf(const std::string& path);
 

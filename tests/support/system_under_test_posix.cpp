@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 
 #include "faulty_calls.h"
 #include "platform/posix/file_functions_posix.h"
@@ -94,6 +95,18 @@ std::set<std::string> SystemUser::keptEntries() const {
         }
     }
     return entries;
+}
+
+void makeReadOnly(const std::string& path) {
+    if (chmod(path.c_str(), 0444) != 0) {
+        throw std::runtime_error("cannot make read-only: " + path);
+    }
+}
+
+void makeSecondName(const std::string& existing, const std::string& link) {
+    if (::link(existing.c_str(), link.c_str()) != 0) {
+        throw std::runtime_error("cannot link " + link);
+    }
 }
 
 std::uint64_t fileNumberOf(const std::string& path) {

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "faulty_windows_calls.h"
 #include "platform/windows/file_functions_windows.h"
 #include "platform/windows/journal_folder_windows.h"
@@ -75,6 +77,22 @@ std::map<std::string, std::string> SystemUser::keptElsewhere() const {
 
 std::set<std::string> SystemUser::keptEntries() const {
     return {};
+}
+
+void makeReadOnly(const std::string& path) {
+    const std::wstring wide = wideFromWtf8(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_READONLY) == FALSE) {
+        throw std::runtime_error("cannot make read-only: " + path);
+    }
+}
+
+void makeSecondName(const std::string& existing, const std::string& link) {
+    if (CreateHardLinkW(wideFromWtf8(link).c_str(), wideFromWtf8(existing).c_str(), nullptr) ==
+        FALSE) {
+        throw std::runtime_error("cannot link " + link);
+    }
 }
 
 std::uint64_t fileNumberOf(const std::string& path) {
