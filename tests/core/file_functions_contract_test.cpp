@@ -26,7 +26,7 @@ enum class Operation {
 enum class Listed {
     Plain,
     ReadOnly,    // marked read-only
-    SecondName,  // a hard link: "второе имя.txt" in the source folder is the same file
+    SecondName,  // a hard link: kSecondName in the source folder is the same file
 };
 
 struct LayerCase {
@@ -42,6 +42,8 @@ struct LayerCase {
     Contents targetAfter;
     Listed listedIs = Listed::Plain;
 };
+
+const std::string kSecondName = "второе имя.txt";
 
 // A name of 255 bytes, as long as a name may be on both systems (255 UTF-16 units on Windows).
 const std::string kLongestName = std::string(251, 'a') + ".txt";
@@ -97,6 +99,40 @@ const LayerCase kCases[] = {
      kLongestName,
      {},
      {{kLongestName, "long"}}},
+    {"copy_of_a_read_only_file",
+     Operation::Transfer,
+     Transfer::Copy,
+     false,
+     {{"Ёлка.txt", "tree"}},
+     {},
+     "Ёлка.txt",
+     "elka.txt",
+     {{"Ёлка.txt", "tree"}},
+     {{"elka.txt", "tree"}},
+     Listed::ReadOnly},
+    {"move_of_a_read_only_file_across_file_systems",
+     Operation::Transfer,
+     Transfer::Move,
+     true,
+     {{"Ёлка.txt", "tree"}},
+     {},
+     "Ёлка.txt",
+     "elka.txt",
+     {},
+     {{"elka.txt", "tree"}},
+     Listed::ReadOnly},
+    // The other name keeps the file: a move takes one name of it, never its bytes.
+    {"move_of_a_hard_linked_file_across_file_systems",
+     Operation::Transfer,
+     Transfer::Move,
+     true,
+     {{"Ёлка.txt", "tree"}},
+     {},
+     "Ёлка.txt",
+     "elka.txt",
+     {{kSecondName, "tree"}},
+     {{"elka.txt", "tree"}},
+     Listed::SecondName},
     {"replace_by_rename_keeping_the_old",
      Operation::ReplaceKeeping,
      Transfer::Move,
@@ -159,6 +195,15 @@ const LayerCase kCases[] = {
      {{"old.txt", "new"}}},
 };
 
+// The source folder as the case made it: its files, and the listed file's second name.
+Contents sourceBefore(const LayerCase& c) {
+    Contents before = c.source;
+    if (c.listedIs == Listed::SecondName) {
+        before[kSecondName] = c.source.at(c.listed);
+    }
+    return before;
+}
+
 // What a person sees in a folder: its hidden temporaries and kept folders left out.
 Contents visible(Contents files) {
     std::erase_if(files, [](const auto& entry) { return entry.first.starts_with(".plitvane-"); });
@@ -197,7 +242,7 @@ class FileLayerContract : public ::testing::TestWithParam<LayerCase> {
         if (GetParam().listedIs == Listed::ReadOnly) {
             test::makeReadOnly(listed);
         } else if (GetParam().listedIs == Listed::SecondName) {
-            test::makeSecondName(listed, m_source->pathOf("второе имя.txt"));
+            test::makeSecondName(listed, m_source->pathOf(kSecondName));
         }
     }
 
@@ -292,7 +337,7 @@ TEST_P(FileLayerContract, AFailureAtAnyCallLeavesTheOldStateOrTheNew) {
             EXPECT_EQ(sourceNow, c.sourceAfter);
             EXPECT_EQ(targetNow, c.targetAfter);
         } else {
-            EXPECT_EQ(sourceNow, c.source);
+            EXPECT_EQ(sourceNow, sourceBefore(c));
             Contents oldTarget = c.target;
             if (c.operation == Operation::ReplaceKeeping && !targetNow.contains(c.newName)) {
                 // Kept, and not put back: told, with where it is.
