@@ -58,6 +58,23 @@ std::optional<std::string> droppedPath(const QMimeData& data) {
     return pathFromUtf16(urls.front().toLocalFile().toStdU16String());
 }
 
+// The window only reads where a drop points: it answers a copy, else a link, and never a move,
+// which would tell a source that deletes what was moved to delete the file. Whether it took
+// the drop.
+bool takeAsCopy(QDropEvent& event) {
+    const Qt::DropActions offered = event.possibleActions();
+    const Qt::DropAction answer = offered.testFlag(Qt::CopyAction)   ? Qt::CopyAction
+                                  : offered.testFlag(Qt::LinkAction) ? Qt::LinkAction
+                                                                     : Qt::IgnoreAction;
+    if (answer == Qt::IgnoreAction) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(answer);
+    event.accept();
+    return true;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLayer fileLayer,
@@ -371,16 +388,15 @@ void MainWindow::savePlaces() {
 // A folder dropped on the window opens in the source view; a file, its folder.
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!runGoing() && droppedPath(*event->mimeData())) {
-        event->acceptProposedAction();
+        takeAsCopy(*event);
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const std::optional<std::string> path = droppedPath(*event->mimeData());
-    if (runGoing() || !path) {
+    if (runGoing() || !path || !takeAsCopy(*event)) {
         return;
     }
-    event->acceptProposedAction();
     openDroppedPath(*path);
 }
 

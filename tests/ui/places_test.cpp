@@ -147,6 +147,40 @@ class PlacesTest : public QObject {
         QCOMPARE(texts.size(), told ? 1u : 0u);
     }
 
+    // A drop is answered as a copy, else a link, never a move: a source that deletes what it
+    // moved must not lose the file. A drop that offers only a move is refused.
+    void aDropIsTakenAsACopyNeverAMove_data() {
+        QTest::addColumn<Qt::DropActions>("offered");
+        QTest::addColumn<Qt::DropAction>("answered");
+        QTest::newRow("copy or move") << (Qt::CopyAction | Qt::MoveAction) << Qt::CopyAction;
+        QTest::newRow("link or move") << (Qt::LinkAction | Qt::MoveAction) << Qt::LinkAction;
+        QTest::newRow("move only") << Qt::DropActions(Qt::MoveAction) << Qt::IgnoreAction;
+    }
+
+    void aDropIsTakenAsACopyNeverAMove() {
+        QFETCH(Qt::DropActions, offered);
+        QFETCH(Qt::DropAction, answered);
+        const QString root = QString::fromStdString(m_root->path());
+        ui::MainWindow window(m_opener, m_root->path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(root + "/Альбом")});
+        const QPoint at = window.rect().center();
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QCOMPARE(enter.isAccepted(), answered != Qt::IgnoreAction);
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QCOMPARE(drop.isAccepted(), answered != Qt::IgnoreAction);
+        if (answered != Qt::IgnoreAction) {
+            QCOMPARE(drop.dropAction(), answered);
+            QCOMPARE(QString::fromStdString(sourceOf(window)->currentFolder()), root + "/Альбом");
+        } else {
+            QCOMPARE(QString::fromStdString(sourceOf(window)->currentFolder()), root);
+        }
+    }
+
     // Enter on the focused start button starts, as Space and a click do.
     void enterOnTheStartButtonStarts() {
         ui::MainWindow window(m_opener, m_root->path());
