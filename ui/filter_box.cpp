@@ -51,9 +51,11 @@ void FilterBox::show(const QString& masks) {
     }
 }
 
-// A mask string that cannot be used shows red, with the reason in its tooltip.
+// A mask string that cannot be used shows red, with the reason in its tooltip. An empty field
+// is no problem: it means all files.
 bool FilterBox::checkTyped(const QString& text) {
-    const QString problem = m_box.findText(text) >= 0 ? QString() : typedMasksProblem(text);
+    const bool fine = m_box.findText(text) >= 0 || text.trimmed().isEmpty();
+    const QString problem = fine ? QString() : typedMasksProblem(text);
     QPalette palette = m_box.lineEdit()->palette();
     palette.setColor(QPalette::Text,
                      problem.isEmpty() ? m_box.palette().color(QPalette::Text) : QColor(Qt::red));
@@ -62,10 +64,17 @@ bool FilterBox::checkTyped(const QString& text) {
     return problem.isEmpty();
 }
 
-// A description of the list stands for its masks; anything else is masks typed by hand.
+// A description of the list stands for its masks; an empty field for all files, which it then
+// shows; anything else is masks typed by hand.
 void FilterBox::onTyped() {
     const QString text = m_box.currentText();
-    if (const int entry = m_box.findText(text); entry >= 0) {
+    if (text.trimmed().isEmpty()) {
+        checkTyped(text);
+        const int all = m_box.findData(QStringLiteral("*.*"));
+        m_box.setCurrentIndex(all);
+        m_box.setEditText(m_box.itemText(all));
+        emit masksChosen(m_box.itemData(all).toString());
+    } else if (const int entry = m_box.findText(text); entry >= 0) {
         emit masksChosen(m_box.itemData(entry).toString());
     } else if (checkTyped(text)) {
         emit masksChosen(text.trimmed());

@@ -176,6 +176,22 @@ class FolderViewsTest : public QObject {
         QCOMPARE(files()->names(), (Names{"song.MP3", "voice.wma"}));
     }
 
+    // An emptied field means all files, and says so: it shows the entry of all files.
+    void anEmptiedFilterShowsAllFiles() {
+        QCOMPARE(files()->mask(), std::string("*.*"));  // the window opens on all files
+        const Names all = files()->names();
+        filter()->setCurrentIndex(2);
+        QCOMPARE(files()->names(), (Names{"song.MP3", "voice.wma"}));
+        filter()->setFocus();
+        filter()->lineEdit()->selectAll();
+        QTest::keyClick(filter()->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(filter()->toolTip().isEmpty());
+        QTest::keyClick(filter()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(files()->mask(), std::string("*.*"));
+        QCOMPARE(filter()->currentText(), filter()->itemText(0));
+        QCOMPARE(files()->names(), all);
+    }
+
     void openingASubfolderReachesTheListAndTheDriveSelector() {
         openEntry(tree(), "Альбом");
         const std::string album = m_root->path() + "/Альбом";
