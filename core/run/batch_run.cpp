@@ -194,7 +194,7 @@ void RunInProgress::carryOutPlan() {
             }
             // The caption stays at the last file really taken once the rest is held back.
             if (!holdingBack()) {
-                m_port.SetStartCaption(progressCaption(++taken, count));
+                taken = showProgress(taken, count);
             }
             takeFile(order[at]);
             if (m_files.settleDue()) {
@@ -209,6 +209,19 @@ void RunInProgress::carryOutPlan() {
     if (journalFailed(m_journal->finish(m_report.stopped))) {
         m_report.journalMissing = m_journal->missing();
     }
+}
+
+// The caption names the file about to be taken. A window may hold the run at that call while it
+// asks whether to stop: a stop asked for meanwhile comes before this file, and the caption goes
+// back to the last file taken. Gives how many files are taken then.
+std::int64_t RunInProgress::showProgress(std::int64_t taken, std::int64_t count) {
+    m_port.SetStartCaption(progressCaption(taken + 1, count));
+    if (!stopRequested()) {
+        return taken + 1;
+    }
+    m_report.stopped = true;
+    m_port.SetStartCaption(taken > 0 ? progressCaption(taken, count) : std::string(kIdleCaption));
+    return taken;
 }
 
 // Moves across file systems whose sources could not be removed after the group's flush were

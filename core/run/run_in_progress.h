@@ -46,6 +46,7 @@ class RunInProgress {
     bool stopRequested() const { return m_settings.stop != nullptr && m_settings.stop->load(); }
     bool holdingBack() const { return m_report.stopped || m_doomingError; }
     void carryOutPlan();
+    std::int64_t showProgress(std::int64_t taken, std::int64_t count);
     void nameReplacers();
     void takeFile(std::int32_t file);
     bool heldBack(std::int32_t file);

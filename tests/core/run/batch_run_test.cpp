@@ -364,6 +364,56 @@ TEST(BatchRun, CompletionListsEveryFileNotDoneFailuresFirst) {
     EXPECT_EQ(lines[24], "--- → : новое имя пустое");
 }
 
+// A window holds the run at its caption while it asks whether to stop: a stop asked for there
+// comes before the file the caption named, and the caption goes back to the last file taken.
+struct StopAtCaptionCase {
+    const char* scenario;
+    std::string stopAt;  // the caption at which the stop is asked for
+    int done;
+    std::string lastCaption;
+};
+
+class StopAtCaption : public ::testing::TestWithParam<StopAtCaptionCase> {};
+
+TEST_P(StopAtCaption, TheCaptionNeverNamesAFileNotTaken) {
+    struct AskingPort : FakeWindowPort {
+        std::string stopAt;
+        std::atomic<bool> stop = false;
+        void SetStartCaption(const std::string& caption) override {
+            FakeWindowPort::SetStartCaption(caption);
+            if (caption == stopAt) {
+                stop = true;
+            }
+        }
+    };
+    RunFixture fixture(Contents{{"А.txt", "a"}, {"Б.txt", "b"}, {"В.txt", "c"}});
+    AskingPort port;
+    port.names = fixture.port.names;
+    port.sourceDir = fixture.port.sourceDir;
+    port.stopAt = GetParam().stopAt;
+    const BatchReport report = BatchRun(port, fixture.files, {.stop = &port.stop});
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(report.done, GetParam().done);
+    // The caption that stands while the report is read.
+    std::string shown;
+    for (const std::string& entry : port.log) {
+        if (entry.starts_with("info:")) {
+            break;
+        }
+        if (entry.starts_with("caption:")) {
+            shown = entry;
+        }
+    }
+    EXPECT_EQ(shown, "caption:" + GetParam().lastCaption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StopAtCaption,
+    ::testing::Values(StopAtCaptionCase{"at_the_first_file", "1 из 3", 0, "Поехали!"},
+                      StopAtCaptionCase{"at_the_second_file", "2 из 3", 1, "1 из 3"},
+                      StopAtCaptionCase{"at_the_last_file", "3 из 3", 2, "2 из 3"}),
+    test::ScenarioName());
+
 // No step goes ahead of its journal line: a journal that cannot be written moves nothing, and
 // says for each file that the journal was why.
 TEST(BatchRunJournal, AJournalThatCannotBeWrittenMovesNothing) {
