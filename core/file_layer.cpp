@@ -95,10 +95,13 @@ std::error_code FileLayer::nameNewFile(UnnamedCopy& copy, const std::string& new
 
 // A source is removed only while its name holds the very file that was copied: a name that
 // another file took meanwhile (a file that this run moved there, one that someone wrote) is
-// never removed.
+// never removed. A source that is gone already leaves nothing to remove.
 std::error_code FileLayer::removeSource(const std::string& listed, const FileIdentity& source) {
     const std::error_code error =
         removeIfStill(FolderSide::Source, listed, source, Sameness::WholeIdentity);
+    if (!error || error == std::errc::no_such_file_or_directory) {
+        return {};
+    }
     return error == FileError::NotTheSameFile ? make_error_code(FileError::ChangedWhileCopied)
                                               : error;
 }

@@ -94,8 +94,8 @@ class FileLayer : public FileFunctions {
     virtual std::error_code flushTargetEntries() = 0;
     /// Puts everything written on the target's file system on stable storage.
     virtual std::error_code flushTargetFileSystem() = 0;
-    /// Removes `name` from a folder while it holds `expected`: nothing to do where it is gone,
-    /// FileError::NotTheSameFile where another file stands there.
+    /// Removes `name` from a folder while it holds `expected`: FileError::NotTheSameFile where
+    /// another file stands there, no_such_file_or_directory where nothing does.
     virtual std::error_code removeIfStill(FolderSide side, const std::string& name,
                                           const FileIdentity& expected, Sameness sameness) = 0;
     /// Opens `name` in a folder to read it, never following a link and never waiting (a pipe).

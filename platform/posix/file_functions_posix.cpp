@@ -214,18 +214,23 @@ std::error_code PosixFileFunctions::flushTargetFileSystem() {
 // removes a name only if it holds a given inode.
 std::error_code PosixFileFunctions::removeIfStill(FolderSide side, const std::string& name,
                                                   const FileIdentity& expected, Sameness sameness) {
-    const int folder = folderOf(side);
-    struct stat now;
-    if (m_calls.statAt(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? std::error_code() : lastError();
+    return removeHeld(side, name, expected, sameness == Sameness::WholeIdentity, FileNumbers::Kept);
+}
+
+// Removes `name` from a folder only while it is `expected` (its whole identity, or only where
+// it lives), as the folder's file system tells files apart.
+std::error_code PosixFileFunctions::removeHeld(FolderSide side, const std::string& name,
+                                               const FileIdentity& expected, bool wholeIdentity,
+                                               FileNumbers numbers) {
+    const Result<FileIdentity> found = identify(side, name);
+    if (!found) {
+        return found.error();
     }
-    const FileIdentity found = identityOf(now);
-    const bool same =
-        sameness == Sameness::WholeIdentity ? found == expected : found.sameInode(expected);
-    if (!same) {
+    if (wholeIdentity ? !stillTheSame(numbers, *found, expected)
+                      : !sameFile(numbers, *found, expected)) {
         return FileError::NotTheSameFile;
     }
-    return m_calls.unlinkAt(folder, name.c_str()) == 0 ? std::error_code() : lastError();
+    return m_calls.unlinkAt(folderOf(side), name.c_str()) == 0 ? std::error_code() : lastError();
 }
 
 bool PosixFileFunctions::processGone(std::uint64_t pid) {
@@ -281,14 +286,7 @@ std::error_code PosixFileFunctions::restoreFromTrash(const TrashedFile& kept,
 
 std::error_code PosixFileFunctions::removeIfSame(const std::string& listed,
                                                  const FileIdentity& expected) {
-    const Result<FileIdentity> found = identify(FolderSide::Source, listed);
-    if (!found) {
-        return found.error();
-    }
-    if (!stillTheSame(fileNumbers(FolderSide::Source), *found, expected)) {
-        return FileError::NotTheSameFile;
-    }
-    return m_calls.unlinkAt(m_source, listed.c_str()) == 0 ? std::error_code() : lastError();
+    return removeHeld(FolderSide::Source, listed, expected, true, fileNumbers(FolderSide::Source));
 }
 
 namespace {

@@ -62,6 +62,9 @@ class PosixFileFunctions : public FileLayer {
     bool removeTemporary(const std::string& name) override;
 
   private:
+    std::error_code removeHeld(FolderSide side, const std::string& name,
+                               const FileIdentity& expected, bool wholeIdentity,
+                               FileNumbers numbers);
     void closeFolders();
 
     int folderOf(FolderSide side) const { return side == FolderSide::Source ? m_source : m_target; }

@@ -181,19 +181,11 @@ void WindowsFileFunctions::restoreSecondName(const std::string& secondName,
 std::error_code WindowsFileFunctions::removeIfStill(FolderSide side, const std::string& name,
                                                     const FileIdentity& expected,
                                                     Sameness sameness) {
-    return removeAtIfStill(pathOf(side, name), expected, sameness == Sameness::WholeIdentity);
+    return removeHeld(pathOf(side, name), expected, sameness == Sameness::WholeIdentity);
 }
 
 // Removes the file at `path` only while it is `expected` (its whole identity, or only where it
-// lives): the look and the removal are on one handle, which no writer shares. A file gone
-// already leaves nothing to remove.
-std::error_code WindowsFileFunctions::removeAtIfStill(const std::wstring& path,
-                                                      const FileIdentity& expected,
-                                                      bool wholeIdentity) {
-    const std::error_code error = removeHeld(path, expected, wholeIdentity);
-    return notFound(error) ? std::error_code() : error;
-}
-
+// lives): the look and the removal are on one handle, which no writer shares.
 std::error_code WindowsFileFunctions::removeHeld(const std::wstring& path,
                                                  const FileIdentity& expected, bool wholeIdentity,
                                                  FileNumbers numbers) {

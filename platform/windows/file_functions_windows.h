@@ -73,8 +73,6 @@ class WindowsFileFunctions : public FileLayer {
     std::wstring sourcePath(const std::string& name) const;
     std::wstring targetPath(const std::string& name) const;
     std::wstring pathOf(FolderSide side, const std::string& name) const;
-    std::error_code removeAtIfStill(const std::wstring& path, const FileIdentity& expected,
-                                    bool wholeIdentity);
 
     WindowsCalls m_ownCalls;
     WindowsCalls& m_calls;

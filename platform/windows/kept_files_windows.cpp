@@ -107,7 +107,7 @@ void WindowsFileFunctions::recycle(TrashedFile& kept) {
         kept.file = shownPath(linkPath);  // deleted for good: the second name holds the file
         return;
     }
-    removeAtIfStill(linkPath, kept.identity, false);
+    removeHeld(linkPath, kept.identity, false);
     if (!recycled) {
         return;
     }
@@ -135,7 +135,7 @@ std::error_code WindowsFileFunctions::bringBack(const TrashedFile& kept, const s
         return error;
     }
     if (keptBeside(kept)) {
-        removeAtIfStill(keptPath + kSecondNameSuffix, found, false);
+        removeHeld(keptPath + kSecondNameSuffix, found, false);
         m_calls.removeFolder(keptPath.substr(0, keptPath.rfind(L'\\')).c_str());
     }
     return {};

@@ -204,12 +204,6 @@ Contents sourceBefore(const LayerCase& c) {
     return before;
 }
 
-// What a person sees in a folder: its hidden temporaries and kept folders left out.
-Contents visible(Contents files) {
-    std::erase_if(files, [](const auto& entry) { return entry.first.starts_with(".plitvane-"); });
-    return files;
-}
-
 bool holdsTemporaries(const Contents& files) {
     return std::any_of(files.begin(), files.end(), [](const auto& entry) {
         return entry.first.starts_with(".plitvane-") && entry.first.ends_with(".tmp");
@@ -307,7 +301,7 @@ TEST_P(FileLayerContract, EveryFileEndsWhereItShouldWithItsContent) {
     const Outcome outcome = run(system, 0);
     ASSERT_EQ(outcome.error, std::error_code()) << outcome.error.message();
     EXPECT_EQ(source().contents(), c.sourceAfter);
-    EXPECT_EQ(visible(target().contents()), c.targetAfter);
+    EXPECT_EQ(test::withoutOwnEntries(target().contents()), c.targetAfter);
     EXPECT_FALSE(holdsTemporaries(target().contents()));
     if (c.operation == Operation::ReplaceKeeping) {
         EXPECT_EQ(keptContent(outcome), c.target.at(c.newName));
@@ -332,7 +326,7 @@ TEST_P(FileLayerContract, AFailureAtAnyCallLeavesTheOldStateOrTheNew) {
         ++failures;
         SCOPED_TRACE("call " + std::to_string(k) + " failed: " + outcome.error.message());
         const Contents sourceNow = source().contents();
-        const Contents targetNow = visible(target().contents());
+        const Contents targetNow = test::withoutOwnEntries(target().contents());
         if (!outcome.error) {
             EXPECT_EQ(sourceNow, c.sourceAfter);
             EXPECT_EQ(targetNow, c.targetAfter);

@@ -36,12 +36,7 @@ struct RunFixture {
 
     /// The folder's files without the hidden folders in which a system keeps replaced files
     /// beside their names (Windows, on a volume without a Recycle Bin): what the user sees.
-    Contents shownContents() const {
-        Contents shown = folder.contents();
-        std::erase_if(shown,
-                      [](const auto& entry) { return entry.first.starts_with(".plitvane-kept-"); });
-        return shown;
-    }
+    Contents shownContents() const { return withoutKept(folder.contents()); }
 };
 
 }  // namespace plitvane::test

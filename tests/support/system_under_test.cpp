@@ -24,4 +24,9 @@ std::map<std::string, std::string> withoutKept(std::map<std::string, std::string
     return folder;
 }
 
+std::map<std::string, std::string> withoutOwnEntries(std::map<std::string, std::string> folder) {
+    std::erase_if(folder, [](const auto& entry) { return entry.first.starts_with(".plitvane-"); });
+    return folder;
+}
+
 }  // namespace plitvane::test

@@ -97,6 +97,10 @@ class SystemUser {
 std::map<std::string, std::string> keptBeside(const std::map<std::string, std::string>& folder);
 std::map<std::string, std::string> withoutKept(std::map<std::string, std::string> folder);
 
+/// The contents without any entry of this program's own (temporaries, kept folders): what a
+/// person sees of the folder.
+std::map<std::string, std::string> withoutOwnEntries(std::map<std::string, std::string> folder);
+
 /// Marks the file at `path` read-only, as the system's own tools would; throws where it cannot.
 void makeReadOnly(const std::string& path);
 

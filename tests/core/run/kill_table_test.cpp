@@ -114,9 +114,9 @@ class KillFixture {
     // Every entry of both folders, hidden temporaries of a killed process aside (they are no
     // file's name, and the next run in the folder removes them), and replaced files kept
     // beside their names (Windows) aside too.
-    Contents sourceNow() const { return withoutTemporaries(m_source->contents()); }
+    Contents sourceNow() const { return test::withoutOwnEntries(m_source->contents()); }
     Contents targetNow() const {
-        return movesOut() ? withoutTemporaries(m_target->contents()) : Contents{};
+        return movesOut() ? test::withoutOwnEntries(m_target->contents()) : Contents{};
     }
     // The replaced files that the folders keep beside their names.
     Contents keptBeside() const {
@@ -183,10 +183,6 @@ class KillFixture {
     }
     static std::string readIfThere(const std::string& path) {
         return test::fileNumberOf(path) != 0 ? test::readFile(path) : std::string("<none>");
-    }
-    static Contents withoutTemporaries(Contents contents) {
-        std::erase_if(contents, [](const auto& e) { return e.first.starts_with(".plitvane-"); });
-        return contents;
     }
 
     const KillCase& m_case;
