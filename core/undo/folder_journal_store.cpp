@@ -133,28 +133,42 @@ Result<std::unique_ptr<JournalSink>> FolderJournalStore::startAs(JournalHeader& 
 }
 
 Result<std::vector<std::string>> FolderJournalStore::ids() {
+    Result<Found> found = readFolder();
+    if (!found) {
+        return found.error();
+    }
+    return std::move(found->ids);
+}
+
+// An empty journal (a run killed before its header reached the disk) is no run: it is left
+// out, and removed where no process holds it.
+Result<FolderJournalStore::Found> FolderJournalStore::readFolder() {
     const Result<std::vector<JournalFolder::Entry>> entries = m_folder->list();
     if (!entries) {
         return entries.error() == std::errc::no_such_file_or_directory
-                   ? Result(std::vector<std::string>())  // no run yet
-                   : Result<std::vector<std::string>>(entries.error());
+                   ? Result(Found())  // no run yet
+                   : Result<Found>(entries.error());
     }
-    std::vector<std::string> found;
+    Found found;
     std::vector<std::string> empty;
     for (const JournalFolder::Entry& entry : *entries) {
         const std::string_view name(entry.name);
+        if (name.ends_with(kStartingJournalSuffix)) {
+            found.starting.push_back(entry.name);
+            continue;
+        }
         if (!name.ends_with(kJournalSuffix)) {
             continue;
         }
         const std::string_view id = name.substr(0, name.size() - kJournalSuffix.size());
         if (isJournalId(id)) {
-            (entry.size == 0 ? empty : found).emplace_back(id);
+            (entry.size == 0 ? empty : found.ids).emplace_back(id);
         }
     }
     for (const std::string& id : empty) {
         removeIfFree(fileNameOf(id));
     }
-    std::sort(found.begin(), found.end(), std::greater<>());
+    std::sort(found.ids.begin(), found.ids.end(), std::greater<>());
     return found;
 }
 
@@ -169,15 +183,15 @@ void FolderJournalStore::removeIfFree(const std::string& name) {
 // The oldest journals beyond the kept number go, and journals that a killed run left before
 // they had their names.
 void FolderJournalStore::removeOldest() {
-    const Result<std::vector<std::string>> kept = ids();
-    for (std::size_t i = kKeptRuns; kept && i < kept->size(); ++i) {
-        removeIfFree(fileNameOf((*kept)[i]));
+    const Result<Found> found = readFolder();
+    if (!found) {
+        return;
     }
-    const Result<std::vector<JournalFolder::Entry>> entries = m_folder->list();
-    for (std::size_t i = 0; entries && i < entries->size(); ++i) {
-        if (std::string_view((*entries)[i].name).ends_with(kStartingJournalSuffix)) {
-            removeIfFree((*entries)[i].name);
-        }
+    for (std::size_t i = kKeptRuns; i < found->ids.size(); ++i) {
+        removeIfFree(fileNameOf(found->ids[i]));
+    }
+    for (const std::string& name : found->starting) {
+        removeIfFree(name);
     }
 }
 

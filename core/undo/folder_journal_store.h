@@ -22,7 +22,15 @@ class FolderJournalStore final : public JournalStore {
     std::string folder() const override { return m_folder->path(); }
 
   private:
+    // What one reading of the folder finds: the kept runs' ids, newest first, and the journals
+    // that killed runs left before they had their names.
+    struct Found {
+        std::vector<std::string> ids;
+        std::vector<std::string> starting;
+    };
+
     Result<std::unique_ptr<JournalSink>> startAs(JournalHeader& header);
+    Result<Found> readFolder();
     void removeOldest();
     void removeIfFree(const std::string& name);
 
