@@ -31,13 +31,13 @@ void FileCopier::useFolders(const std::wstring& source, const std::wstring& targ
     m_target = target;
 }
 
-std::wstring FileCopier::nextTemporary() {
-    return pathIn(m_target, temporaryName(m_calls.processId(), ++m_temporaries));
+std::string FileCopier::nextTemporaryName() {
+    return temporaryName(m_calls.processId(), ++m_temporaries);
 }
 
 // A new hidden file under a fresh temporary name, open to this process alone.
 std::error_code FileCopier::openCopy(PendingCopy& copy) {
-    return withFreeName([this] { return nextTemporary(); },
+    return withFreeName([this] { return pathIn(m_target, nextTemporaryName()); },
                         [&](const std::wstring& path) {
                             HANDLE made = m_calls.createFile(path.c_str(),
                                                              GENERIC_READ | GENERIC_WRITE | DELETE,

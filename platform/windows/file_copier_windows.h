@@ -44,8 +44,8 @@ class FileCopier {
     /// Gives the finished copy `newName` in the target (replacing what stands there only when
     /// asked), then shows it: the source's attributes replace the hidden one.
     std::error_code name(PendingCopy& copy, const std::string& newName, Naming naming);
-    /// A hidden name in the target that this copier has not given before.
-    std::wstring nextTemporary();
+    /// A hidden name that this copier has not given before, for a file of the target.
+    std::string nextTemporaryName();
 
   private:
     std::error_code openCopy(PendingCopy& copy);

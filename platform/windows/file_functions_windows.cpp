@@ -12,7 +12,6 @@
 #include "platform/windows/handle_calls_windows.h"
 #include "platform/windows/windows_error.h"
 #include "platform/windows/windows_paths.h"
-#include "platform/windows/wtf8.h"
 
 namespace plitvane {
 
@@ -165,11 +164,11 @@ void WindowsFileFunctions::putBack(const TrashedFile& went, const std::string& n
 // A second name needs hard links (NTFS): elsewhere there is none, and a failure to make one
 // only takes away the way back that it would give.
 Result<std::string> WindowsFileFunctions::keepSecondName(const std::string& newName) {
-    const std::wstring second = m_copier.nextTemporary();
-    if (m_calls.createHardLink(second.c_str(), targetPath(newName).c_str()) == FALSE) {
+    std::string second = m_copier.nextTemporaryName();
+    if (m_calls.createHardLink(targetPath(second).c_str(), targetPath(newName).c_str()) == FALSE) {
         return std::string();
     }
-    return wtf8FromWide(second.substr(second.rfind(L'\\') + 1));
+    return second;
 }
 
 void WindowsFileFunctions::restoreSecondName(const std::string& secondName,
