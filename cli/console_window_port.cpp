@@ -30,7 +30,7 @@ void ConsoleWindowPort::SetStartCaption(const std::string& caption) {
 DialogAnswer ConsoleWindowPort::ShowMessageDialog(const std::string& text, DialogKind,
                                                   DialogButtons buttons) {
     if (buttons == kOkCancelButtons) {
-        const DialogAnswer answer = askToStart();
+        const DialogAnswer answer = askToStart(text);
         m_started = answer == DialogAnswer::OK;
         return answer;
     }
@@ -45,7 +45,7 @@ DialogAnswer ConsoleWindowPort::ShowMessageDialog(const std::string& text, Dialo
     return DialogAnswer::OK;
 }
 
-DialogAnswer ConsoleWindowPort::askToStart() {
+DialogAnswer ConsoleWindowPort::askToStart(std::string_view question) {
     if (m_options.yes) {
         return DialogAnswer::OK;
     }
@@ -53,9 +53,17 @@ DialogAnswer ConsoleWindowPort::askToStart() {
         m_refusedWithoutTerminal = true;
         return DialogAnswer::Cancel;
     }
-    const std::string question = "Начинаем? " + std::to_string(m_names.size()) + " файл(ов) в " +
-                                 m_options.folder + " [y/N] ";
-    return isYesAnswer(m_terminal.ask(question)) ? DialogAnswer::OK : DialogAnswer::Cancel;
+    // The window's question on one line: "Начинаем? :) Переименовать 3 файла в «Фото» [y/N] ".
+    std::string line;
+    for (const char c : question) {
+        if (c != '\r') {
+            line += c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    return isYesAnswer(m_terminal.ask(consoleText(line) + "[y/N] ")) ? DialogAnswer::OK
+                                                                     : DialogAnswer::Cancel;
 }
 
 DialogAnswer ConsoleWindowPort::askToOverwrite(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/run_options.h"
@@ -37,7 +38,7 @@ class ConsoleWindowPort final : public WindowPort {
     void RefreshFileList() override {}
 
   private:
-    DialogAnswer askToStart();
+    DialogAnswer askToStart(std::string_view question);
     DialogAnswer askToOverwrite(const std::string& text);
 
     const RunOptions& m_options;

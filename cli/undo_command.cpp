@@ -125,7 +125,8 @@ bool confirmed(const UndoOptions& options, const UndoPlan& plan, const Interrupt
         return false;
     }
     const std::string question =
-        undoQuestion(doneCount(plan.journal), plan.journal.header.id) + " [y/N] ";
+        undoQuestion(doneCount(plan.journal), replacedToRestore(plan), plan.journal.header.id) +
+        " [y/N] ";
     return isYesAnswer(terminal.ask(question));
 }
 

@@ -106,7 +106,7 @@ void HistoryWindow::showRows(const std::vector<KeptRun>& rows) {
         const JournalHeader& header = row.header;
         auto* item = new QTreeWidgetItem(m_list);
         item->setText(When, QString::fromStdString(runTimeText(header.start, days)));
-        item->setText(Method, QString::fromStdString(methodNoun(header.method)));
+        item->setText(Method, QString::fromUtf8(kindNoun(runKindOf(header))));
         item->setText(Done, QString::fromStdString(groupedNumber(row.done)));
         item->setTextAlignment(Done, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(Folder, QString::fromStdString(nameToDisplayUtf8(header.folder)));

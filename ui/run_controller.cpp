@@ -103,7 +103,7 @@ void RunController::undo(WindowPort& port, FileFunctions& files,
         return;
     }
     const ChosenRun& chosen = *choice.run;
-    if (port.ShowMessageDialog(runUndoQuestion(chosen.plan.journal, days), DialogKind::Confirmation,
+    if (port.ShowMessageDialog(runUndoQuestion(chosen.plan, days), DialogKind::Confirmation,
                                {DialogButton::Yes, DialogButton::No}) != DialogAnswer::Yes) {
         return;
     }

@@ -82,6 +82,7 @@ Planner::Planner(const PlanRequest& request, const TargetFolder& target)
 RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) {
     m_plan.ignoresCase = m_comparison.ignoresCase();
     m_plan.comparisonSure = m_target.traits().comparisonSure;
+    m_plan.inPlace = m_inPlace;
     m_plan.files.resize(count());
     for (std::size_t i = 0; i < count() && !stopRequested(); ++i) {
         setNewName(static_cast<std::int32_t>(i), newNameAt(i));
@@ -392,6 +393,12 @@ bool takesAStep(PlanState state) {
 bool RunPlan::hasFailure() const {
     return std::any_of(files.begin(), files.end(),
                        [](const PlannedFile& file) { return isPlannedFailure(file.state); });
+}
+
+std::size_t RunPlan::stepCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(files.begin(), files.end(),
+                      [](const PlannedFile& file) { return takesAStep(file.state); }));
 }
 
 RunPlan planRun(const PlanRequest& request, const TargetFolder& target) {

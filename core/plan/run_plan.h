@@ -81,6 +81,7 @@ struct RunPlan {
     std::string names;  // the new names, one after the other: a plan of 100,000 files stays small
     bool ignoresCase = false;    // the target's file system compares names without case
     bool comparisonSure = true;  // ... as its kind tells, not as a folder was asked
+    bool inPlace = true;         // the target is the source folder itself
     std::error_code unwritable;  // why no name can be made in the target, where none can
     bool stopped = false;        // asked to stop while planning: no file's state is to be read
 
@@ -91,6 +92,8 @@ struct RunPlan {
         return std::string_view(names).substr(file.nameBegin, file.nameEnd - file.nameBegin);
     }
     bool hasFailure() const;
+    /// How many files take a step: the files that the run would change, unless asked not to.
+    std::size_t stepCount() const;
 };
 
 /// Plans a run from the listed names, the options and the target folder as it stands. Numbers

@@ -51,6 +51,10 @@ enum class RunEnding {
     Completed,             // every listed file was taken
 };
 
+/// What a run does, as its texts name it: a rename whose results go to another folder is a
+/// move.
+enum class RunKind { Rename, Move, Copy };
+
 /// A listed file that was not done, and why.
 struct FileNote {
     std::string listedName;
@@ -69,9 +73,13 @@ struct FileNote {
 /// A run's result, for a front end to tell.
 struct BatchReport {
     RunEnding ending = RunEnding::NotConfirmed;
+    RunKind kind = RunKind::Rename;
+    std::string sourceFolder;  // as the window gave them
+    std::string targetFolder;
     std::int64_t done = 0;
     std::int64_t passedOver = 0;
     std::int64_t failed = 0;
+    std::int64_t notBegun = 0;        // held back, or given up at once, by a stop
     std::vector<FileNote> notDone;    // in the order the files were taken
     std::string unavailableFolder;    // FolderUnavailable, JournalUnavailable: which folder, and
     std::error_code folderError;      // `folderError` why

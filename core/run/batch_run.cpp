@@ -122,6 +122,9 @@ bool RunInProgress::planned(ActionMode mode) {
     }
     m_plan = std::move(result.plan);
     m_temporaries = std::move(result.temporaries);
+    m_report.kind = runKind(m_transfer, m_plan);
+    m_report.sourceFolder = m_sourceFolder;
+    m_report.targetFolder = m_targetFolder;
     return true;
 }
 
@@ -146,12 +149,16 @@ bool RunInProgress::foldersRecordable() {
 }
 
 bool RunInProgress::confirmed() {
-    return m_port.ShowMessageDialog(std::string(kStartQuestionText), DialogKind::Confirmation,
+    const std::string summary =
+        runSummary(m_report.kind, static_cast<std::int64_t>(m_plan.stepCount()),
+                   static_cast<std::int64_t>(m_listed.size()), m_sourceFolder, m_targetFolder);
+    return m_port.ShowMessageDialog(startQuestion(summary), DialogKind::Confirmation,
                                     kOkCancelButtons) == DialogAnswer::OK;
 }
 
+// A run that will change nothing keeps no journal: it would only stand in the history.
 bool RunInProgress::journalStarted(ActionMode mode) {
-    if (m_settings.journals == nullptr) {
+    if (m_settings.journals == nullptr || m_plan.stepCount() == 0) {
         return true;
     }
     JournalHeader header;
@@ -354,7 +361,11 @@ void RunInProgress::record(std::int32_t file, FileResult result) {
         return;
     }
     const auto at = static_cast<std::size_t>(file);
-    ++(isFailure(result.outcome) ? m_report.failed : m_report.passedOver);
+    if (result.outcome == FileOutcome::Stopped) {
+        ++m_report.notBegun;
+    } else {
+        ++(isFailure(result.outcome) ? m_report.failed : m_report.passedOver);
+    }
     FileNote note{.listedName = std::string(m_listed[at]),
                   .newName = std::string(m_plan.newName(at)),
                   .outcome = result.outcome,
@@ -443,6 +454,13 @@ std::error_code plannedError(const RunPlan& plan, PlanState state) {
 
 Transfer transferFor(ActionMode mode) {
     return mode == ActionMode::Copy ? Transfer::Copy : Transfer::Move;
+}
+
+RunKind runKind(Transfer transfer, const RunPlan& plan) {
+    if (transfer == Transfer::Copy) {
+        return RunKind::Copy;
+    }
+    return plan.inPlace ? RunKind::Rename : RunKind::Move;
 }
 
 }  // namespace plitvane

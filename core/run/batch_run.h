@@ -54,4 +54,7 @@ std::error_code plannedError(const RunPlan& plan, PlanState state);
 /// How a method moves files to their new names.
 Transfer transferFor(ActionMode mode);
 
+/// What a run of this transfer is called, as its plan places the results.
+RunKind runKind(Transfer transfer, const RunPlan& plan);
+
 }  // namespace plitvane

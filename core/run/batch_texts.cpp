@@ -7,6 +7,80 @@
 
 namespace plitvane {
 
+namespace {
+
+struct KindWords {
+    const char* verb;
+    const char* heading;
+    const char* noun;
+};
+
+KindWords wordsOf(RunKind kind) {
+    switch (kind) {
+        case RunKind::Rename:
+            return {"Переименовать", "Переименование", "переименование"};
+        case RunKind::Move:
+            return {"Переместить", "Перемещение", "перемещение"};
+        case RunKind::Copy:
+            return {"Скопировать", "Копирование", "копирование"};
+    }
+    return {"", "", ""};
+}
+
+// " в «Фото»" for a run in its own folder, " из «Фото» в «Копии»" for one into another folder.
+std::string foldersText(RunKind kind, std::string_view sourceFolder,
+                        std::string_view targetFolder) {
+    if (kind == RunKind::Rename || sourceFolder == targetFolder) {
+        return " в " + quotedFolderName(sourceFolder);
+    }
+    return " из " + quotedFolderName(sourceFolder) + " в " + quotedFolderName(targetFolder);
+}
+
+}  // namespace
+
+std::string quotedFolderName(std::string_view folder) {
+    std::string_view trimmed = folder;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) {
+        trimmed.remove_suffix(1);
+    }
+    const std::size_t cut = trimmed.find_last_of("/\\");
+    std::string_view part = cut == std::string_view::npos ? trimmed : trimmed.substr(cut + 1);
+    // A root ("/", "C:\\") has no last part of its own: it is named as it is written.
+    if (part.empty() || part.ends_with(':')) {
+        part = folder;
+    }
+    return "«" + nameToDisplayUtf8(part) + "»";
+}
+
+std::string_view kindNoun(RunKind kind) {
+    return wordsOf(kind).noun;
+}
+
+std::string runSummary(RunKind kind, std::int64_t changing, std::int64_t listed,
+                       std::string_view sourceFolder, std::string_view targetFolder) {
+    if (listed == 0) {
+        return "В списке нет файлов: ничего не будет сделано.";
+    }
+    if (changing == 0) {
+        return "Ни один файл не изменится: ничего не будет сделано.";
+    }
+    std::string text =
+        std::string(wordsOf(kind).verb) + " " + groupedNumber(changing) + " " + filesWord(changing);
+    if (changing < listed) {
+        text += " (из " + groupedNumber(listed) + " в списке)";
+    }
+    return text + foldersText(kind, sourceFolder, targetFolder);
+}
+
+std::string startQuestion(std::string_view summary) {
+    return std::string(kStartQuestionText) + std::string(summary) + "\r";
+}
+
+std::string runHeading(const BatchReport& report) {
+    return wordsOf(report.kind).heading +
+           foldersText(report.kind, report.sourceFolder, report.targetFolder);
+}
+
 std::string progressCaption(std::int64_t position, std::int64_t count) {
     return std::to_string(position) + " из " + std::to_string(count);
 }
@@ -18,11 +92,8 @@ std::string overwriteQuestion(std::string_view newName) {
 // The heading first, then the counts, then what else the run has to tell, then the files not
 // done.
 std::string completionText(const BatchReport& report, std::string_view undoHint) {
-    std::string text(kCompletionText);
-    if (report.stopped) {
-        text += "\rОбработка остановлена.";
-    }
-    text += "\r" + countsText(report) + ".\r";
+    std::string text(report.stopped ? kStoppedText : kCompletionText);
+    text += "\r" + runHeading(report) + "\r" + countsText(report) + ".\r";
     if (report.staleTemporariesRemoved > 0) {
         text += "\r" + staleTemporariesText(report.staleTemporariesRemoved) + "\r";
     }
@@ -39,11 +110,14 @@ std::string completionText(const BatchReport& report, std::string_view undoHint)
     if (report.notDone.empty()) {
         return text;
     }
+    // The files that a stop held back are counted above, not listed: they share one reason.
+    const bool listsAny =
+        std::any_of(report.notDone.begin(), report.notDone.end(),
+                    [](const FileNote& note) { return note.outcome != FileOutcome::Stopped; });
+    if (!listsAny) {
+        return text;
+    }
     text += kDetailsMark;
-    // The files that a stop held back are one line: they all share one reason.
-    const auto stopped =
-        std::count_if(report.notDone.begin(), report.notDone.end(),
-                      [](const FileNote& note) { return note.outcome == FileOutcome::Stopped; });
     const char* separator = "";
     for (const bool failures : {true, false}) {
         for (const FileNote& note : report.notDone) {
@@ -53,11 +127,6 @@ std::string completionText(const BatchReport& report, std::string_view undoHint)
             text += separator + noteLine(note, nameToDisplayUtf8);
             separator = "\r";
         }
-    }
-    if (stopped > 0) {
-        text += separator;
-        text += "Не обработано " + groupedNumber(stopped) + " " + filesWord(stopped) +
-                ": обработка остановлена";
     }
     return text;
 }
@@ -208,9 +277,13 @@ std::string folderUnavailableText(const std::string& folder, std::error_code err
 }
 
 std::string countsText(const BatchReport& report) {
-    return "Готово: " + std::to_string(report.done) +
-           ", пропущено: " + std::to_string(report.passedOver) +
-           ", ошибок: " + std::to_string(report.failed);
+    std::string text = "Готово: " + std::to_string(report.done) +
+                       ", пропущено: " + std::to_string(report.passedOver) +
+                       ", ошибок: " + std::to_string(report.failed);
+    if (report.stopped) {
+        text += ", не начато: " + std::to_string(report.notBegun);
+    }
+    return text;
 }
 
 namespace {

@@ -22,6 +22,8 @@ inline constexpr std::string_view kNoActionText =
     "Необходимо выбрать хотя бы какое-нибудь действие.";
 inline constexpr std::string_view kStartQuestionText = "\r\r\rНачинаем? :)\r\r\r";
 inline constexpr std::string_view kCompletionText = "\rОбработка файлов закончена :)\r";
+/// The heading of a stopped run's message, in the place of kCompletionText.
+inline constexpr std::string_view kStoppedText = "\rОбработка остановлена.\r";
 inline constexpr std::string_view kIdleCaption = "Поехали!";
 inline constexpr std::string_view kStopQuestionText = "Остановить обработку после текущего файла?";
 inline constexpr std::string_view kWindowUndoHint = "Отменить: Ctrl+Z";
@@ -32,16 +34,34 @@ inline constexpr std::string_view kStoppedWhilePlanningText =
 /// How many failed files a message names at most where it has no room for a long list.
 inline constexpr std::size_t kFailuresNamed = 20;
 
+/// "Переименовать 120 файлов в «Фото»", "Скопировать 120 файлов из «Фото» в «Копии»",
+/// "Переместить …": what a run will do to the `changing` files of its `listed`; where it will
+/// change none, that nothing will be done. Folders are named by their last part.
+std::string runSummary(RunKind kind, std::int64_t changing, std::int64_t listed,
+                       std::string_view sourceFolder, std::string_view targetFolder);
+
+/// kStartQuestionText with `summary` under it.
+std::string startQuestion(std::string_view summary);
+
+/// "Перемещение из «Фото» в «Архив»": the run that a report tells of.
+std::string runHeading(const BatchReport& report);
+
+/// "переименование", "перемещение" or "копирование".
+std::string_view kindNoun(RunKind kind);
+
+/// "«Фото»": a folder's last part, readable; a root as it is written.
+std::string quotedFolderName(std::string_view folder);
+
 /// "5 из 12": the start button's caption while file `position` (from 1) of `count` is taken.
 std::string progressCaption(std::int64_t position, std::int64_t count);
 
 /// The overwrite question for a new name (the file system's bytes, shown readably).
 std::string overwriteQuestion(std::string_view newName);
 
-/// The completion message: kCompletionText, then the counts ("Готово: N" also when every file
-/// was done), what else the run has to tell, `undoHint` where the run did something that can
-/// be undone, then after kDetailsMark the files not done (failures first), each as noteLine
-/// gives it with names shown readably.
+/// The completion message: kCompletionText (a stopped run's: kStoppedText), the run's heading,
+/// then the counts ("Готово: N" also when every file was done), what else the run has to tell,
+/// `undoHint` where the run did something that can be undone, then after kDetailsMark the files not
+/// done (failures first), each as noteLine gives it with names shown readably.
 std::string completionText(const BatchReport& report, std::string_view undoHint = {});
 
 /// "Ёлка.txt → elka.txt: имя уже занято файлом Елка.txt этой обработки": a file not done, with
@@ -77,7 +97,7 @@ std::string journalUnavailableText(const std::string& folder, std::error_code er
 /// The message when a run's source or target folder cannot be opened.
 std::string folderUnavailableText(const std::string& folder, std::error_code error);
 
-/// "Готово: 3, пропущено: 1, ошибок: 0".
+/// "Готово: 3, пропущено: 1, ошибок: 0", and ", не начато: 7" after a stop.
 std::string countsText(const BatchReport& report);
 
 /// The words for an error, in Russian where it is one that files and folders often meet

@@ -387,7 +387,7 @@ UndoReport Undo::perform() {
                 noteFailure(item, failureOf(item.action, error), error);
                 back = false;
             } else if (item.action != UndoAction::Nothing) {
-                ++m_report.reversed;
+                ++(item.replaced ? m_report.restored : m_report.reversed);
                 if (item.action == UndoAction::MoveBack) {
                     m_unsettled.push_back(&item);
                     waits = true;
@@ -585,6 +585,12 @@ bool hasWork(const UndoPlan& plan) {
     return std::any_of(plan.items.begin(), plan.items.end(), [](const UndoItem& item) {
         return item.action != UndoAction::Nothing && item.action != UndoAction::NotRestorable &&
                item.action != UndoAction::TrashGone;
+    });
+}
+
+std::int64_t replacedToRestore(const UndoPlan& plan) {
+    return std::count_if(plan.items.begin(), plan.items.end(), [](const UndoItem& item) {
+        return item.replaced && item.action == UndoAction::Restore;
     });
 }
 

@@ -79,6 +79,9 @@ std::string_view undoTo(const UndoPlan& plan, const UndoItem& item);
 /// leave nothing to do.
 bool hasWork(const UndoPlan& plan);
 
+/// How many files that the run replaced the plan brings back.
+std::int64_t replacedToRestore(const UndoPlan& plan);
+
 /// A step that could not be reversed.
 struct UndoNote {
     std::string from;
@@ -88,7 +91,8 @@ struct UndoNote {
 };
 
 struct UndoReport {
-    std::int64_t reversed = 0;
+    std::int64_t reversed = 0;  // the run's own files: moved back, or their copies gone
+    std::int64_t restored = 0;  // the files that the run replaced, back under their names
     std::vector<UndoNote> failures;
     bool stopped = false;          // asked to stop: the steps after the current one were not tried
     std::error_code journalError;  // the journal could not be told; a later undo finds the files

@@ -57,8 +57,12 @@ std::string journalUnreadableText(std::string_view id, std::error_code error) {
     return "Журнал обработки " + std::string(id) + " не читается: " + errorText(error);
 }
 
-std::string methodNoun(std::string_view method) {
-    return method == "copy" ? "копирование" : "переименование";
+RunKind runKindOf(const JournalHeader& header) {
+    if (header.method == "copy") {
+        return RunKind::Copy;
+    }
+    return header.target.empty() || header.target == header.folder ? RunKind::Rename
+                                                                   : RunKind::Move;
 }
 
 std::string runTimeText(std::string_view isoStart, const LocalDays& days) {
@@ -111,21 +115,45 @@ std::string noChangesLeftText(std::string_view id) {
     return "Отменять нечего: обработка " + std::string(id) + " не оставила изменений.";
 }
 
+namespace {
+
+// " в /home/…/Фото": copies are told by where they were made, renamed and moved files by the
+// folder they were in.
+std::string whereText(const JournalHeader& header) {
+    switch (runKindOf(header)) {
+        case RunKind::Copy:
+            return " в " + shortFolderText(header.target);
+        case RunKind::Move:
+            return " из " + shortFolderText(header.folder);
+        case RunKind::Rename:
+            break;
+    }
+    return " в " + shortFolderText(header.folder);
+}
+
+// " и 3 заменённых": the files that the run replaced, which come back too.
+std::string replacedGenitive(std::int64_t replaced) {
+    if (replaced == 0) {
+        return {};
+    }
+    return " и " + groupedNumber(replaced) + " " +
+           (replaced % 10 == 1 && replaced % 100 != 11 ? "заменённого" : "заменённых");
+}
+
+}  // namespace
+
 std::string runLeftNoChangesText(const Journal& journal, const LocalDays& days) {
     const JournalHeader& header = journal.header;
-    const std::string& folder = header.method == "copy" ? header.target : header.folder;
-    return "Отменять нечего: " + methodNoun(header.method) + " в " + shortFolderText(folder) +
+    return "Отменять нечего: " + std::string(kindNoun(runKindOf(header))) + whereText(header) +
            " (" + runTimeText(header.start, days) + ") не оставило изменений.";
 }
 
-std::string runUndoQuestion(const Journal& journal, const LocalDays& days) {
-    const JournalHeader& header = journal.header;
-    const std::int64_t files = doneCount(journal);
-    // Copies are where they were made; renamed files are told by the folder they were in.
-    const std::string& folder = header.method == "copy" ? header.target : header.folder;
-    return "Отменить " + methodNoun(header.method) + " " + groupedNumber(files) + " " +
-           filesGenitive(files) + " в " + shortFolderText(folder) + " (" +
-           runTimeText(header.start, days) + ")?";
+std::string runUndoQuestion(const UndoPlan& plan, const LocalDays& days) {
+    const JournalHeader& header = plan.journal.header;
+    const std::int64_t files = doneCount(plan.journal);
+    return "Отменить " + std::string(kindNoun(runKindOf(header))) + " " + groupedNumber(files) +
+           " " + filesGenitive(files) + replacedGenitive(replacedToRestore(plan)) +
+           whereText(header) + " (" + runTimeText(header.start, days) + ")?";
 }
 
 std::string_view runStateText(RunState state) {
@@ -144,9 +172,10 @@ std::string_view runStateText(RunState state) {
     return "";
 }
 
-std::string undoQuestion(std::int64_t files, std::string_view id) {
+std::string undoQuestion(std::int64_t files, std::int64_t replaced, std::string_view id) {
     const std::string which = id.empty() ? "последнюю обработку" : "обработку " + std::string(id);
-    return "Отменить " + which + " (" + std::to_string(files) + " файлов)?";
+    return "Отменить " + which + " (" + std::to_string(files) + " " + filesGenitive(files) +
+           replacedGenitive(replaced) + ")?";
 }
 
 std::string undoNoteLine(const UndoNote& note, std::string (*show)(std::string_view name)) {
@@ -158,8 +187,11 @@ std::string undoNoteLine(const UndoNote& note, std::string (*show)(std::string_v
 }
 
 std::string undoCountsText(const UndoReport& report) {
-    return "Отменено: " + std::to_string(report.reversed) +
-           ", не удалось: " + std::to_string(report.failures.size());
+    std::string text = "Отменено: " + std::to_string(report.reversed);
+    if (report.restored > 0) {
+        text += ", возвращено заменённых: " + std::to_string(report.restored);
+    }
+    return text + ", не удалось: " + std::to_string(report.failures.size());
 }
 
 std::string undoCompletionText(const UndoReport& report) {

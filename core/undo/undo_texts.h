@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/run/batch_report.h"
 #include "core/undo/run_undo.h"
 
 namespace plitvane {
@@ -25,8 +26,8 @@ std::string undoProgressCaption(std::int64_t done, std::int64_t total);
 std::string journalUnreadableText(std::string_view id, std::error_code error);
 
 /// "Отменить последнюю обработку (12 файлов)?", or with `id`: "Отменить обработку ID (12
-/// файлов)?".
-std::string undoQuestion(std::int64_t files, std::string_view id = {});
+/// файлов)?"; with files that the run replaced: "(12 файлов и 3 заменённых)".
+std::string undoQuestion(std::int64_t files, std::int64_t replaced, std::string_view id = {});
 
 /// The local dates an undo's texts tell runs by: "2026-12-16".
 struct LocalDays {
@@ -35,8 +36,10 @@ struct LocalDays {
 };
 
 /// "Отменить переименование 20 000 файлов в /home/…/Фото (сегодня 15:32)?": what an undo of
-/// `journal` reverses, in its folder (a copy's: its target), shortened as shortFolderText does.
-std::string runUndoQuestion(const Journal& journal, const LocalDays& days);
+/// `plan` reverses, in its folder (a copy's: its target; a move's: from its folder), shortened
+/// as shortFolderText does, and the files it replaced that come back ("119 файлов и 3
+/// заменённых").
+std::string runUndoQuestion(const UndoPlan& plan, const LocalDays& days);
 
 /// "Отменять нечего: обработка ID не оставила изменений.": the newest run left nothing to undo.
 std::string noChangesLeftText(std::string_view id);
@@ -45,8 +48,8 @@ std::string noChangesLeftText(std::string_view id);
 /// same, telling the run as the window does.
 std::string runLeftNoChangesText(const Journal& journal, const LocalDays& days);
 
-/// "переименование" or "копирование": a run's method.
-std::string methodNoun(std::string_view method);
+/// What a journal's run is called: a rename whose target is not its folder is a move.
+RunKind runKindOf(const JournalHeader& header);
 
 /// "сегодня 15:32", "вчера 09:05" or "12.12.2026 15:32": a run's start, from its ISO time.
 std::string runTimeText(std::string_view isoStart, const LocalDays& days);
@@ -61,7 +64,8 @@ std::string_view runStateText(RunState state);
 /// with both names as `show` renders them.
 std::string undoNoteLine(const UndoNote& note, std::string (*show)(std::string_view name));
 
-/// "Отменено: 11, не удалось: 1".
+/// "Отменено: 11, не удалось: 1"; with files that the run replaced back: "Отменено: 11,
+/// возвращено заменённых: 3, не удалось: 1".
 std::string undoCountsText(const UndoReport& report);
 
 /// The message at the end of an undo: the counts, then after kDetailsMark every step that

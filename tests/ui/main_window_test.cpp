@@ -381,15 +381,20 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(m_window->control("StartButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->runGoing(), 10000);
         QCOMPARE(answerer.texts.size(), 3u);
-        QCOMPARE(answerer.texts[0], QString("\n\n\nНачинаем? :)\n\n\n"));
+        const QString folderName =
+            "«" + QString::fromStdString(m_folder->path()).section('/', -1) + "»";
+        QCOMPARE(
+            answerer.texts[0],
+            "\n\n\nНачинаем? :)\n\n\nПереименовать 2 файла (из 4 в списке) в " + folderName + "\n");
         QCOMPARE(answerer.texts[1],
                  QString("Файлов krasivaya-kartinka.jpg существует. Перезаписать?\n"));
         QCOMPARE(answerer.texts[2],
-                 QString("\nОбработка файлов закончена :)\n\nГотово: 1, пропущено: 3, ошибок: 0.\n"
-                         "\nkrasivaya-kartinka.jpg → krasivaya-kartinka.jpg: имя не меняется"
-                         "\nreadme → readme: имя не меняется"
-                         "\nКрасивая картинка.jpg → krasivaya-kartinka.jpg: файл с этим именем не "
-                         "заменён, по ответу"));
+                 "\nОбработка файлов закончена :)\n\nПереименование в " + folderName +
+                     "\nГотово: 1, пропущено: 3, ошибок: 0.\n"
+                     "\nkrasivaya-kartinka.jpg → krasivaya-kartinka.jpg: имя не меняется"
+                     "\nreadme → readme: имя не меняется"
+                     "\nКрасивая картинка.jpg → krasivaya-kartinka.jpg: файл с этим именем не "
+                     "заменён, по ответу");
         QCOMPARE(captions,
                  (QStringList{"Поехали! (disabled)", "3 из 4 (disabled)", "4 из 4 (disabled)"}));
         QCOMPARE(m_folder->contents(),

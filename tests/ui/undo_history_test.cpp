@@ -123,9 +123,8 @@ class UndoHistoryTest : public QObject {
     }
 
     // A window opened after a run made elsewhere (the command line's, or a window since
-    // closed) undoes that run. A run of its own that changed nothing is the newest: the first
-    // Ctrl+Z says that it left nothing to undo, never reaching past it unasked; the next
-    // undoes the earlier run.
+    // closed) undoes that run. A run of its own that changed nothing enters no history: Ctrl+Z
+    // offers the earlier run, named by its folder and time.
     void ctrlZUndoesARunMadeBeforeTheWindowOpened() {
         test::ScratchFolder folder;
         folder.write("Ёлка.txt", "tree");
@@ -135,26 +134,21 @@ class UndoHistoryTest : public QObject {
         const auto renamed = folder.contents();
         QCOMPARE(renamed, (Contents{{"elka.txt", "tree"}, {"semya.jpg", "family"}}));
         const auto window = openWindow(folder);
-        test::DialogAnswerer answerer({"OK", "OK", "OK", "&Yes", "OK"});
+        test::DialogAnswerer answerer({"OK", "OK", "&Yes", "OK"});
         startTranslitRename(*window);  // every name is transliterated already
         QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 2u, 10000);
         QTRY_VERIFY(!window->runGoing());
-        QCOMPARE(m_journals->ids().valueOr({}).size(), 2u);
+        QVERIFY2(
+            answerer.texts[0].endsWith("Ни один файл не изменится: ничего не будет сделано.\n"),
+            qPrintable(answerer.texts[0]));
+        QCOMPARE(m_journals->ids().valueOr({}).size(), 1u);
 
         pressOn(*window, Qt::Key_Z);
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 3u, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 4u, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 10000);
-        QVERIFY2(answerer.texts[2].startsWith("Отменять нечего: переименование в ") &&
-                     answerer.texts[2].endsWith(") не оставило изменений."),
+        QVERIFY2(answerer.texts[2].startsWith("Отменить переименование 2 файлов в "),
                  qPrintable(answerer.texts[2]));
-        QCOMPARE(folder.contents(), renamed);
-
-        pressOn(*window, Qt::Key_Z);
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 5u, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 10000);
-        QVERIFY2(answerer.texts[3].startsWith("Отменить переименование 2 файлов в "),
-                 qPrintable(answerer.texts[3]));
-        QVERIFY(answerer.texts[3].endsWith(
+        QVERIFY(answerer.texts[2].endsWith(
             QString("(сегодня %1)?").arg(startClock(*m_journals, outside))));
         QCOMPARE(folder.contents(), before);
         QCOMPARE(runState(m_journals->read(outside).valueOr({})), RunState::Undone);

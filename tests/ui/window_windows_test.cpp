@@ -101,7 +101,10 @@ class WindowWindowsTest : public QObject {
         QTest::mouseClick(window->control("StartButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 2u, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 20000);
-        QCOMPARE(answerer.texts[0], QString("\n\n\nНачинаем? :)\n\n\n"));
+        QVERIFY2(
+            answerer.texts[0].startsWith("\n\n\nНачинаем? :)\n\n\nПереименовать 2 файла в «") &&
+                answerer.texts[0].endsWith("»\n"),
+            qPrintable(answerer.texts[0]));
         QVERIFY2(answerer.texts[1].contains("Готово: 2, пропущено: 0, ошибок: 0."),
                  qPrintable(answerer.texts[1]));
         QCOMPARE(folder.contents(), (Contents{{"krasivaya-kartinka.jpg", "picture"},

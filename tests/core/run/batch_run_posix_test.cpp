@@ -132,9 +132,12 @@ TEST(BatchRun, AStopRequestEndsTheRunAfterTheCurrentFile) {
               (Contents{{"a.txt", "А.txt"}, {"Б.txt", "Б.txt"}, {"В.txt", "В.txt"}}));
     const Log& log = fixture.port.log;
     EXPECT_EQ(log[log.size() - 5], "caption:1 из 3");
+    // The stop heads the message, and the files it held back are counted once, apart.
     const std::string completion = log[log.size() - 4];
-    EXPECT_NE(completion.find("Обработка остановлена."), std::string::npos);
-    EXPECT_TRUE(completion.ends_with("Не обработано 2 файла: обработка остановлена")) << completion;
+    EXPECT_TRUE(completion.starts_with("info:" + std::string(kStoppedText))) << completion;
+    EXPECT_TRUE(completion.ends_with("Готово: 1, пропущено: 0, ошибок: 0, не начато: 2.\r"))
+        << completion;
+    EXPECT_EQ(completion.find(kCompletionText), std::string::npos) << completion;
 }
 
 // Moves across file systems remove their sources after one flush for the group; a source that

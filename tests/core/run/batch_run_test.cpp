@@ -23,12 +23,25 @@ using test::RunFixture;
 using test::SystemScratch;
 using Log = std::vector<std::string>;
 
-const std::string kStart = "confirm:" + std::string(kStartQuestionText);
-// The completion message of a run that did `done` files and passed over none.
-std::string doneMessage(int done) {
-    return "info:" + std::string(kCompletionText) + "\rГотово: " + std::to_string(done) +
+// A folder's last part, as the texts name it.
+std::string lastPart(const std::string& folder) {
+    return folder.substr(folder.find_last_of("/\\") + 1);
+}
+
+// The start question over the fixture's folder, with the line that says what the run will do.
+std::string startEntry(const RunFixture& fixture, const std::string& what) {
+    return "confirm:" + std::string(kStartQuestionText) + what + " в «" +
+           lastPart(fixture.folder.path()) + "»\r";
+}
+// The completion message of a rename in the fixture's folder that did `done` files and passed
+// over none.
+std::string doneMessage(const RunFixture& fixture, int done) {
+    return "info:" + std::string(kCompletionText) + "\rПереименование в «" +
+           lastPart(fixture.folder.path()) + "»\rГотово: " + std::to_string(done) +
            ", пропущено: 0, ошибок: 0.\r";
 }
+// Stands in a table's log for the start question of one file, which names the fixture's folder.
+const std::string kStartOfOneFile = "start question";
 const std::string kIdle = "caption:" + std::string(kIdleCaption);
 
 // ---- The checks before a run, and its ways out ----
@@ -54,7 +67,10 @@ TEST_P(BatchRunChecks, CheckInOrderAndGiveTheButtonBackOnEveryWayOut) {
     fixture.port.answers = c.answers;
     const BatchReport report = fixture.run();
     EXPECT_EQ(report.ending, c.ending);
-    EXPECT_EQ(fixture.port.log, c.log);
+    Log expected = c.log;
+    std::replace(expected.begin(), expected.end(), kStartOfOneFile,
+                 startEntry(fixture, "Переименовать 1 файл"));
+    EXPECT_EQ(fixture.port.log, expected);
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}}));
 }
 
@@ -88,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {DialogAnswer::Cancel},
                   RunEnding::NotConfirmed,
-                  {"enabled:0", kStart, "enabled:1", kIdle}}),
+                  {"enabled:0", kStartOfOneFile, "enabled:1", kIdle}}),
     test::ScenarioName());
 
 // A stop asked for while the run plans ends it there: no question, no journal, nothing done.
@@ -104,12 +120,17 @@ TEST(BatchRun, AStopWhilePlanningEndsTheRunBeforeAnythingIsAsked) {
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"Щука.txt", "pike"}, {"Ёлка.txt", "tree"}}));
 }
 
+// The start question stays, and says that nothing will be done; nothing enters the history.
 TEST(BatchRun, EmptyListAsksThenReportsAndRereadsWithoutFileSteps) {
     RunFixture fixture(Contents{});
-    const BatchReport report = fixture.run();
+    test::FakeJournalStore journals;
+    const BatchReport report = fixture.run({.journals = &journals});
     EXPECT_EQ(report.ending, RunEnding::Completed);
+    const std::string start = "confirm:" + std::string(kStartQuestionText) +
+                              "В списке нет файлов: ничего не будет сделано.\r";
     EXPECT_EQ(fixture.port.log,
-              (Log{"enabled:0", kStart, doneMessage(0), "refresh", "enabled:1", kIdle}));
+              (Log{"enabled:0", start, doneMessage(fixture, 0), "refresh", "enabled:1", kIdle}));
+    EXPECT_EQ(journals.created, 0);
 }
 
 TEST(BatchRun, CaptionCountsEveryFileAndTheLastStaysThroughTheEnd) {
@@ -119,11 +140,11 @@ TEST(BatchRun, CaptionCountsEveryFileAndTheLastStaysThroughTheEnd) {
     }
     RunFixture fixture(files);
     fixture.run();
-    Log expected{"enabled:0", kStart};
+    Log expected{"enabled:0", startEntry(fixture, "Переименовать 12 файлов")};
     for (int i = 1; i <= 12; ++i) {
         expected.push_back("caption:" + std::to_string(i) + " из 12");
     }
-    expected.insert(expected.end(), {doneMessage(12), "refresh", "enabled:1", kIdle});
+    expected.insert(expected.end(), {doneMessage(fixture, 12), "refresh", "enabled:1", kIdle});
     EXPECT_EQ(fixture.port.log, expected);
 }
 
@@ -151,6 +172,56 @@ TEST(BatchRun, MovesIntoTheDestinationAndReadsTheListAgain) {
     EXPECT_EQ(destination.contents(), (Contents{{"schuka.txt", "pike"}}));
     EXPECT_EQ(std::count(fixture.port.log.begin(), fixture.port.log.end(), "refresh"), 1);
 }
+
+// What a run is called follows where its results go: a rename into another folder is a move,
+// a destination at the source folder itself leaves a rename a rename.
+struct KindCase {
+    const char* scenario;
+    ActionMode mode;
+    enum { InPlace, SameFolderAsDestination, OtherFolder } destination;
+    RunKind kind;
+    const char* verb;
+    const char* heading;
+};
+
+class BatchRunKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(BatchRunKind, TheStartQuestionAndTheReportNameWhatTheRunDoes) {
+    const KindCase& c = GetParam();
+    RunFixture fixture(Contents{{"Щука.txt", "pike"}});
+    SystemScratch other;
+    fixture.port.mode = c.mode;
+    fixture.port.where = c.destination != KindCase::InPlace;
+    fixture.port.whereDir =
+        c.destination == KindCase::OtherFolder ? other.path() : fixture.folder.path();
+    const BatchReport report = fixture.run();
+    EXPECT_EQ(report.kind, c.kind);
+    const std::string source = "«" + lastPart(fixture.folder.path()) + "»";
+    const std::string folders = c.destination == KindCase::OtherFolder
+                                    ? " из " + source + " в «" + lastPart(other.path()) + "»"
+                                    : " в " + source;
+    EXPECT_EQ(fixture.port.log[1],
+              "confirm:" + std::string(kStartQuestionText) + c.verb + " 1 файл" + folders + "\r");
+    EXPECT_EQ(fixture.port.log[3].find(std::string(kCompletionText) + "\r" + c.heading + folders +
+                                       "\rГотово: 1,"),
+              5u)
+        << fixture.port.log[3];
+    const Contents done{{"schuka.txt", "pike"}};
+    EXPECT_EQ(other.contents(), c.destination == KindCase::OtherFolder ? done : Contents());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BatchRunKind,
+    ::testing::Values(KindCase{"rename_in_place", ActionMode::Rename, KindCase::InPlace,
+                               RunKind::Rename, "Переименовать", "Переименование"},
+                      KindCase{"rename_with_the_source_as_destination", ActionMode::Rename,
+                               KindCase::SameFolderAsDestination, RunKind::Rename, "Переименовать",
+                               "Переименование"},
+                      KindCase{"rename_into_another_folder_is_a_move", ActionMode::Rename,
+                               KindCase::OtherFolder, RunKind::Move, "Переместить", "Перемещение"},
+                      KindCase{"copy_into_another_folder", ActionMode::Copy, KindCase::OtherFolder,
+                               RunKind::Copy, "Скопировать", "Копирование"}),
+    test::ScenarioName());
 
 struct OverwriteCase {
     const char* scenario;

@@ -279,7 +279,8 @@ TEST_F(UndoTest, AFileThatAFailedReplaceLeftInTheTrashIsBroughtBackOrTold) {
     ASSERT_EQ(std::remove(fixture.folder.pathOf("elka.txt").c_str()), 0);
     const UndoReport restored = undo();
     EXPECT_TRUE(restored.failures.empty());
-    EXPECT_EQ(restored.reversed, 1);
+    EXPECT_EQ(restored.reversed, 0);  // the run's own file was back already
+    EXPECT_EQ(restored.restored, 1);
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"Ёлка.txt", "tree"}, {"elka.txt", "old"}}));
     EXPECT_EQ(trashedFiles(), Contents{});
     EXPECT_EQ(state(), RunState::Undone);

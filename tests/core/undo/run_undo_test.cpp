@@ -44,8 +44,12 @@ TEST_F(UndoTest, StepsReversedByAKilledUndoAreKnownAsDone) {
     fixture.port.answers = {DialogAnswer::OK, DialogAnswer::YesToAll};
     ASSERT_EQ(run(fixture).trashed, 1);
     const Contents before{{"Ёлка.txt", "tree"}, {"Щука.txt", "pike"}, {"elka.txt", "old"}};
-    ASSERT_TRUE(undo().failures.empty());
+    const UndoReport first = undo();
+    ASSERT_TRUE(first.failures.empty());
     ASSERT_EQ(fixture.folder.contents(), before);
+    EXPECT_EQ(first.reversed, 2);  // the run's own files and the one they replaced, apart
+    EXPECT_EQ(first.restored, 1);
+    EXPECT_EQ(undoCountsText(first), "Отменено: 2, возвращено заменённых: 1, не удалось: 0");
     dropLines('u');
     const std::unique_ptr<FileFunctions> layer = makeFileLayer();
     const UndoPlan again = plan(*layer);
@@ -73,17 +77,18 @@ TEST_F(UndoTest, ACopyWhoseLineWasCutOffIsRemovedWhereItIsItsSourcesBytes) {
         (Contents{{"Ёлка.txt", "tree"}, {"Щука.txt", "pike"}, {"schuka.txt", "pike, edited"}}));
 }
 
-// The newest run is the one to undo: a later run that changed nothing (its names were
-// transliterated already) is told as leaving nothing to undo, and never lets an undo reach past
-// it unasked; once told so, it hides the earlier run no more. Once that is undone, nothing is
-// left.
+// The newest run is the one to undo: a later run that changed nothing (the file it was to
+// rename had gone) is told as leaving nothing to undo, and never lets an undo reach past it
+// unasked; once told so, it hides the earlier run no more. Once that is undone, nothing is left.
 TEST_F(UndoTest, ARunThatDidNothingIsToldOnceThenTheEarlierRunIsUndone) {
     RunFixture fixture(Contents{{"Ёлка.txt", "tree"}, {"Семья.jpg", "family"}});
     const std::string renaming = run(fixture).journalId;
     ASSERT_FALSE(renaming.empty());
-    fixture.port.names = {"elka.txt", "semya.jpg"};
+    fixture.port.names = {"Пропал.txt"};
     const BatchReport nothing = run(fixture);
     ASSERT_EQ(nothing.done, 0);
+    ASSERT_EQ(nothing.failed, 1);
+    ASSERT_FALSE(nothing.journalId.empty());
     ASSERT_NE(nothing.journalId, renaming);
 
     const std::unique_ptr<FileFunctions> layer = makeFileLayer();
@@ -107,6 +112,23 @@ TEST_F(UndoTest, ARunThatDidNothingIsToldOnceThenTheEarlierRunIsUndone) {
     const UndoChoice after = chooseRunToUndo(journals, files, std::nullopt, false);
     EXPECT_FALSE(after.run);
     EXPECT_EQ(after.refusal, UndoRefusal::NothingToUndo);
+}
+
+// A run whose plan changes nothing (its names are transliterated already) keeps no journal:
+// the history holds no empty run, and the undo after it is the earlier run's, named in its
+// question.
+TEST_F(UndoTest, ARunPlannedToChangeNothingLeavesNoJournal) {
+    RunFixture fixture(Contents{{"Ёлка.txt", "tree"}, {"Семья.jpg", "family"}});
+    const std::string renaming = run(fixture).journalId;
+    ASSERT_FALSE(renaming.empty());
+    fixture.port.names = {"elka.txt", "semya.jpg"};
+    const BatchReport nothing = run(fixture);
+    EXPECT_EQ(nothing.ending, RunEnding::Completed);
+    EXPECT_TRUE(nothing.journalId.empty());
+    const std::unique_ptr<FileFunctions> layer = makeFileLayer();
+    const UndoChoice choice = chooseRunToUndo(journals, *layer, std::nullopt, true);
+    ASSERT_TRUE(choice.run);
+    EXPECT_EQ(choice.run->plan.journal.header.id, renaming);
 }
 
 // A run that an undo holds is refused as being undone, one that its own run holds as going.

@@ -19,6 +19,7 @@ struct QuestionCase {
     const char* start;
     const char* expected;
     const char* target = nullptr;  // none: the folder
+    std::int64_t replaced = 0;     // of the files done, those that replaced a file kept
 };
 
 // The undo question names the method, the files done (in the genitive), the folder and when.
@@ -39,7 +40,15 @@ TEST_P(UndoQuestionTest, SaysWhatItWillUndo) {
         done.result = StepResult::Done;
         journal.steps.push_back(done);
     }
-    EXPECT_EQ(runUndoQuestion(journal, kDays), c.expected);
+    for (std::int64_t i = 0; i < c.replaced; ++i) {
+        journal.steps[static_cast<std::size_t>(i)].trashed = static_cast<std::int32_t>(i);
+    }
+    UndoPlan plan;
+    plan.journal = journal;
+    for (std::int64_t i = 0; i < c.replaced; ++i) {
+        plan.items.push_back({.seq = i, .action = UndoAction::Restore, .replaced = true});
+    }
+    EXPECT_EQ(runUndoQuestion(plan, kDays), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,10 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{"CopiesAreToldByTheirTarget", "copy", 3, "/home/anna/Фото",
                      "2026-12-16T10:00:00+03:00",
                      "Отменить копирование 3 файлов в /media/usb (сегодня 10:00)?", "/media/usb"},
-        QuestionCase{"RenamesElsewhereAreToldByTheirFolder", "rename", 3, "/home/anna/Фото",
+        QuestionCase{"RenamesElsewhereAreMovesToldByTheirFolder", "rename", 3, "/home/anna/Фото",
                      "2026-12-16T10:00:00+03:00",
-                     "Отменить переименование 3 файлов в /home/anna/Фото (сегодня 10:00)?",
+                     "Отменить перемещение 3 файлов из /home/anna/Фото (сегодня 10:00)?",
                      "/media/usb"},
+        QuestionCase{"ReplacedFilesThatComeBackAreCountedApart", "copy", 119, "/srv",
+                     "2026-12-16T10:00:00+03:00",
+                     "Отменить копирование 119 файлов и 3 заменённых в /srv (сегодня 10:00)?",
+                     nullptr, 3},
+        QuestionCase{"OneReplacedFile", "rename", 2, "/srv", "2026-12-16T10:00:00+03:00",
+                     "Отменить переименование 2 файлов и 1 заменённого в /srv (сегодня 10:00)?",
+                     nullptr, 1},
         QuestionCase{"ElevenIsNotOne", "copy", 11, "/srv", "2026-12-16T00:00:00+00:00",
                      "Отменить копирование 11 файлов в /srv (сегодня 00:00)?"},
         QuestionCase{"ALongFolderKeepsItsRootAndLastParts", "rename", 2,
