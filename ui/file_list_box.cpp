@@ -176,11 +176,10 @@ FileListBox::FileListBox(QWidget* parent, const NameCollation& collation)
     }
 }
 
-void FileListBox::showPreview(std::shared_ptr<const RunPlan> plan, const QString& counts) {
+void FileListBox::showPreview(std::shared_ptr<const RunPlan> plan, PreviewLine line) {
     m_model.setPlan(std::move(plan));
     const bool shown = m_model.plan() != nullptr;
-    m_fullCounts = shown ? counts : QString();
-    m_shortCounts = shown ? shortPreviewCounts(*m_model.plan()) : QString();
+    m_line = shown ? std::move(line) : PreviewLine();
     const int strip = shown ? kPreviewStripHeight : 0;
     setViewportMargins(0, strip, 0, strip);
     // The preview's two halves fit the list: long names are cut in the middle, not scrolled.
@@ -196,7 +195,7 @@ void FileListBox::showPreview(std::shared_ptr<const RunPlan> plan, const QString
 }
 
 QString FileListBox::previewCounts() const {
-    return m_counts->isVisible() ? m_fullCounts : QString();
+    return m_counts->isVisible() ? m_line.full : QString();
 }
 
 // The headings over the two halves of the rows, the counts under them.
@@ -209,11 +208,16 @@ void FileListBox::placePreviewLabels() {
                                   rows.width() - half - 2, kPreviewStripHeight);
     m_counts->setGeometry(rows.left() + 2, rows.bottom() + 1, rows.width() - 2,
                           kPreviewStripHeight);
-    // The words where they fit whole; else the numbers by the rows' signs, and the words in
-    // the tooltip: a word is never cut.
-    const bool fits = m_counts->fontMetrics().horizontalAdvance(m_fullCounts) <= m_counts->width();
-    m_counts->setText(fits ? m_fullCounts : m_shortCounts);
-    m_counts->setToolTip(fits ? QString() : m_fullCounts);
+    // The longest form that fits whole, the full words in the tooltip where they do not: a
+    // word is never cut.
+    const auto fits = [this](const QString& text) {
+        return m_counts->fontMetrics().horizontalAdvance(text) <= m_counts->width();
+    };
+    const QString& shown = fits(m_line.full)      ? m_line.full
+                           : fits(m_line.compact) ? m_line.compact
+                                                  : m_line.signs;
+    m_counts->setText(shown);
+    m_counts->setToolTip(&shown == &m_line.full ? QString() : m_line.full);
 }
 
 void FileListBox::resizeEvent(QResizeEvent* event) {

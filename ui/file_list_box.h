@@ -10,6 +10,7 @@
 #include "core/plan/name_collation.h"
 #include "core/plan/run_plan.h"
 #include "ui/focus_frame.h"
+#include "ui/preview_texts.h"
 
 class QLabel;
 
@@ -75,7 +76,7 @@ class FileListBox : public FocusFramed<QListView> {
 
     /// The preview: each file's new name beside its name, under a heading, with `counts` in a
     /// line under the list; nothing shows the plain list.
-    void showPreview(std::shared_ptr<const RunPlan> plan, const QString& counts);
+    void showPreview(std::shared_ptr<const RunPlan> plan, PreviewLine line);
     const FileNamesModel& namesModel() const { return m_model; }
     /// The line under the list while a preview shows, in words (shown by the signs alone where
     /// the words do not fit).
@@ -99,8 +100,7 @@ class FileListBox : public FocusFramed<QListView> {
     QLabel* m_nameHeading = nullptr;
     QLabel* m_newNameHeading = nullptr;
     QLabel* m_counts = nullptr;
-    QString m_fullCounts;
-    QString m_shortCounts;
+    PreviewLine m_line;
 
     void placePreviewLabels();
 };

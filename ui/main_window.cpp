@@ -258,13 +258,14 @@ void MainWindow::connectHandlers() {
     connect(m_runs.get(), &RunController::finished, this, &MainWindow::onWorkFinished);
     // The preview follows every change of what a run would do.
     PreviewController* preview = m_preview.get();
-    connect(m_methods, &QButtonGroup::idToggled, preview, &PreviewController::schedule);
+    connect(m_methods, &QButtonGroup::idToggled, preview, &PreviewController::choicesChanged);
     for (QAbstractButton* choice :
          std::initializer_list<QAbstractButton*>{m_translitBox, m_numbersBox, m_whereBox}) {
-        connect(choice, &QAbstractButton::toggled, preview, &PreviewController::schedule);
+        connect(choice, &QAbstractButton::toggled, preview, &PreviewController::choicesChanged);
     }
     connect(m_fileList, &FileListBox::changed, preview, &PreviewController::schedule);
-    connect(m_whereTree, &DirectoryListBox::folderChanged, preview, &PreviewController::schedule);
+    connect(m_whereTree, &DirectoryListBox::folderChanged, preview,
+            &PreviewController::choicesChanged);
 }
 
 // ---- Handlers ----
@@ -322,7 +323,11 @@ void MainWindow::onWorkFinished() {
         m_history->setUndoAllowed(true);
         m_history->reload();
     }
-    m_preview->schedule();
+    if (m_runs->lastRunChangedFiles()) {
+        m_preview->noteListProcessed();
+    } else {
+        m_preview->schedule();
+    }
     emit runFinished();
     if (m_closeAfterRun) {
         close();

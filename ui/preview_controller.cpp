@@ -33,6 +33,18 @@ void PreviewController::schedule() {
     });
 }
 
+void PreviewController::noteListProcessed() {
+    m_justProcessed = true;
+    m_processedFolder = m_list.folder();
+    m_processedMask = m_list.mask();
+    schedule();
+}
+
+void PreviewController::choicesChanged() {
+    m_justProcessed = false;
+    schedule();
+}
+
 void PreviewController::refresh() {
     if (m_paused()) {
         return;  // the list is read again at the run's end, which asks anew
@@ -82,9 +94,14 @@ void PreviewController::ready(std::uint64_t generation, std::shared_ptr<const Ru
     m_thread.join();
     m_busy = false;
     if (generation == m_generation && !m_paused()) {
-        const QString counts =
-            plan != nullptr ? previewCounts(*plan, m_window.GetActionMode()) : QString();
-        m_list.showPreview(std::move(plan), counts);
+        m_justProcessed = m_justProcessed && m_list.folder() == m_processedFolder &&
+                          m_list.mask() == m_processedMask;
+        PreviewLine line;
+        if (plan != nullptr) {
+            line = previewLine(*plan, runKind(transferFor(m_window.GetActionMode()), *plan),
+                               m_justProcessed);
+        }
+        m_list.showPreview(std::move(plan), std::move(line));
     }
     if (m_again) {
         start();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "core/plan/run_plan.h"
@@ -30,6 +31,11 @@ class PreviewController : public QObject {
 
     /// Asks for a new preview; the requests of one pass of the event loop make one.
     void schedule();
+    /// The list shows what a run just made: its preview says so until a choice, the folder or
+    /// the filter changes.
+    void noteListProcessed();
+    /// A choice of the run changed: a new preview, no longer of a list just processed.
+    void choicesChanged();
 
   private:
     void refresh();
@@ -45,6 +51,9 @@ class PreviewController : public QObject {
     bool m_again = false;
     bool m_queued = false;
     std::uint64_t m_generation = 0;
+    bool m_justProcessed = false;
+    std::string m_processedFolder;  // the list's folder and filter when it was processed
+    std::string m_processedMask;
 };
 
 }  // namespace plitvane::ui

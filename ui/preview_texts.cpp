@@ -1,5 +1,7 @@
 #include "ui/preview_texts.h"
 
+#include <QStringList>
+
 #include "core/run/batch_run.h"
 #include "core/run/batch_texts.h"
 #include "names/name_text.h"
@@ -64,27 +66,51 @@ Tally tallyOf(const RunPlan& plan) {
     return tally;
 }
 
-}  // namespace
-
-QString previewCounts(const RunPlan& plan, ActionMode mode) {
-    const Tally tally = tallyOf(plan);
-    const QString verb = mode == ActionMode::Copy ? QStringLiteral("будет скопировано")
-                                                  : QStringLiteral("будет переименовано");
-    return QStringLiteral("%1 %2 · спросит %3 · конфликтов %4 · пропущено %5")
-        .arg(verb)
-        .arg(tally.willDo)
-        .arg(tally.willAsk)
-        .arg(tally.conflicts)
-        .arg(tally.skipped);
+QString futureVerb(RunKind kind) {
+    switch (kind) {
+        case RunKind::Rename:
+            return QStringLiteral("будет переименовано");
+        case RunKind::Move:
+            return QStringLiteral("будет перемещено");
+        case RunKind::Copy:
+            return QStringLiteral("будет скопировано");
+    }
+    return {};
 }
 
-QString shortPreviewCounts(const RunPlan& plan) {
+}  // namespace
+
+PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed) {
     const Tally tally = tallyOf(plan);
-    return QStringLiteral("%1 · ?%2 · ✗%3 · –%4")
-        .arg(tally.willDo)
-        .arg(tally.willAsk)
-        .arg(tally.conflicts)
-        .arg(tally.skipped);
+    const QString verb = futureVerb(kind);
+    const std::pair<QString, std::size_t> terms[] = {
+        {verb + QLatin1Char(' '), tally.willDo},
+        {QStringLiteral("спросит "), tally.willAsk},
+        {QStringLiteral("конфликтов "), tally.conflicts},
+        {QStringLiteral("пропущено "), tally.skipped}};
+    const QString separator = QStringLiteral(" · ");
+    QStringList full;
+    QStringList compact;
+    for (const auto& [words, count] : terms) {
+        full << words + QString::number(count);
+        if (count > 0) {
+            compact << full.back();
+        }
+    }
+    if (compact.isEmpty()) {
+        compact << full.front();
+    }
+    // After a run the same choices would process its results again: the line says so first.
+    const QString again =
+        justProcessed ? QStringLiteral("Список только что обработан; снова: ") : QString();
+    return {.full = again + full.join(separator),
+            .compact = again + compact.join(separator),
+            .signs = (justProcessed ? QStringLiteral("обработан; ") : QString()) +
+                     QStringLiteral("%1 · ?%2 · ✗%3 · –%4")
+                         .arg(tally.willDo)
+                         .arg(tally.willAsk)
+                         .arg(tally.conflicts)
+                         .arg(tally.skipped)};
 }
 
 }  // namespace plitvane::ui

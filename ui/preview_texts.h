@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/plan/run_plan.h"
+#include "core/run/batch_report.h"
 #include "core/run/window_port.h"
 
 namespace plitvane::ui {
@@ -16,10 +17,15 @@ QString stateSign(PlanState state);
 /// What a preview row's tooltip says of a state that is not ok, in the run's own words.
 QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed, std::size_t file);
 
-/// "будет переименовано 96 · спросит 2 · конфликтов 1 · пропущено 1".
-QString previewCounts(const RunPlan& plan, ActionMode mode);
+/// The line under a preview, in three lengths: the window shows the longest that fits.
+struct PreviewLine {
+    QString full;  // "будет переименовано 96 · спросит 2 · конфликтов 1 · пропущено 1"
+    QString compact;  // the same without the counts that are 0: "будет перемещено 96"
+    QString signs;    // by the rows' signs: "96 · ?2 · ✗1 · –1"
+};
 
-/// "96 · ?2 · ✗1 · –1": the same counts by the rows' signs, where the words do not fit.
-QString shortPreviewCounts(const RunPlan& plan);
+/// The line for `plan` of a run of `kind`; `justProcessed` where the list shows the result of
+/// the run just made, which the same choices would process again.
+PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed);
 
 }  // namespace plitvane::ui

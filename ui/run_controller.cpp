@@ -26,6 +26,7 @@ RunController::~RunController() {
 
 void RunController::begin(Work work, RunChoices choices) {
     m_stopRequested = false;
+    m_lastRunChanged = false;
     m_work = work;
     m_runPort = std::make_shared<ThreadedWindowPort>(m_window, *this, std::move(choices));
     emit started();
@@ -38,12 +39,13 @@ void RunController::startRun() {
     // The run reads the choices as they are at the click, whatever the window shows later.
     begin(Work::Run, RunChoices::readFrom(m_window));
     m_thread = std::thread([this, files = m_fileLayer()] {
-        BatchRun(*m_runPort, *files,
-                 {.collisions = CollisionRule::Report,
-                  .sourceEntries = nullptr,
-                  .journals = m_journals,
-                  .undoHint = kWindowUndoHint,
-                  .stop = &m_stopRequested});
+        const BatchReport report = BatchRun(*m_runPort, *files,
+                                            {.collisions = CollisionRule::Report,
+                                             .sourceEntries = nullptr,
+                                             .journals = m_journals,
+                                             .undoHint = kWindowUndoHint,
+                                             .stop = &m_stopRequested});
+        m_lastRunChanged = report.done > 0;
         QMetaObject::invokeMethod(this, &RunController::workEnded, Qt::QueuedConnection);
     });
 }

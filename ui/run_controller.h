@@ -41,6 +41,8 @@ class RunController : public QObject {
     bool going() const { return m_work != Work::None; }
     /// Whether the batch going is an undo.
     bool undoing() const { return m_work == Work::Undo; }
+    /// Whether the last batch was a run that changed files: the list shows its results.
+    bool lastRunChangedFiles() const { return m_lastRunChanged; }
 
     /// Starts a run on the worker thread unless one is going; finished() comes when it is over.
     void startRun();
@@ -74,6 +76,7 @@ class RunController : public QObject {
     std::thread m_thread;
     std::shared_ptr<ThreadedWindowPort> m_runPort;
     std::atomic<bool> m_stopRequested = false;
+    bool m_lastRunChanged = false;  // set by the worker, read after it is joined
 };
 
 }  // namespace plitvane::ui

@@ -287,10 +287,14 @@ class MainWindowTest : public QObject {
         const QString words("будет переименовано 2 · спросит 0 · конфликтов 0 · пропущено 0");
         QCOMPARE(files->countsLine().text(), words);
         QVERIFY(files->countsLine().toolTip().isEmpty());
-        files->resize(180, files->height());
-        QCOMPARE(files->countsLine().text(), QString("2 · ?0 · ✗0 · –0"));
-        QCOMPARE(files->countsLine().toolTip(), words);
-        QCOMPARE(files->previewCounts(), words);
+        // Narrower, the counts that are 0 go first; then the words give way to the signs.
+        for (const auto& [width, shown] : {std::pair{180, QString("будет переименовано 2")},
+                                           std::pair{70, QString("2 · ?0 · ✗0 · –0")}}) {
+            files->resize(width, files->height());
+            QCOMPARE(files->countsLine().text(), shown);
+            QCOMPARE(files->countsLine().toolTip(), words);
+            QCOMPARE(files->previewCounts(), words);
+        }
     }
 
     // The tree and the list show a frame while they have the focus.

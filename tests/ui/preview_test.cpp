@@ -170,6 +170,35 @@ class PreviewTest : public QObject {
         window.control<QCheckBox>("WhereCheckBox")->click();
         window.control<ui::DirectoryListBox>("WhereDirectoryListBox")->setFolder(elsewhere.path());
         QTRY_VERIFY(readings >= 1);
+        QTRY_VERIFY2(files->previewCounts().startsWith("будет перемещено 1"),
+                     qPrintable(files->previewCounts()));  // a rename elsewhere is a move
+    }
+
+    // Right after a run the same choices would process its results again (number the
+    // numbered files): the line says that the list was just processed, until a choice changes.
+    void afterARunTheLineSaysTheListWasJustProcessed() {
+        test::ScratchFolder folder;
+        folder.write("Фото 1.jpg", "one");
+        folder.write("Фото 2.jpg", "two");
+        ui::MainWindow window(m_opener, folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* files = window.control<ui::FileListBox>("FileListBox");
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
+        QTRY_COMPARE(files->previewCounts(),
+                     QString("будет переименовано 2 · спросит 0 · конфликтов 0 · пропущено 0"));
+        test::DialogAnswerer answerer({"OK", "OK"});
+        QTest::mouseClick(window.control("StartButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.texts.size() == 2 && !window.runGoing(), 10000);
+        QCOMPARE(folder.contents(), (std::map<std::string, std::string>{{"1 Фото 1.jpg", "one"},
+                                                                        {"2 Фото 2.jpg", "two"}}));
+        QTRY_COMPARE(files->previewCounts(),
+                     QString("Список только что обработан; снова: будет переименовано 2 · "
+                             "спросит 0 · конфликтов 0 · пропущено 0"));
+        window.control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        QTRY_COMPARE(files->previewCounts(),
+                     QString("будет переименовано 2 · спросит 0 · конфликтов 0 · пропущено 0"));
     }
 };
 
