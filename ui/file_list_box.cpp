@@ -15,6 +15,7 @@
 #include "core/plan/folder_listing.h"
 #include "names/name_text.h"
 #include "platform/system.h"
+#include "ui/name_eliding.h"
 #include "ui/preview_texts.h"
 
 namespace plitvane::ui {
@@ -43,14 +44,14 @@ class FileRowDelegate : public QStyledItemDelegate {
             return;
         }
         const PreviewAreas areas = previewAreas(option);
-        painter->drawText(areas.name, Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle,
-                                                        areas.name.width()));
+        painter->drawText(
+            areas.name, Qt::AlignLeft | Qt::AlignVCenter,
+            elideKeepingEnd(index.data().toString(), option.fontMetrics, areas.name.width()));
         const auto state = static_cast<PlanState>(index.data(FileNamesModel::kStateRole).toInt());
         painter->drawText(areas.sign, Qt::AlignCenter, stateSign(state));
-        painter->drawText(areas.newName, Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(newName.toString(), Qt::ElideMiddle,
-                                                        areas.newName.width()));
+        painter->drawText(
+            areas.newName, Qt::AlignLeft | Qt::AlignVCenter,
+            elideKeepingEnd(newName.toString(), option.fontMetrics, areas.newName.width()));
     }
 
     // A name cut short in either column is shown whole in the tooltip, above the reason for
