@@ -137,6 +137,13 @@ void DirectoryListBox::addRow(const std::string& name, const std::string& path, 
     item->setData(kPathRole, QByteArray::fromStdString(path));
     item->setData(kKindRole, static_cast<int>(role));
     item->setData(kGlyphLeftRole, glyphLeft);
+    // The open folder, whose files are listed, stands out from a row merely selected: a single
+    // click selects, only a double click opens.
+    if (role == Role::CurrentFolder) {
+        QFont bold = font();
+        bold.setBold(true);
+        item->setFont(bold);
+    }
 }
 
 DirectoryListBox::Role DirectoryListBox::roleAt(int row) const {

@@ -206,6 +206,10 @@ class FolderViewsTest : public QObject {
         QCOMPARE(tree()->glyphLeftAt(current), 2 + 4 * current);
         const int sub = rowOf(tree(), "Вложенная");
         QCOMPARE(tree()->roleAt(sub), ui::DirectoryListBox::Role::Subfolder);
+        // The open folder is told apart from the rows a click selects: it alone is bold.
+        QVERIFY(tree()->item(current)->font().bold());
+        QVERIFY(!tree()->item(sub)->font().bold());
+        QVERIFY(!tree()->item(0)->font().bold());
         const auto separators = static_cast<int>(std::count(album.begin(), album.end(), '/'));
         QCOMPARE(tree()->glyphLeftAt(sub), 6 + 4 * separators);
         QCOMPARE(tree()->currentRow(), current);
