@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/file_functions.h"
+#include "core/file_identity.h"
 #include "core/folder_files.h"
 #include "core/plan/name_collation.h"
 #include "core/undo/journal_store.h"
@@ -34,6 +35,10 @@ std::string collationLocaleFromEnvironment();
 
 /// Reads the folder in one pass, or tells why it cannot be read.
 Result<FolderContents> readFolderContents(const std::string& folder);
+
+/// Which folder stands at `folder` now, told by where it lives (device and number): a folder
+/// renamed, moved or put in another's place by someone else is no longer the one shown.
+Result<FileIdentity> folderIdentity(const std::string& folder);
 
 /// What the command line's help tells of this system: how a run is stopped, where the
 /// journals are kept, what becomes of a file replaced with consent.

@@ -24,4 +24,10 @@ std::string folderReplacedText(const std::string& folder, std::error_code error,
     return folderErrorText(folder, error) + ".\nОткрыта папка " + nameToDisplayUtf8(opened);
 }
 
+std::string folderSwappedText(const std::string& folder) {
+    return "Под именем " + nameToDisplayUtf8(folder) +
+           " теперь другая папка: прежнюю переименовали или переместили. Список прочитан "
+           "заново; ничего не сделано.";
+}
+
 }  // namespace plitvane::ui

@@ -14,4 +14,8 @@ std::string folderErrorText(const std::string& folder, std::error_code error);
 std::string folderReplacedText(const std::string& folder, std::error_code error,
                                const std::string& opened);
 
+/// The message when the folder under a shown folder's name is another one since it was read
+/// (renamed or moved away, and another put in its place), so that a run was not started.
+std::string folderSwappedText(const std::string& folder);
+
 }  // namespace plitvane::ui

@@ -30,6 +30,28 @@ FolderViews::FolderViews(QWidget& window, Controls controls,
             });
     controls.sourceDrives.setVolumes(m_volumes);
     connect(m_watch, &FolderWatch::changed, this, &FolderViews::changedOnDisk);
+    connect(m_watch, &FolderWatch::parentsChanged, this, &FolderViews::onParentsChanged);
+}
+
+// A change beside a shown folder matters only where the folder itself went: the folder is not
+// read again for every file that another program writes next to it.
+void FolderViews::onParentsChanged() {
+    if (folderGone(true)) {
+        emit changedOnDisk();
+    }
+}
+
+std::optional<std::string> FolderViews::folderGone(bool withDestination) const {
+    for (const Watched& watched : m_watched) {
+        if (watched.destination && !withDestination) {
+            continue;
+        }
+        const Result<FileIdentity> now = folderIdentity(watched.folder);
+        if (!now || !now->sameInode(watched.identity)) {
+            return watched.folder;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> FolderViews::openNearest(const std::string& path) {
@@ -57,10 +79,18 @@ void FolderViews::watchShown(bool withDestination) {
         shown.push_back(m_controls.whereTree.currentFolder());
     }
     m_watch->watch(shown);
+    m_watched.clear();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        // A folder that cannot be told now is not told gone later: its reading says why.
+        if (const Result<FileIdentity> identity = folderIdentity(shown[i])) {
+            m_watched.push_back({shown[i], *identity, i > 0});
+        }
+    }
 }
 
 void FolderViews::watchNothing() {
     m_watch->watch({});
+    m_watched.clear();
 }
 
 bool FolderViews::readAgain(bool withDestination) {
@@ -71,16 +101,20 @@ bool FolderViews::readAgain(bool withDestination) {
     } else {
         moveToNearestFolder(m_controls.sourceTree, source, files.error());
     }
-    if (!withDestination) {
-        return false;
+    bool whereRead = false;
+    if (withDestination) {
+        const std::string where = m_controls.whereTree.currentFolder();
+        const Result<FolderFiles> whereFiles = m_controls.whereTree.rebuild();
+        whereRead = static_cast<bool>(whereFiles);
+        if (!whereFiles) {
+            moveToNearestFolder(m_controls.whereTree, where, whereFiles.error());
+        }
     }
-    const std::string where = m_controls.whereTree.currentFolder();
-    const Result<FolderFiles> whereFiles = m_controls.whereTree.rebuild();
-    if (!whereFiles) {
-        moveToNearestFolder(m_controls.whereTree, where, whereFiles.error());
-        return false;
+    // What is read now is what stands under the names now.
+    if (!m_watched.empty()) {
+        watchShown(withDestination);
     }
-    return true;
+    return whereRead;
 }
 
 void FolderViews::moveToNearestFolder(DirectoryListBox& tree, const std::string& folder,

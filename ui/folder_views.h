@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/file_identity.h"
 #include "platform/volumes.h"
 
 class QWidget;
@@ -60,12 +61,18 @@ class FolderViews : public QObject {
     /// The folders watched for changes.
     const FolderWatch& watch() const { return *m_watch; }
 
+    /// The first folder shown (the source's, then the destination's `withDestination`) that no
+    /// longer stands under its name as it stood when watched: renamed, moved, removed or put in
+    /// another's place since. None when all stand.
+    std::optional<std::string> folderGone(bool withDestination) const;
+
   signals:
     /// A watched folder changed on the disk.
     void changedOnDisk();
 
   private:
     void linkDriveAndTree(DriveComboBox& selector, DirectoryListBox& tree);
+    void onParentsChanged();
     void moveToNearestFolder(DirectoryListBox& tree, const std::string& folder,
                              std::error_code error);
 
@@ -75,6 +82,13 @@ class FolderViews : public QObject {
     FolderWatch* m_watch;
     std::vector<Volume> m_volumes;                     // read once, at start
     std::map<std::string, std::string> m_lastVisited;  // by mount path, in this run
+    // The folders watched, each with the folder that stood under its name then.
+    struct Watched {
+        std::string folder;
+        FileIdentity identity;
+        bool destination = false;
+    };
+    std::vector<Watched> m_watched;
 };
 
 }  // namespace plitvane::ui

@@ -1,45 +1,73 @@
 #include "ui/folder_watch.h"
 
+#include "platform/folder_paths.h"
 #include "platform/path_text.h"
 
 namespace plitvane::ui {
 
-FolderWatch::FolderWatch(QObject* parent) : QObject(parent) {
-    m_gathering.setSingleShot(true);
-    m_gathering.setInterval(kGatheringMs);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_gathering,
-            qOverload<>(&QTimer::start));
-    connect(&m_gathering, &QTimer::timeout, this, &FolderWatch::changed);
-}
+namespace {
 
-void FolderWatch::watch(const std::vector<std::string>& folders) {
+// The folders as the watcher names them; a name that does not come back to its own bytes
+// would watch another folder, and is left out.
+QStringList watchable(const std::vector<std::string>& folders) {
     QStringList wanted;
     for (const std::string& folder : folders) {
         const QString path = QString::fromStdU16String(utf16FromPath(folder));
-        // A name that does not come back to its own bytes would watch another folder.
         if (!folder.empty() && pathFromUtf16(path.toStdU16String()) == folder &&
             !wanted.contains(path)) {
             wanted.push_back(path);
         }
     }
+    return wanted;
+}
+
+// Has `watcher` watch `wanted` and nothing else.
+void watchOnly(QFileSystemWatcher& watcher, const QStringList& wanted) {
     QStringList gone;
-    for (const QString& path : m_watcher.directories()) {
+    for (const QString& path : watcher.directories()) {
         if (!wanted.contains(path)) {
             gone.push_back(path);
         }
     }
     if (!gone.isEmpty()) {
-        m_watcher.removePaths(gone);
+        watcher.removePaths(gone);
     }
     QStringList added;
     for (const QString& path : wanted) {
-        if (!m_watcher.directories().contains(path)) {
+        if (!watcher.directories().contains(path)) {
             added.push_back(path);
         }
     }
     if (!added.isEmpty()) {
-        m_watcher.addPaths(added);
+        watcher.addPaths(added);
     }
+}
+
+void gather(QFileSystemWatcher& watcher, QTimer& timer, FolderWatch& watch,
+            void (FolderWatch::*signal)()) {
+    timer.setSingleShot(true);
+    timer.setInterval(FolderWatch::kGatheringMs);
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &timer,
+                     qOverload<>(&QTimer::start));
+    QObject::connect(&timer, &QTimer::timeout, &watch, signal);
+}
+
+}  // namespace
+
+FolderWatch::FolderWatch(QObject* parent) : QObject(parent) {
+    gather(m_watcher, m_gathering, *this, &FolderWatch::changed);
+    gather(m_parents, m_parentsGathering, *this, &FolderWatch::parentsChanged);
+}
+
+void FolderWatch::watch(const std::vector<std::string>& folders) {
+    std::vector<std::string> parents;
+    for (const std::string& folder : folders) {
+        if (std::string parent = parentFolderPath(folder, systemPathStyle()); parent != folder) {
+            parents.push_back(std::move(parent));
+        }
+    }
+    watchOnly(m_watcher, watchable(folders));
+    watchOnly(m_parents, watchable(parents));
 }
 
 }  // namespace plitvane::ui

@@ -10,7 +10,9 @@ namespace plitvane::ui {
 
 /// Watches the folders that the views show and tells of changes made there by anyone, gathered
 /// over a short while: a program writing a thousand files causes one reading, not a thousand.
-/// A folder whose name the desktop's encoding cannot carry is not watched (F5 reads it).
+/// Their parents are watched too, for a folder itself renamed, moved or removed, which the
+/// folder's own watch may not tell. A folder whose name the desktop's encoding cannot carry is
+/// not watched (F5 reads it).
 class FolderWatch : public QObject {
     Q_OBJECT
 
@@ -27,10 +29,15 @@ class FolderWatch : public QObject {
   signals:
     /// Something in a watched folder, or the folder itself, changed in the last moments.
     void changed();
+    /// Something in the parent of a watched folder changed: the folder may have gone from its
+    /// name.
+    void parentsChanged();
 
   private:
     QFileSystemWatcher m_watcher;
+    QFileSystemWatcher m_parents;
     QTimer m_gathering;
+    QTimer m_parentsGathering;
 };
 
 }  // namespace plitvane::ui

@@ -279,7 +279,18 @@ void MainWindow::openAddress(const char* address) {
     }
 }
 
+// A run takes the names that the list shows as the files of the folder under its name: where
+// another program renamed, moved or swapped that folder since, the views are read again and
+// nothing is started.
 void MainWindow::onStartClicked() {
+    if (const std::optional<std::string> gone = m_views->folderGone(m_whereBox->isChecked())) {
+        const bool swapped = static_cast<bool>(folderIdentity(*gone));
+        readViewsAgain();  // tells of a folder no longer there itself
+        if (swapped) {
+            tell(folderSwappedText(*gone));
+        }
+        return;
+    }
     m_runs->startRun();
 }
 

@@ -6,10 +6,10 @@
 #include <cerrno>
 
 #include "core/folder_files.h"
-#include "platform/system.h"
 #include "platform/posix/directory_reader_posix.h"
 #include "platform/posix/plain_io_posix.h"
 #include "platform/posix/target_folder_posix.h"
+#include "platform/system.h"
 
 namespace plitvane {
 
@@ -49,6 +49,17 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
         return error;
     }
     return contents;
+}
+
+Result<FileIdentity> folderIdentity(const std::string& folder) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) {
+        return lastError();
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return std::make_error_code(std::errc::not_a_directory);
+    }
+    return identityOf(st);
 }
 
 }  // namespace plitvane

@@ -47,4 +47,29 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
     return contents;
 }
 
+Result<FileIdentity> folderIdentity(const std::string& folder) {
+    const std::wstring path = longPath(folder);
+    if (path.empty()) {
+        return lastWindowsError();
+    }
+    // Backup semantics open a folder; no access is asked, so nothing is held against others.
+    const HANDLE handle =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return lastWindowsError();
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool read = GetFileInformationByHandle(handle, &info) != 0;
+    const std::error_code error = read ? std::error_code() : lastWindowsError();
+    CloseHandle(handle);
+    if (error) {
+        return error;
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return windowsError(ERROR_DIRECTORY);
+    }
+    return identityOf(info);
+}
+
 }  // namespace plitvane

@@ -60,6 +60,14 @@ class FolderViewsTest : public QObject {
         QTest::keyClick(view, Qt::Key_Return);
     }
 
+    // What the window tells goes to `told`, each message answered OK.
+    void keepToldIn(std::vector<std::string>& told) {
+        m_window->setDialogShower([&told](const std::string& text, DialogKind, DialogButtons) {
+            told.push_back(text);
+            return DialogAnswer::OK;
+        });
+    }
+
     // Runs `action`, answering the error box that it opens with OK; keeps the box's text.
     void answerErrorBoxOf(const std::function<void()>& action, QString& text) {
         QTimer::singleShot(20, [&text] {
@@ -311,10 +319,7 @@ class FolderViewsTest : public QObject {
     // still there, and the window says which.
     void aVanishedFolderTakesTheViewToItsNearestParent() {
         std::vector<std::string> told;
-        m_window->setDialogShower([&told](const std::string& text, DialogKind, DialogButtons) {
-            told.push_back(text);
-            return DialogAnswer::OK;
-        });
+        keepToldIn(told);
         openEntry(tree(), "Альбом");
         openEntry(tree(), "Вложенная");
         const std::string album = m_root->pathOf("Альбом");
@@ -329,6 +334,48 @@ class FolderViewsTest : public QObject {
                      .arg(QString::fromStdString(album), QString::fromStdString(m_root->path())));
         QCOMPARE(m_window->folderWatch().watched(),
                  QStringList{QString::fromStdString(m_root->path())});
+    }
+
+    // A shown folder that another program renames is noticed though nothing in it changed: its
+    // view goes to the nearest folder above it, and the window says which.
+    void aRenamedFolderTakesTheViewToItsNearestParent() {
+        std::vector<std::string> told;
+        keepToldIn(told);
+        openEntry(tree(), "Альбом");
+        const std::string album = m_root->pathOf("Альбом");
+        QCOMPARE(rename(album.c_str(), m_root->pathOf("Альбом 2026").c_str()), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(tree()->currentFolder(), m_root->path(), 3000);
+        QCOMPARE(files()->folder(), m_root->path());
+        QVERIFY(rowOf(tree(), "Альбом 2026") >= 0);
+        QCOMPARE(told.size(), 1u);
+        QVERIFY2(QString::fromStdString(told[0]).startsWith(
+                     QString("Папка %1 не найдена.").arg(QString::fromStdString(album))),
+                 told[0].c_str());
+    }
+
+    // A start finds the shown folder swapped since it was read (renamed away, another put under
+    // its name): nothing is asked or done, the views are read again, and the window says why.
+    void aStartIntoAFolderSwappedSinceItWasReadDoesNothing() {
+        std::vector<std::string> told;
+        keepToldIn(told);
+        openEntry(tree(), "Альбом");
+        m_window->control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        m_window->control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        const std::string album = m_root->pathOf("Альбом");
+        QCOMPARE(rename(album.c_str(), m_root->pathOf("Старый альбом").c_str()), 0);
+        m_root->makeFolder("Альбом");
+        m_root->write("Альбом/Другое.jpg", "other");
+        m_window->onStartClicked();  // before the watch has told of it
+        QVERIFY(!m_window->runGoing());
+        QCOMPARE(told.size(), 1u);
+        QCOMPARE(QString::fromStdString(told[0]),
+                 QString("Под именем %1 теперь другая папка: прежнюю переименовали или "
+                         "переместили. Список прочитан заново; ничего не сделано.")
+                     .arg(QString::fromStdString(album)));
+        QCOMPARE(files()->names(), Names{"Другое.jpg"});
+        QCOMPARE(test::contentsOf(m_root->pathOf("Старый альбом")).size(), 3u);
+        QCOMPARE(test::contentsOf(album),
+                 (std::map<std::string, std::string>{{"Другое.jpg", "other"}}));
     }
 
     // Files moved into another folder leave the list once the run is over: a second start
