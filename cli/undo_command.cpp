@@ -102,6 +102,9 @@ Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctio
         case UndoRefusal::FolderUnavailable:
             printError(choice.where, choice.error);
             return {std::nullopt, kExitFailures};
+        case UndoRefusal::Stopped:
+            printLine(std::string(kUndoStoppedWhilePlanningText));
+            return {std::nullopt, kExitFailures};
         case UndoRefusal::NothingToUndo:
             break;
     }

@@ -256,6 +256,13 @@ void MainWindow::connectHandlers() {
     connect(m_promoLabel, &ClickableLabel::clicked, this, &MainWindow::onServiceLinkClicked);
     connect(m_runs.get(), &RunController::started, this, &MainWindow::onWorkStarted);
     connect(m_runs.get(), &RunController::finished, this, &MainWindow::onWorkFinished);
+    connect(m_runs.get(), &RunController::planning, this, [this](bool going) {
+        if (going) {
+            setCursor(Qt::BusyCursor);
+        } else {
+            unsetCursor();
+        }
+    });
     // The preview follows every change of what a run would do.
     PreviewController* preview = m_preview.get();
     connect(m_methods, &QButtonGroup::idToggled, preview, &PreviewController::choicesChanged);

@@ -89,16 +89,28 @@ std::string refusalText(const UndoChoice& choice, const JournalStore& journals,
             return journalUnreadableText(choice.id, choice.error);
         case UndoRefusal::FolderUnavailable:
             return folderUnavailableText(choice.where, choice.error);
+        case UndoRefusal::Stopped:
+            return std::string(kUndoStoppedWhilePlanningText);
     }
     return {};
 }
 
 }  // namespace
 
-// On the worker thread; every call to the window goes through `port`.
+// On the worker thread; every call to the window goes through `port`. Planning a long run's
+// undo looks at each of its files: the caption and the busy pointer show it at once, and a stop
+// ends it there.
 void RunController::undo(WindowPort& port, FileFunctions& files,
                          const std::optional<std::string>& id, const LocalDays& days) {
-    UndoChoice choice = chooseRunToUndo(*m_journals, files, id, false);
+    port.SetStartCaption(undoPlanningCaption());
+    emit planning(true);
+    UndoChoice choice = chooseRunToUndo(
+        *m_journals, files, id, false,
+        {.stop = &m_stopRequested, .progress = [&port](std::int64_t looked, std::int64_t total) {
+             port.SetStartCaption(undoPlanningCaption(looked, total));
+         }});
+    emit planning(false);
+    port.SetStartCaption(std::string(kIdleCaption));
     if (!choice.run) {
         port.ShowMessageDialog(refusalText(choice, *m_journals, days), DialogKind::Information,
                                kOkButtons);

@@ -60,6 +60,8 @@ class RunController : public QObject {
     void started();
     /// A run or an undo is over and every call it made to the window has been served.
     void finished();
+    /// An undo begins (true) or ends (false) looking at the files of its run, before it asks.
+    void planning(bool going);
 
   private:
     enum class Work { None, Run, Undo };

@@ -62,11 +62,33 @@ bool needsUndo(const JournalStep& step) {
     return !step.undone && mayHaveChanged(step);
 }
 
-// The looks of steps [begin, end), by sequence number from `begin`.
+// How the looking at a run's steps, shared by two threads, is watched: steps looked at by
+// both, and the one that tells the count (the other only counts).
+struct Looking {
+    const PlanningWatch& watch;
+    std::int64_t total = 0;
+    std::atomic<std::int64_t> looked = 0;
+
+    bool stopped() const { return watch.stop != nullptr && watch.stop->load(); }
+};
+
+// The looks of steps [begin, end), by sequence number from `begin`; empty once a stop is asked
+// for. `tells` where this thread tells the progress, every few hundred steps.
 std::vector<StepLooks> lookAtSteps(const Journal& journal, FileFunctions& files, std::int64_t begin,
-                                   std::int64_t end, FileNumbers atNewNames) {
+                                   std::int64_t end, FileNumbers atNewNames, Looking& looking,
+                                   bool tells) {
+    constexpr std::int64_t kStepsTold = 256;
     std::vector<StepLooks> looks(static_cast<std::size_t>(end - begin));
     for (std::int64_t seq = begin; seq < end; ++seq) {
+        if (looking.stopped()) {
+            return {};
+        }
+        if (seq > begin && (seq - begin) % kStepsTold == 0) {
+            const std::int64_t looked = looking.looked.fetch_add(kStepsTold) + kStepsTold;
+            if (tells && looking.watch.progress) {
+                looking.watch.progress(looked, looking.total);
+            }
+        }
         const JournalStep& step = journal.steps[static_cast<std::size_t>(seq)];
         if (needsUndo(step)) {
             looks[static_cast<std::size_t>(seq - begin)] = lookAt(journal, step, files, atNewNames);
@@ -525,7 +547,7 @@ std::string_view undoActionName(UndoAction action) {
     return "missing";
 }
 
-UndoPlan planUndo(Journal journal, FileFunctions& files) {
+UndoPlan planUndo(Journal journal, FileFunctions& files, const PlanningWatch& watch) {
     UndoPlan plan;
     plan.journal = std::move(journal);
     const JournalHeader& header = plan.journal.header;
@@ -544,12 +566,17 @@ UndoPlan planUndo(Journal journal, FileFunctions& files) {
     // Undo's source is the run's target, and its target the run's folder.
     const FileSideNumbers numbers{.atNewNames = files.fileNumbers(FolderSide::Source),
                                   .atOldNames = files.fileNumbers(FolderSide::Target)};
+    Looking looking{.watch = watch, .total = count};
     auto older = std::async(half > 0 ? std::launch::async : std::launch::deferred, [&] {
-        return lookAtSteps(plan.journal, files, 0, half, numbers.atNewNames);
+        return lookAtSteps(plan.journal, files, 0, half, numbers.atNewNames, looking, false);
     });
     const std::vector<StepLooks> newer =
-        lookAtSteps(plan.journal, files, half, count, numbers.atNewNames);
+        lookAtSteps(plan.journal, files, half, count, numbers.atNewNames, looking, true);
     const std::vector<StepLooks> olderLooks = older.get();
+    if (looking.stopped()) {
+        plan.stopped = true;
+        return plan;
+    }
     UndoPlanner planner(plan.journal, files.targetTraits(), numbers);
     for (std::int64_t seq = count - 1; seq >= 0; --seq) {
         if (needsUndo(plan.journal.steps[static_cast<std::size_t>(seq)])) {

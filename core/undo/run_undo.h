@@ -62,11 +62,22 @@ struct UndoPlan {
     std::vector<UndoItem> items;
     std::string unavailableFolder;  // empty when the plan was made
     std::error_code error;
+    bool stopped = false;  // asked to stop while it was made: it holds no items
+};
+
+/// Told as an undo goes: how many of its steps are through, of how many.
+using UndoProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+/// What may watch an undo being planned, which looks at every file of a long run: a stop to
+/// give up at, and how many steps are looked at, of how many.
+struct PlanningWatch {
+    const std::atomic<bool>* stop = nullptr;
+    UndoProgress progress = {};
 };
 
 /// Opens the run's folders the other way round (the run's target as the source) and decides
 /// each step of its journal.
-UndoPlan planUndo(Journal journal, FileFunctions& files);
+UndoPlan planUndo(Journal journal, FileFunctions& files, const PlanningWatch& watch = {});
 
 /// Where an item's file stands (a name in the run's target, or a path in the trash), and
 /// where it goes (a name in the run's folder; for the file that the run replaced, in the
@@ -98,9 +109,6 @@ struct UndoReport {
     std::error_code journalError;  // the journal could not be told; a later undo finds the files
                                    // all the same
 };
-
-/// Told after each step of an undo: how many of its steps are through, of how many.
-using UndoProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 
 /// Carries out an undo plan on the files that planUndo opened, and marks in `journal` (held
 /// by this undo; none: no marks) that an undo begins (on stable storage before the first

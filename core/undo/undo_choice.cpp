@@ -35,7 +35,8 @@ UndoChoice stillGoing(JournalStore& journals, const std::string& id) {
 }  // namespace
 
 UndoChoice chooseRunToUndo(JournalStore& journals, FileFunctions& files,
-                           const std::optional<std::string>& id, bool dryRun) {
+                           const std::optional<std::string>& id, bool dryRun,
+                           const PlanningWatch& watch) {
     Result<std::vector<std::string>> ids =
         id ? Result<std::vector<std::string>>({*id}) : journals.ids();
     for (const std::string& each : ids.valueOr({})) {
@@ -57,7 +58,11 @@ UndoChoice chooseRunToUndo(JournalStore& journals, FileFunctions& files,
             continue;
         }
         const bool undoneBefore = anyUndone(*journal);
-        ChosenRun chosen{.plan = planUndo(std::move(*journal), files), .journal = std::move(*held)};
+        ChosenRun chosen{.plan = planUndo(std::move(*journal), files, watch),
+                         .journal = std::move(*held)};
+        if (chosen.plan.stopped) {
+            return refused(UndoRefusal::Stopped, each);
+        }
         if (chosen.plan.error) {
             return refused(UndoRefusal::FolderUnavailable, each, chosen.plan.error,
                            chosen.plan.unavailableFolder);

@@ -27,6 +27,7 @@ enum class UndoRefusal {
     StillGoing,         // the run (`id`) is going (`undoing`: an undo of it goes)
     NoSuchRun,          // the asked-for run (`id`) cannot be read: `error`
     FolderUnavailable,  // a folder of the run (`where`) cannot be opened: `error`
+    Stopped,            // asked to stop while the run (`id`) was planned: nothing was done
 };
 
 struct UndoChoice {
@@ -45,7 +46,9 @@ struct UndoChoice {
 /// first brought up to what the folders show. A run that left nothing to undo is refused as
 /// such (NoChangesLeft) and, unless `dryRun`, marked undone, so that it stands in the way of
 /// the earlier runs only once; one that an undo reversed as far as it could is passed over.
+/// `watch` may stop the planning, and is told how far it is.
 UndoChoice chooseRunToUndo(JournalStore& journals, FileFunctions& files,
-                           const std::optional<std::string>& id, bool dryRun);
+                           const std::optional<std::string>& id, bool dryRun,
+                           const PlanningWatch& watch = {});
 
 }  // namespace plitvane

@@ -49,6 +49,13 @@ std::string filesGenitive(std::int64_t count) {
 
 }  // namespace
 
+std::string undoPlanningCaption(std::int64_t looked, std::int64_t total) {
+    if (total == 0) {
+        return "Подготовка отмены…";
+    }
+    return "Подготовка отмены: " + progressCaption(looked, total);
+}
+
 std::string undoProgressCaption(std::int64_t done, std::int64_t total) {
     return "Отмена: " + progressCaption(done, total);
 }

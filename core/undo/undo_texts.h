@@ -19,6 +19,13 @@ inline constexpr std::string_view kRunStillGoingText =
 inline constexpr std::string_view kRunBeingUndoneText =
     "Эту обработку сейчас отменяют: снова отменить её можно, когда отмена закончится.";
 
+inline constexpr std::string_view kUndoStoppedWhilePlanningText =
+    "Отмена остановлена, не начавшись: ничего не сделано.";
+
+/// "Подготовка отмены…", then "Подготовка отмены: 512 из 10000": the start button's caption
+/// while an undo looks at the files of the run before it asks.
+std::string undoPlanningCaption(std::int64_t looked = 0, std::int64_t total = 0);
+
 /// "Отмена: 5 из 12": the start button's caption while an undo goes.
 std::string undoProgressCaption(std::int64_t done, std::int64_t total);
 

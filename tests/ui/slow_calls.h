@@ -17,4 +17,13 @@ class SlowCalls : public PosixCalls {
     }
 };
 
+/// The system's calls, each look at a file by name slow: an undo that takes its time to plan.
+class SlowLookingCalls : public PosixCalls {
+  public:
+    int statAt(int dirFd, const char* name, struct stat* st, int flags) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return PosixCalls::statAt(dirFd, name, st, flags);
+    }
+};
+
 }  // namespace plitvane::test

@@ -195,6 +195,33 @@ class UndoHistoryTest : public QObject {
         QCOMPARE(folder.contents(), before);
     }
 
+    // An undo that takes its time to plan says so at once, on the start button and by the busy
+    // pointer, and Esc stops it there: nothing is asked or undone.
+    void anUndoBeingPlannedShowsItAndEscStopsIt() {
+        test::ScratchFolder folder;
+        for (int i = 10; i < 40; ++i) {
+            folder.write("Файл " + std::to_string(i) + ".txt", std::to_string(i));
+        }
+        renameOutside(folder, *m_journals);
+        const auto renamed = folder.contents();
+        test::SlowLookingCalls calls;
+        const auto window =
+            openWindow(folder, [&calls] { return std::make_unique<PosixFileFunctions>(calls); });
+        auto* start = window->control<QPushButton>("StartButton");
+        test::DialogAnswerer answerer({"&Yes", "OK"});
+        pressOn(*window, Qt::Key_Z);
+        QTRY_COMPARE_WITH_TIMEOUT(start->text(), QString("Подготовка отмены…"), 3000);
+        QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
+        pressOn(*window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 10000);
+        QCOMPARE(answerer.texts.size(), 2u);
+        QCOMPARE(answerer.texts[0], QString::fromUtf8(kUndoStopQuestionText));
+        QCOMPARE(answerer.texts[1], QString::fromUtf8(kUndoStoppedWhilePlanningText));
+        QCOMPARE(folder.contents(), renamed);
+        QCOMPARE(start->text(), QString("Поехали!"));
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    }
+
     // The close box during an undo asks as Esc does; a yes closes the window once the undo
     // has stopped after its current step, with what it reversed marked.
     void theCloseBoxStopsAnUndoAndThenCloses() {

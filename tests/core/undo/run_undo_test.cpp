@@ -59,6 +59,34 @@ TEST_F(UndoTest, StepsReversedByAKilledUndoAreKnownAsDone) {
     }
 }
 
+// Planning a long run's undo tells how far it has looked, and a stop ends it with nothing
+// decided.
+TEST_F(UndoTest, PlanningTellsHowFarItIsAndStops) {
+    Contents files;
+    for (int i = 0; i < 600; ++i) {
+        files["Файл " + std::to_string(i) + ".txt"] = std::to_string(i);
+    }
+    RunFixture fixture(files);
+    ASSERT_EQ(run(fixture).done, 600);
+    const std::unique_ptr<FileFunctions> layer = makeFileLayer();
+    std::vector<std::int64_t> told;
+    const UndoPlan planned = plan(
+        *layer, {.stop = nullptr, .progress = [&told](std::int64_t looked, std::int64_t total) {
+                     EXPECT_EQ(total, 600);
+                     told.push_back(looked);
+                 }});
+    EXPECT_FALSE(planned.stopped);
+    EXPECT_EQ(planned.items.size(), 600u);
+    EXPECT_EQ(told, (std::vector<std::int64_t>{256, 512}));
+
+    std::atomic<bool> stop = false;
+    const UndoPlan stopped = plan(
+        *layer, {.stop = &stop, .progress = [&stop](std::int64_t, std::int64_t) { stop = true; }});
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.items.empty());
+    EXPECT_FALSE(hasWork(stopped));
+}
+
 // A copy killed after it was named, before the journal told which file it made: byte for byte
 // its source, it is the run's, and goes.
 TEST_F(UndoTest, ACopyWhoseLineWasCutOffIsRemovedWhereItIsItsSourcesBytes) {

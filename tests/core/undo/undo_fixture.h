@@ -25,10 +25,10 @@ class UndoTest : public ::testing::Test {
         return report;
     }
 
-    UndoPlan plan(FileFunctions& files) {
+    UndoPlan plan(FileFunctions& files, const PlanningWatch& watch = {}) {
         Result<Journal> journal = journals.read(m_id);
         EXPECT_TRUE(journal) << journal.error();
-        return planUndo(journal.valueOr({}), files);
+        return planUndo(journal.valueOr({}), files, watch);
     }
 
     UndoReport undo(FileFunctions& files, const std::atomic<bool>* stop = nullptr) {
