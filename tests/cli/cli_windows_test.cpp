@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"foto.jpg", "old"}},
             {{"run", "-r", "-T", "-y", "--overwrite", "yes", "-t", "DST", "SRC"}, {"undo", "-y"}},
             0,
-            "Отменено: 2, не удалось: 0",
+            "Отменено: 1, возвращено заменённых: 1, не удалось: 0",
             {{"Фото.jpg", "new"}},
             {{"foto.jpg", "old"}}}),
     test::ScenarioName());
@@ -268,7 +268,9 @@ TEST(CliOnWindowsReadOnly, TheUndoOfReadOnlyCopiesPutsEveryFileBack) {
 
     const Ran undone = runCli({"undo", "-y"}, journals);
     EXPECT_EQ(undone.exitCode, 0) << undone.out << undone.err;
-    EXPECT_NE(undone.out.find("Отменено: 3, не удалось: 0"), std::string::npos) << undone.out;
+    EXPECT_NE(undone.out.find("Отменено: 2, возвращено заменённых: 1, не удалось: 0"),
+              std::string::npos)
+        << undone.out;
     EXPECT_EQ(source.contents(), sourceBefore);
     EXPECT_EQ(target.contents(), targetBefore);
     EXPECT_TRUE(readOnly(target.pathOf("borya.txt")));
