@@ -14,6 +14,7 @@
 #include "ui/form_description.h"
 #include "ui/main_window.h"
 #include "ui/place_memory.h"
+#include "ui/program_icon.h"
 #include "ui/url_opener.h"
 
 using plitvane::currentFolder;
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
     Application::setDesktopFileName("plitvane");
     Application::setApplicationVersion(PLITVANE_VERSION);
     const GivenArguments given = givenArguments(argc, argv);
-    Application application(argc, argv);  // takes Qt's own options out of argv
+    Application application(argc, argv);        // takes Qt's own options out of argv
+    Application::setWindowIcon(programIcon());  // every window's title bar, the history's too
     // A folder that cannot be opened (missing, unreadable, a file) opens the window at the
     // nearest one that can, and the window says why: a launcher shows no error output.
     QSettings settings("plitvane", "plitvane");

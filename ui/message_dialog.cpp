@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -58,6 +59,9 @@ DialogButton defaultButton(DialogButtons buttons) {
 QString dialogText(const std::string& text) {
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A line may break after a colon: a word joiner keeps a drive ("C:") with its path.
+    static const QRegularExpression drive(QStringLiteral("\\b([A-Za-z]:)(?=\\\\)"));
+    shown.replace(drive, QStringLiteral("\\1\u2060"));
     return shown;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
 #include "ui/footer_settings.h"
+#include "ui/program_icon.h"
 #include "window_test_support.h"
 
 using namespace plitvane;
@@ -75,6 +76,15 @@ class MainWindowTest : public QObject {
     void opensAtTheDesignClientSizeWithTheTitles() {
         QCOMPARE(m_window->size(), QSize(971, 529));
         QCOMPARE(m_window->windowTitle(), QString("Ombrisk Plitvane"));
+    }
+
+    // The program's own icon is built in at the sizes that title bars and task bars draw.
+    void theProgramIconIsBuiltIn() {
+        const QList<QSize> sizes = ui::programIcon().availableSizes();
+        for (const int size : {16, 32, 48, 256}) {
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        }
+        QVERIFY(!ui::programIcon().pixmap(16).isNull());
     }
 
     void geometry_data() {

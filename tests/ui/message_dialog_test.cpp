@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "core/run/batch_texts.h"
@@ -123,6 +124,24 @@ class MessageDialogTest : public QObject {
             QVERIFY(details->isReadOnly());
         } else {
             QCOMPARE(label->text(), lines == 0 ? summary : summary + '\n' + expected.join('\n'));
+        }
+    }
+
+    // A Windows path never breaks after its drive: at any width, no line of the question ends
+    // in "C:".
+    void aPathKeepsItsDriveAtAnyWidth() {
+        const QString text = ui::dialogText(
+            "Отменить переименование 20 000 файлов в C:\\Users\\anna\\Фото (сегодня 15:32)?");
+        const QFontMetrics metrics(QGuiApplication::font());
+        for (int width = 60; width < metrics.horizontalAdvance(text); width += 7) {
+            QTextLayout layout(text, QGuiApplication::font());
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                const QString shown = text.mid(line.textStart(), line.textLength()).trimmed();
+                QVERIFY2(!shown.endsWith(QLatin1Char(':')), qPrintable(shown));
+            }
+            layout.endLayout();
         }
     }
 

@@ -49,7 +49,7 @@ keys Tab Tab Tab Tab Down Tab space
 sleep 1  # the preview
 import -window root "$build/window-e2e-preview.png"
 keys Tab Tab Tab Return
-answer Confirm  # "Начинаем? :)" — OK
+answer Confirm "$build/window-e2e-start.png"  # "Начинаем? :)" and what will be done — OK
 answer Information "$build/window-e2e-done.png"  # the report — OK
 
 expected=$'elka-na-dache.png=tree\nkrasivaya-kartinka.jpg=picture\nsemya.jpg=family'
