@@ -11,10 +11,9 @@ inline constexpr const char* kFileFilter =
     "Изображения (*.jpg; *.jpeg; *.png; *.gif; *.tiff; *.psd)|"
     "*.jpg; *.jpeg; *.png; *.gif; *.tiff; *.psd|"
     "Аудио-записи (*.mp3; *.wma)|*.mp3; *.wma|"
-    "Видео-записи (*.avi; *.mpg; *.mpeg; *.wmv; *.flv)|*.avi; *.mpg; *.mpeg; *.wmv; *.flv|"
-    // Today's video and audio types, beside the four above.
-    "Видео (*.mp4; *.mkv; *.mov; *.webm; *.m4v; *.3gp)|*.mp4; *.mkv; *.mov; *.webm; *.m4v; *.3gp|"
-    "Аудио (*.flac; *.ogg; *.m4a; *.wav; *.aac; *.opus)|*.flac; *.ogg; *.m4a; *.wav; *.aac; *.opus";
+    "Видео-записи (*.avi; *.mpg; *.mpeg; *.wmv; *.flv)|*.avi; *.mpg; *.mpeg; *.wmv; *.flv";
+// Other types (today's video and audio, documents) are typed into the field as masks: entries
+// that differ from these only by their types would read as the same choice twice.
 
 /// Why a mask string typed into the filter cannot be used ("*.jpg; *.jpeg" can): empty where
 /// it can.

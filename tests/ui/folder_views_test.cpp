@@ -124,8 +124,8 @@ class FolderViewsTest : public QObject {
         QCOMPARE(m_window->GetListItem(static_cast<std::int32_t>(at - names.begin())), legacy);
     }
 
-    // The four filters of old and two of today's video and audio types; `extra` files are
-    // written for a row before it is chosen.
+    // The four filters, and no entry that reads as one of them twice; `extra` files are written
+    // for a row before it is chosen.
     void theFilters_data() {
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("description");
@@ -140,14 +140,9 @@ class FolderViewsTest : public QObject {
             << Names{"a.JPG", "b.jpeg", "c.PNG", "d.gif", "e.TIFF", "f.psd"};
         QTest::newRow("audio") << 2 << "Аудио-записи (*.mp3; *.wma)" << Names{}
                                << Names{"song.MP3", "voice.wma"};
-        QTest::newRow("video") << 3 << "Видео-записи (*.avi; *.mpg; *.mpeg; *.wmv; *.flv)"
-                               << Names{} << Names{"clip.AVI", "film.mpeg"};
-        QTest::newRow("today's video")
-            << 4 << "Видео (*.mp4; *.mkv; *.mov; *.webm; *.m4v; *.3gp)"
-            << Names{"movie.MP4", "phone.3gp", "track.flac"} << Names{"movie.MP4", "phone.3gp"};
-        QTest::newRow("today's audio")
-            << 5 << "Аудио (*.flac; *.ogg; *.m4a; *.wav; *.aac; *.opus)"
-            << Names{"movie.MP4", "track.flac", "voice.opus"} << Names{"track.flac", "voice.opus"};
+        QTest::newRow("video: its own types only")
+            << 3 << "Видео-записи (*.avi; *.mpg; *.mpeg; *.wmv; *.flv)" << Names{"movie.mp4"}
+            << Names{"clip.AVI", "film.mpeg"};
     }
 
     void theFilters() {
@@ -158,7 +153,7 @@ class FolderViewsTest : public QObject {
         for (const std::string& name : extra) {
             m_root->write(name, name);
         }
-        QCOMPARE(filter()->count(), 6);
+        QCOMPARE(filter()->count(), 4);
         filter()->setCurrentIndex(entry);
         QCOMPARE(filter()->currentText(), description);
         QCOMPARE(files()->names(), names);
