@@ -1,6 +1,7 @@
 #include "ui/history_window.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
@@ -8,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/run/batch_texts.h"
@@ -18,7 +20,9 @@ namespace plitvane::ui {
 
 namespace {
 
-enum Column { When, Method, Done, Folder, Target, State, Id };
+// The state stands before the folders, whose paths can be long: it is never pushed out of
+// sight.
+enum Column { When, Method, Done, State, Folder, Target, Id };
 
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kUndoableRole = Qt::UserRole + 1;
@@ -49,10 +53,16 @@ void HistoryWindow::createControls() {
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
-    m_list->setHeaderLabels({tr("Когда"), tr("Способ"), tr("Файлов"), tr("Папка"), tr("Куда"),
-                             tr("Состояние"), tr("Номер")});
+    m_list->setHeaderLabels({tr("Когда"), tr("Способ"), tr("Файлов"), tr("Состояние"), tr("Папка"),
+                             tr("Куда"), tr("Номер")});
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The folders share what the other columns leave, cut in the middle: both ends of a path
+    // tell most.
+    for (const Column folder : {Folder, Target}) {
+        m_list->header()->setSectionResizeMode(folder, QHeaderView::Stretch);
+    }
+    m_list->setTextElideMode(Qt::ElideMiddle);
     auto* buttons = new QDialogButtonBox(this);
     m_undoButton = buttons->addButton(tr("Отменить"), QDialogButtonBox::ActionRole);
     m_undoButton->setObjectName("HistoryUndoButton");
@@ -64,7 +74,12 @@ void HistoryWindow::createControls() {
     connect(m_undoButton, &QPushButton::clicked, this, &HistoryWindow::onUndoClicked);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &HistoryWindow::updateUndoButton);
     connect(m_list, &QTreeWidget::itemActivated, this, &HistoryWindow::onUndoClicked);
-    resize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 24);
+    // As wide as its columns want, within the screen (800 x 600 included).
+    const QRect screen =
+        (parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+            ->availableGeometry();
+    resize(std::min(fontMetrics().averageCharWidth() * 110, screen.width() - 20),
+           std::min(fontMetrics().height() * 24, screen.height() - 60));
     updateUndoButton();
 }
 

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -30,14 +31,18 @@ QString startClock(JournalStore& journals, const std::string& id) {
 }
 
 // A run made outside the window (as plitvane-cli makes one) over `folder`: translit, renamed.
-std::string renameOutside(test::ScratchFolder& folder, JournalStore& journals) {
+std::string renameOutside(const std::string& folder, JournalStore& journals) {
     test::FakeWindowPort port;
-    port.sourceDir = folder.path();
-    for (const auto& [name, content] : folder.contents()) {
+    port.sourceDir = folder;
+    for (const auto& [name, content] : test::contentsOf(folder)) {
         port.names.push_back(name);
     }
     PosixFileFunctions files;
     return BatchRun(port, files, {.journals = &journals}).journalId;
+}
+
+std::string renameOutside(test::ScratchFolder& folder, JournalStore& journals) {
+    return renameOutside(folder.path(), journals);
 }
 
 }  // namespace
@@ -262,11 +267,11 @@ class UndoHistoryTest : public QObject {
         QVERIFY(history != nullptr);
         QTRY_COMPARE(history->runList()->topLevelItemCount(), 2);
         QTreeWidget* list = history->runList();
-        QCOMPARE(list->topLevelItem(0)->text(3), QString::fromStdString(newer.path()));
-        QCOMPARE(list->topLevelItem(1)->text(3), QString::fromStdString(older.path()));
+        QCOMPARE(list->topLevelItem(0)->text(4), QString::fromStdString(newer.path()));
+        QCOMPARE(list->topLevelItem(1)->text(4), QString::fromStdString(older.path()));
         QCOMPARE(list->topLevelItem(1)->text(1), QString("переименование"));
         QCOMPARE(list->topLevelItem(1)->text(2), QString("1"));
-        QCOMPARE(list->topLevelItem(1)->text(5), QString("выполнена"));
+        QCOMPARE(list->topLevelItem(1)->text(3), QString("выполнена"));
         QVERIFY(history->undoButton()->isEnabled());
 
         list->setCurrentItem(list->topLevelItem(1));
@@ -281,10 +286,35 @@ class UndoHistoryTest : public QObject {
         QCOMPARE(newer.contents(), (Contents{{"semya.jpg", "family"}}));
         QTRY_VERIFY(!reloaded.isEmpty());
         QCOMPARE(list->currentItem(), list->topLevelItem(1));  // the selection stays
-        QCOMPARE(list->topLevelItem(1)->text(5), QString("отменена"));
+        QCOMPARE(list->topLevelItem(1)->text(3), QString("отменена"));
         QVERIFY(!history->undoButton()->isEnabled());
         list->setCurrentItem(list->topLevelItem(0));
         QVERIFY(history->undoButton()->isEnabled());
+    }
+
+    // On a screen of 800 x 600 the history fits, and a run's state stays in sight however long
+    // its folders' paths.
+    void theHistoryFitsASmallScreenWithItsStateInSight() {
+        test::ScratchFolder root;
+        const std::string deep =
+            "Очень длинное имя папки с фотографиями из отпуска на море " + std::string(60, 'x');
+        root.makeFolder(deep);
+        root.write(deep + "/Ёлка.txt", "tree");
+        renameOutside(root.pathOf(deep), *m_journals);
+        const auto window = openWindow(root);
+        pressOn(*window, Qt::Key_H);
+        ui::HistoryWindow* history = window->historyWindow();
+        QTRY_COMPARE(history->runList()->topLevelItemCount(), 1);
+        history->resize(std::min(history->width(), 780), std::min(history->height(), 560));
+        QVERIFY(history->width() <= 780);
+        QTreeWidget* list = history->runList();
+        QTRY_VERIFY(list->header()->sectionSize(4) > 0);
+        for (const int column : {3, 6}) {  // the state, and the run's number at the end
+            const int right = list->header()->sectionViewportPosition(column) +
+                              list->header()->sectionSize(column);
+            QVERIFY2(right <= list->viewport()->width(), qPrintable(QString::number(column)));
+        }
+        QCOMPARE(list->topLevelItem(0)->text(3), QString("выполнена"));
     }
 
     // Without a journal store there is no history, and its link is not shown.

@@ -208,8 +208,8 @@ class WindowWindowsTest : public QObject {
         QVERIFY(history != nullptr);
         QTRY_COMPARE(history->runList()->topLevelItemCount(), 1);
         const QTreeWidgetItem* run = history->runList()->topLevelItem(0);
-        QCOMPARE(run->text(3), QString::fromStdString(folder.path()));
-        QCOMPARE(run->text(5), QString("отменена"));
+        QCOMPARE(run->text(4), QString::fromStdString(folder.path()));
+        QCOMPARE(run->text(3), QString("отменена"));
         QVERIFY(!history->undoButton()->isEnabled());
     }
 };
