@@ -145,6 +145,9 @@ void MainWindow::bindControls() {
     m_siteLink = control<ClickableLabel>("Label8");
     m_mailLink = control<ClickableLabel>("Label10");
     m_promoLabel = control<ClickableLabel>("Label12");
+    // A gap before the maker's name: wrapped to its last pixel, the advertisement would read on
+    // into it ("интернет-Сделано в Ombrisk").
+    m_promoLabel->setContentsMargins(0, 0, m_builder.scaled(kLinkGap), 0);
     m_historyLink = control<ClickableLabel>("HistoryLink");
 }
 

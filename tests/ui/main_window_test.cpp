@@ -238,6 +238,20 @@ class MainWindowTest : public QObject {
         QVERIFY(!m_window->control("WhereDriveComboBox")->isEnabled());
     }
 
+    // However narrow the window, the advertisement's text stops short of the maker's name.
+    void theAdvertisementStopsShortOfTheMakersName() {
+        for (const int width : {971, 800, 700}) {
+            m_window->resize(width, m_window->height());
+            QCoreApplication::processEvents();
+            auto* promo = m_window->control<QLabel>("Label12");
+            const int textRight =
+                promo->mapTo(m_window.get(), promo->contentsRect().topRight()).x();
+            const int makerLeft = m_window->control("Label9")->mapTo(m_window.get(), QPoint()).x();
+            QVERIFY2(textRight + 4 <= makerLeft,
+                     qPrintable(QString("%1: %2 %3").arg(width).arg(textRight).arg(makerLeft)));
+        }
+    }
+
     void footerClicksOpenTheirAddressOnce_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QPoint>("at");  // relative to the label; (-1, -1) for its centre
