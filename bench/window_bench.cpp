@@ -8,7 +8,7 @@
 //                heap that the window holds with it beyond the same window over an empty folder.
 // Prints medians and their ratios.
 //
-// Usage: window_bench PLITVANE_CLI [REPETITIONS [preview]]   (preview: that figure alone)
+// Usage: window_bench PLITVANE_CLI [REPETITIONS [preview|paint]]   (that figure alone)
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
     const std::string cli = argv[1];
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
     const bool previewOnly = argc > 3 && std::string(argv[3]) == "preview";
+    const bool paintOnly = argc > 3 && std::string(argv[3]) == "paint";
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     // The runs' journals go to a scratch home on the disk, not the user's.
     const std::string home = makeTempFolder("/tmp");
@@ -217,6 +218,10 @@ int main(int argc, char** argv) {
     try {
         if (!previewOnly) {
             compareFirstPaints("/proc/self/exe", repetitions);
+        }
+        if (paintOnly) {
+            removeTree(home);
+            return 0;
         }
         int qtArgc = 1;
         QApplication application(qtArgc, argv);

@@ -47,8 +47,21 @@ void BuiltForm::layOutAll() const {
 }
 
 QFont designFont(const QString& designFamily, int pixels) {
+    // A family that the system lacks is asked of the font configuration as an alias at every
+    // font's first use, which costs the first paint most of its time: only families at hand
+    // are named.
+    // (hasFamily() would ask it as an alias too; the list of families does not.)
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QString& family :
+         {designFamily, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}) {
+        if (installed.contains(family)) {
+            families << family;
+        }
+    }
+    families << QStringLiteral("sans-serif");
     QFont font;
-    font.setFamilies({designFamily, "Liberation Sans", "DejaVu Sans", "sans-serif"});
+    font.setFamilies(families);
     font.setPixelSize(pixels);
     return font;
 }
