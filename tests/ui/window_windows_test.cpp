@@ -13,8 +13,10 @@
 #include "platform/system.h"
 #include "platform/volumes.h"
 #include "platform/windows/file_functions_windows.h"
+#include "platform/windows/wtf8.h"
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
+#include "ui/folder_error_text.h"
 #include "ui/history_window.h"
 #include "ui/volume_list.h"
 #include "window_test_support.h"
@@ -112,6 +114,39 @@ class WindowWindowsTest : public QObject {
                                               {"Фото", "<folder>"}}));
         QCOMPARE(window->control<ui::FileListBox>("FileListBox")->names(),
                  (std::vector<std::string>{"krasivaya-kartinka.jpg", "semya.jpg"}));
+    }
+
+    // A start finds the shown folder swapped since it was read (renamed away, another put under
+    // its name): the Windows folder's identity tells it, nothing is asked or done, and the
+    // views are read again.
+    void aStartIntoAFolderSwappedSinceItWasReadDoesNothing() {
+        test::WindowsScratch root;
+        root.makeFolder("Альбом");
+        root.write("Альбом\\Фото.jpg", "photo");
+        const std::string album = root.pathOf("Альбом");
+        ui::MainWindow window(m_opener, album);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::vector<std::string> told;
+        window.setDialogShower([&told](const std::string& text, DialogKind, DialogButtons) {
+            told.push_back(text);
+            return DialogAnswer::OK;
+        });
+        chooseTranslitRename(window);
+        QVERIFY(MoveFileW(wideFromWtf8(album).c_str(),
+                          wideFromWtf8(root.pathOf("Старый альбом")).c_str()));
+        root.makeFolder("Альбом");
+        root.write("Альбом\\Другое.jpg", "other");
+        window.onStartClicked();  // before the watch has told of it
+        QVERIFY(!window.runGoing());
+        QCOMPARE(told.size(), 1u);
+        QCOMPARE(told[0], ui::folderSwappedText(album));
+        QCOMPARE(window.control<ui::FileListBox>("FileListBox")->names(),
+                 std::vector<std::string>{"Другое.jpg"});
+        QCOMPARE(root.contents(), (Contents{{"Альбом", "<folder>"},
+                                            {"Альбом/Другое.jpg", "other"},
+                                            {"Старый альбом", "<folder>"},
+                                            {"Старый альбом/Фото.jpg", "photo"}}));
     }
 
     // The drive selector holds this machine's drives as the system lists them, shows the
