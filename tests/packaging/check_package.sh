@@ -22,7 +22,9 @@ for file in ./usr/bin/plitvane ./usr/bin/plitvane-cli \
     ./usr/share/icons/hicolor/16x16/apps/plitvane.png \
     ./usr/share/icons/hicolor/256x256/apps/plitvane.png \
     ./usr/share/man/man1/plitvane.1.gz ./usr/share/man/man1/plitvane-cli.1.gz \
-    ./usr/share/bash-completion/completions/plitvane-cli; do
+    ./usr/share/bash-completion/completions/plitvane-cli \
+    ./usr/share/kio/servicemenus/plitvane.desktop ./usr/share/nemo/actions/plitvane.nemo_action \
+    ./usr/share/doc/plitvane/copyright; do
     grep -qxF "$file" <<<"$contents" || fail "missing $file"
 done
 
@@ -36,6 +38,9 @@ apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>
     { cat "$scratch/apt.log" >&2; fail "apt cannot install it"; }
 
 dpkg-deb -x "$deb" "$scratch/root"
+cmp -s <(sed -n 's/^ //; s/^\.$//; 8,$p' "$scratch/root/usr/share/doc/plitvane/copyright") \
+    <(sed -n '3,$p' "$(dirname "$0")/../../LICENSE") ||
+    fail "the copyright file does not hold the text of LICENSE"
 cli=$("$scratch/root/usr/bin/plitvane-cli" --version)
 [[ $cli == "plitvane-cli "* ]] || fail "plitvane-cli --version said: $cli"
 window=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$scratch/root/usr/bin/plitvane" --version)
