@@ -54,7 +54,8 @@ std::string currentFolder();
 
 /// Where the window opens when it is given no folder and remembers none: the folder it was
 /// started from. On Windows a program started from its shortcut or Explorer starts in its own
-/// folder, which nobody means: the user's profile folder is taken instead.
+/// folder, or the install folder above it, under Program Files, which nobody means: the user's
+/// profile folder is taken instead of anywhere under Program Files.
 std::string startingFolder();
 
 }  // namespace plitvane

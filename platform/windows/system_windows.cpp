@@ -62,14 +62,21 @@ std::string programFolder() {
     return parentFolderPath(wtf8FromWide(path), PathStyle::Windows);
 }
 
-std::string profileFolder() {
+std::string knownFolder(REFKNOWNFOLDERID id) {
     wchar_t* path = nullptr;
     std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path))) {
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) {
         folder = wtf8FromWide(path);
     }
     CoTaskMemFree(path);
     return folder;
+}
+
+// The path in upper case, as Windows compares paths: its normal form.
+std::string upperFolder(const std::string& folder) {
+    std::wstring wide = wideFromWtf8(normalFolderPath(folder, PathStyle::Windows));
+    CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return wtf8FromWide(wide);
 }
 
 // Windows compares paths without regard to case.
@@ -82,13 +89,35 @@ bool sameFolder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+namespace {
+
+// Where a program started from its shortcut or from Explorer finds itself: its own folder, the
+// install folder above it, or anywhere under Program Files. Nobody means to rename there, and a
+// first copy must not land there.
+bool isProgramsPlace(const std::string& current) {
+    const std::string own = programFolder();
+    if (!own.empty() && (sameFolder(current, own) ||
+                         sameFolder(current, parentFolderPath(own, PathStyle::Windows)))) {
+        return true;
+    }
+    const std::string upper = upperFolder(current);
+    for (const KNOWNFOLDERID* id : {&FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86}) {
+        const std::string programs = knownFolder(*id);
+        if (!programs.empty() && isWithinFolder(upper, upperFolder(programs), PathStyle::Windows)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string startingFolder() {
     const std::string current = currentFolder();
-    const std::string own = programFolder();
-    if (own.empty() || !sameFolder(current, own)) {
+    if (!isProgramsPlace(current)) {
         return current;
     }
-    const std::string profile = profileFolder();
+    const std::string profile = knownFolder(FOLDERID_Profile);
     return profile.empty() ? current : profile;
 }
 

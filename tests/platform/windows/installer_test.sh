@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows installer, as a user meets it: made with cpack, installed silently (/S) under Wine,
-# the installed plitvane-cli run from the PATH and on a folder, then uninstalled silently. Where
-# the window is built (WINDOW=1), the installed window must come up on the X server from its
-# Start menu shortcut's program, with Qt's DLLs and plugins beside it and their licence texts.
+# installed again over itself (the PATH entry must stay), the installed plitvane-cli run from
+# the PATH and on a folder, then uninstalled silently (the PATH entry, the Explorer verb and the
+# files must go). Where the window is built (WINDOW=1), the installed window must come up on the
+# X server from its Start menu shortcut's program and from the Explorer verb's command line,
+# with Qt's DLLs and plugins beside it and their licence texts, and the program's own licence.
 # Usage: installer_test.sh BUILD_DIR (WINEPREFIX set, the prefix made; DISPLAY set for WINDOW).
 set -euo pipefail
 build=$1
@@ -16,12 +18,24 @@ cpack -G "NSIS;ZIP" >/dev/null
 installer=$(ls plitvane-*-win64.exe)
 [ -f "${installer%.exe}.zip" ] || fail "no portable ZIP beside $installer"
 programs="$WINEPREFIX/drive_c/Program Files/Plitvane"
+# What an earlier run left installed goes first, as it would from a user's machine: an install
+# over a registration whose program is gone would stop at the old uninstaller.
+[ ! -f "$programs/Uninstall.exe" ] || timeout 120 wine "$programs/Uninstall.exe" /S _?="C:\Program Files\Plitvane"
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plitvane' /f >/dev/null 2>&1 || true
 rm -rf "$programs"
 
+onPath() { wine reg query 'HKCU\Environment' /v Path 2>/dev/null | grep -qi 'Plitvane'; }
 timeout 120 wine "$installer" /S
 [ -f "$programs/bin/plitvane-cli.exe" ] || fail "nothing installed in $programs"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plitvane' >/dev/null ||
     fail "no uninstaller registered"
+onPath || fail "the install put no PATH entry"
+# Over an installed version: the old one is uninstalled first, and the PATH entry stays.
+timeout 180 wine "$installer" /S
+[ -f "$programs/bin/plitvane-cli.exe" ] || fail "the second install left nothing in $programs"
+onPath || fail "installing over the installed version took the PATH entry away"
+cmp -s <(tr -d '\r' <"$programs/LICENSE.txt") "$(dirname "$0")/../../../LICENSE" ||
+    fail "no LICENSE.txt beside the programs"
 
 if [ "${WINDOW:-0}" = 1 ]; then
     for file in bin/plitvane.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll \
@@ -36,6 +50,29 @@ if [ "${WINDOW:-0}" = 1 ]; then
     timeout 60 xdotool search --sync --onlyvisible --name '^Ombrisk Plitvane$' >/dev/null ||
         fail "the installed window did not come up"
     kill $window 2>/dev/null || true
+    wait $window 2>/dev/null || true
+
+    # "Переименовать в Plitvane…" on folders: its command line opens the window at the folder.
+    # (reg query prints in the console's code page; an export keeps the text whole.)
+    for key in 'Directory\shell\Plitvane' 'Directory\Background\shell\Plitvane'; do
+        rm -f "$build/verb.reg"
+        wine reg export 'HKLM\Software\Classes\'"$key" 'Z:'"${build//\//\\}"'\verb.reg' /y \
+            >/dev/null 2>&1 || true
+        verb=$(iconv -f UTF-16 -t UTF-8 "$build/verb.reg" 2>/dev/null | tr -d '\r' || true)
+        grep -qF '@="Переименовать в Plitvane…"' <<<"$verb" || fail "no Explorer verb at $key: $verb"
+    done
+    rm -f "$build/verb.reg"
+    command=$(wine reg query 'HKLM\Software\Classes\Directory\shell\Plitvane\command' /ve |
+        tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+    [[ $command == *'plitvane.exe" "%V"' ]] || fail "the verb's command is '$command'"
+    program=${command#\"}
+    program=${program%%\"*}  # the quoted program; then "%V", Explorer's folder as one argument
+    timeout 60 wine "$program" 'C:\windows' >/dev/null 2>&1 &
+    window=$!
+    timeout 60 xdotool search --sync --onlyvisible --name '^Ombrisk Plitvane$' >/dev/null ||
+        fail "the Explorer verb's command did not bring the window up"
+    kill $window 2>/dev/null || true
+    wine taskkill /f /im plitvane.exe >/dev/null 2>&1 || true
 fi
 
 # From the PATH that the installer gave the user, as a new console would find it.
@@ -57,7 +94,8 @@ for _ in $(seq 60); do
     sleep 1
 done
 [ ! -e "$programs/bin/plitvane-cli.exe" ] || fail "the uninstaller left the program"
-if wine reg query 'HKCU\Environment' /v Path 2>/dev/null | grep -qi 'Plitvane'; then
-    fail "the uninstaller left the PATH entry"
+onPath && fail "the uninstaller left the PATH entry"
+if wine reg query 'HKLM\Software\Classes\Directory\shell\Plitvane' >/dev/null 2>&1; then
+    fail "the uninstaller left the Explorer verb"
 fi
 echo "installer_test: installed, ran, uninstalled"
