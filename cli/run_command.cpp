@@ -22,17 +22,31 @@ namespace plitvane::cli {
 
 namespace {
 
-// The counts, then every file not done with both names and the reason.
+// For a script (output to a pipe or a file): the counts, then every file not done with both
+// names and the reason. For a person (a terminal): the files not done but those that a stop
+// held back, which share one line, and the counts last, where they are seen.
 void printSummary(const BatchReport& report) {
+    const bool forAPerson = outputIsTerminal();
     if (report.staleTemporariesRemoved > 0) {
         printLine(staleTemporariesText(report.staleTemporariesRemoved));
     }
     if (const std::string replaced = replacedText(report); !replaced.empty()) {
         printLine(consoleText(replaced));
     }
-    printLine(countsText(report));
+    if (!forAPerson) {
+        printLine(countsText(report));
+    }
     for (const FileNote& note : report.notDone) {
-        printLine(noteLine(note, escapeName));
+        if (!forAPerson || note.outcome != FileOutcome::Stopped) {
+            printLine(noteLine(note, escapeName));
+        }
+    }
+    if (forAPerson) {
+        if (report.notBegun > 0) {
+            printLine("Не начато " + groupedNumber(report.notBegun) + " " +
+                      filesWord(report.notBegun) + ": обработка остановлена");
+        }
+        printLine(countsText(report));
     }
     if (!report.journalId.empty() && report.done > 0) {
         printLine(std::string(kConsoleUndoHint));

@@ -27,6 +27,10 @@ void keepGoingWhenOutputCloses();
 /// Once a request to stop came, output that cannot be written within a second is given up.
 void writeText(std::FILE* stream, std::string_view text);
 
+/// Whether standard output is a terminal (a console) that a person reads, not a pipe or a file
+/// that a script does.
+bool outputIsTerminal();
+
 /// Writes out what standard output holds back; why output was lost, if it was.
 std::error_code finishStandardOutput();
 

@@ -95,10 +95,14 @@ void writeText(std::FILE* stream, std::string_view text) {
     std::fflush(stream);  // what stdio holds goes first
     output.pending += text;
     // A terminal shows each line as it comes; elsewhere lines go out in large pieces.
-    static const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
-    if (stream == stderr || outputIsTerminal || output.pending.size() >= kHeldBack) {
+    static const bool toTerminal = outputIsTerminal();
+    if (stream == stderr || toTerminal || output.pending.size() >= kHeldBack) {
         flush(output);
     }
+}
+
+bool outputIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
 }
 
 std::error_code finishStandardOutput() {

@@ -61,6 +61,10 @@ void writeText(std::FILE* stream, std::string_view text) {
     }
 }
 
+bool outputIsTerminal() {
+    return consoleOf(STD_OUTPUT_HANDLE) != nullptr;
+}
+
 std::error_code finishStandardOutput() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         return std::error_code(errno != 0 ? errno : EIO, std::generic_category());

@@ -23,7 +23,8 @@ using test::ScratchFolder;
 using Contents = std::map<std::string, std::string>;
 
 // Ctrl-C at the question whether to replace a file: the run stops there, the file is told as
-// not done because of the stop (not as passed over by an answer), and nothing is replaced.
+// not begun because of the stop (not as passed over by an answer), and nothing is replaced. On a
+// terminal the files not begun share one line, and the counts come last, where they are seen.
 TEST(CliStop, AnInterruptAtTheOverwriteQuestionStopsTheRun) {
     test::ScratchUserFolders user;
     ScratchFolder folder;
@@ -34,8 +35,12 @@ TEST(CliStop, AnInterruptAtTheOverwriteQuestionStopsTheRun) {
     const test::CliResult result = test::runCliOnTerminal(
         {"run", "-rT", folder.path()}, {{"[y/N]", "y"}, {"Перезаписать?", "\x03"}});
     EXPECT_EQ(result.exitCode, 130) << result.out;
-    EXPECT_NE(result.out.find("Щука.txt → schuka.txt: не обработан: обработка остановлена"),
-              std::string::npos)
+    EXPECT_EQ(result.out.find("не обработан: обработка остановлена"), std::string::npos)
+        << result.out;
+    EXPECT_TRUE(
+        result.out.ends_with("Не начато 1 файл: обработка остановлена\r\n"
+                             "Готово: 1, пропущено: 1, ошибок: 0, не начато: 1\r\n"
+                             "Отменить: plitvane-cli undo\r\n"))
         << result.out;
     EXPECT_EQ(result.out.find("по ответу"), std::string::npos) << result.out;
     EXPECT_EQ(folder.contents()["schuka.txt"], "an older pike");
