@@ -18,7 +18,7 @@ namespace {
 void printRun(const KeptRun& run) {
     const JournalHeader& header = run.header;
     const std::string line = header.id + '\t' + header.start + '\t' + header.method + '\t' +
-                             escapeName(header.folder) + '\t' + escapeName(header.target) + '\t' +
+                             shownName(header.folder) + '\t' + shownName(header.target) + '\t' +
                              std::to_string(run.done) + '\t' + std::string(runStateName(run.state));
     printLine(line);
 }

@@ -18,7 +18,7 @@ void printErrorLine(std::string_view text) {
 }
 
 void printError(std::string_view where, std::error_code why) {
-    printErrorLine("plitvane-cli: " + escapeName(where) + ": " + errorText(why));
+    printErrorLine("plitvane-cli: " + shownName(where) + ": " + errorText(why));
 }
 
 }  // namespace plitvane::cli

@@ -38,7 +38,7 @@ void printSummary(const BatchReport& report) {
     }
     for (const FileNote& note : report.notDone) {
         if (!forAPerson || note.outcome != FileOutcome::Stopped) {
-            printLine(noteLine(note, escapeName));
+            printLine(noteLine(note, shownName));
         }
     }
     if (forAPerson) {

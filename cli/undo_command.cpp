@@ -60,7 +60,7 @@ std::optional<UndoOptions> parseUndoOptions(std::span<const std::string_view> ar
 
 void printPlan(const UndoPlan& plan) {
     for (const UndoItem& item : plan.items) {
-        printLine(escapeName(undoFrom(plan, item)) + '\t' + escapeName(undoTo(plan, item)) + '\t' +
+        printLine(shownName(undoFrom(plan, item)) + '\t' + shownName(undoTo(plan, item)) + '\t' +
                   std::string(undoActionName(item.action)));
     }
 }
@@ -87,14 +87,14 @@ Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctio
             return {std::move(choice.run), 0};
         case UndoRefusal::StillGoing:
             printErrorLine(
-                "plitvane-cli: run " + escapeName(choice.id) +
+                "plitvane-cli: run " + shownName(choice.id) +
                 (choice.undoing ? " is being undone by another undo" : " is still going"));
             return {std::nullopt, kExitUsage};
         case UndoRefusal::NoChangesLeft:
             if (options.dryRun) {
                 printPlan(*choice.plan);
             }
-            printErrorLine(noChangesLeftText(escapeName(choice.id)));
+            printErrorLine(noChangesLeftText(shownName(choice.id)));
             return {std::nullopt, 0};
         case UndoRefusal::NoSuchRun:
             printError("no run " + choice.id, choice.error);
@@ -173,7 +173,7 @@ int runUndoCommand(std::span<const std::string_view> args) {
     }
     printLine(undoCountsText(report));
     for (const UndoNote& note : report.failures) {
-        printLine(undoNoteLine(note, escapeName));
+        printLine(undoNoteLine(note, shownName));
     }
     if (report.journalError) {
         printError(journals.folder(), report.journalError);

@@ -14,6 +14,28 @@ int hexValue(char c) {
     return -1;
 }
 
+// Control bytes as escapes, and backslashes too where `backslashes` (then every field reads
+// back to its bytes).
+void appendEscaped(std::string& out, std::string_view name, bool backslashes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\' && backslashes) {
+            out += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+}
+
 }  // namespace
 
 std::string escapeName(std::string_view name) {
@@ -24,23 +46,14 @@ std::string escapeName(std::string_view name) {
 }
 
 void appendEscapedName(std::string& out, std::string_view name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
+    appendEscaped(out, name, true);
+}
+
+std::string shownName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    appendEscaped(out, name, false);
+    return out;
 }
 
 std::optional<std::string> unescapeName(std::string_view field) {
