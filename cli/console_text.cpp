@@ -1,8 +1,16 @@
 #include "cli/console_text.h"
 
+#include "core/run/batch_texts.h"
+
 namespace plitvane::cli {
 
 std::string consoleText(std::string_view dialogText) {
+    if (dialogText == kNoMethodText) {
+        return std::string(dialogText) + " (-r: переименовать, -c: копировать)";
+    }
+    if (dialogText == kNoActionText) {
+        return std::string(dialogText) + " (-T: транслитерация, -N: нумерация)";
+    }
     std::string text(dialogText);
     for (char& c : text) {
         if (c == '\r') {

@@ -10,6 +10,7 @@
 #include "cli/undo_command.h"
 #include "cli/usage.h"
 #include "platform/console.h"
+#include "platform/folder_paths.h"
 
 using namespace plitvane::cli;
 
@@ -21,7 +22,10 @@ int runCommand(std::span<const std::string_view> args) {
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest = args.subspan(1);
-    const bool help = command == "--help" || command == "-h";
+    // "/?" is how Windows programs are asked for help.
+    const bool help =
+        command == "--help" || command == "-h" ||
+        (command == "/?" && plitvane::systemPathStyle() == plitvane::PathStyle::Windows);
     const bool version = command == "--version" || command == "-V";
     if ((help || version) && !rest.empty()) {
         return usageError((std::string(command) + " takes no arguments").c_str(),

@@ -58,7 +58,7 @@ bool choicesComplete(const RunOptions& options) {
     const auto missing = missingChoice(
         options.mode, {.numbering = options.numbers, .transliteration = options.translit});
     if (missing) {
-        printErrorLine("plitvane-cli: " + std::string(missing->text));
+        printErrorLine("plitvane-cli: " + consoleText(missing->text));
     }
     return !missing;
 }

@@ -66,8 +66,14 @@ TEST_P(CliRunRefusals, ExitTwoAndTouchNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, CliRunRefusals,
     ::testing::Values(
-        RefusalCase{"no_method", {"--translit", "--yes"}, "Вначале надо выбрать способ"},
-        RefusalCase{"no_action", {"--copy", "--yes"}, "Необходимо выбрать хотя бы"},
+        RefusalCase{"no_method",
+                    {"--translit", "--yes"},
+                    "Вначале надо выбрать способ - копировать или просто переименовывать. (-r: "
+                    "переименовать, -c: копировать)"},
+        RefusalCase{"no_action",
+                    {"--copy", "--yes"},
+                    "Необходимо выбрать хотя бы какое-нибудь действие. (-T: транслитерация, -N: "
+                    "нумерация)"},
         RefusalCase{"no_method_in_dry_run", {"--translit", "--dry-run"}, "Вначале надо"},
         RefusalCase{"no_terminal_to_confirm", {"--rename", "--translit"}, "--yes"},
         RefusalCase{"both_methods", {"--rename", "--copy", "--translit"}, "exclude"},

@@ -225,6 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
             {{"foto.jpg", "old"}}}),
     test::ScenarioName());
 
+// "/?" asks a Windows program for its help, as "--help" does.
+TEST(CliOnWindowsHelp, SlashQuestionShowsTheHelp) {
+    const test::WindowsScratch journals;
+    const Ran help = runCli({"/?"}, journals);
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_EQ(help.out, runCli({"--help"}, journals).out);
+    EXPECT_NE(help.out.find("Usage: plitvane-cli"), std::string::npos) << help.out;
+}
+
 TEST(CliOnWindowsHistory, ListsTheRunsNewestFirst) {
     test::WindowsScratch source;
     test::WindowsScratch journals;
