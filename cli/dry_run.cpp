@@ -27,7 +27,12 @@ void printPlan(std::FILE* out, const RunPlan& plan, std::span<const std::string_
             line += state;
             line += '\n';
         }
-        writeText(out, line);
+        // NUL-separated names are for programs: their bytes as they are, whatever the console.
+        if (nullSeparated) {
+            writeBytes(out, line);
+        } else {
+            writeText(out, line);
+        }
     }
 }
 

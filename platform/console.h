@@ -22,10 +22,17 @@ void prepareStandardStreams();
 /// process, so that a run is never cut off halfway by its output.
 void keepGoingWhenOutputCloses();
 
-/// Writes UTF-8 `text` to `stream` (stdout or stderr): to a console as its characters, to a
-/// pipe or a file as its bytes. Standard output may hold it back until `finishStandardOutput`.
-/// Once a request to stop came, output that cannot be written within a second is given up.
+/// Writes UTF-8 `text` to `stream` (stdout or stderr): to a console as its characters; to a
+/// pipe or a file as its bytes, on Windows in the console's code page where the program runs in
+/// a console (as Windows programs write redirected output), in UTF-8 where it runs in none or
+/// where the environment sets PLITVANE_UTF8. Standard output may hold it back until
+/// `finishStandardOutput`. Once a request to stop came, output that cannot be written within a
+/// second is given up.
 void writeText(std::FILE* stream, std::string_view text);
+
+/// Writes `bytes` to `stream` as they are, on every system and whatever the console: output
+/// for programs, such as NUL-separated names.
+void writeBytes(std::FILE* stream, std::string_view bytes);
 
 /// Whether standard output is a terminal (a console) that a person reads, not a pipe or a file
 /// that a script does.

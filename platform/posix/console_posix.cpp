@@ -101,6 +101,11 @@ void writeText(std::FILE* stream, std::string_view text) {
     }
 }
 
+// POSIX systems write bytes: UTF-8 text is its bytes.
+void writeBytes(std::FILE* stream, std::string_view bytes) {
+    writeText(stream, bytes);
+}
+
 bool outputIsTerminal() {
     return isatty(STDOUT_FILENO) == 1;
 }

@@ -39,13 +39,57 @@ void prepareStandardStreams() {
 // Windows has no signal for a closed pipe: the write fails.
 void keepGoingWhenOutputCloses() {}
 
+namespace {
+
+// The code page of output sent to a pipe or a file: the console's, where the program runs in
+// one (its input or its error output is the console), as Windows programs write it (what
+// `| more` and `type` then read); UTF-8 where it runs in none (another program took all its
+// streams), or where PLITVANE_UTF8 asks for it. Asked once: a line is written often.
+UINT redirectedCodePage() {
+    static const UINT codePage = [] {
+        wchar_t value[2];
+        const bool utf8Asked = GetEnvironmentVariableW(L"PLITVANE_UTF8", value, 2) != 0 ||
+                               GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+        const bool inAConsole =
+            consoleOf(STD_INPUT_HANDLE) != nullptr || consoleOf(STD_ERROR_HANDLE) != nullptr;
+        const UINT console = inAConsole ? GetConsoleOutputCP() : 0;
+        return utf8Asked || console == 0 ? static_cast<UINT>(CP_UTF8) : console;
+    }();
+    return codePage;
+}
+
+// UTF-8 (WTF-8) text in `codePage`; a character that it lacks becomes "?".
+std::string inCodePage(std::string_view text, UINT codePage) {
+    const std::wstring wide = wideFromWtf8(text);
+    if (wide.empty()) {
+        return {};
+    }
+    const int size = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), size,
+                        nullptr, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
+void writeBytes(std::FILE* stream, std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
 void writeText(std::FILE* stream, std::string_view text) {
     // Asked once: a line is written often.
     static const HANDLE outputConsole = consoleOf(STD_OUTPUT_HANDLE);
     static const HANDLE errorConsole = consoleOf(STD_ERROR_HANDLE);
     HANDLE console = stream == stderr ? errorConsole : stream == stdout ? outputConsole : nullptr;
     if (console == nullptr) {
-        std::fwrite(text.data(), 1, text.size(), stream);
+        const UINT codePage = redirectedCodePage();
+        if (codePage == CP_UTF8) {
+            writeBytes(stream, text);  // as it is: a name's lone surrogate too
+        } else {
+            writeBytes(stream, inCodePage(text, codePage));
+        }
         return;
     }
     std::fflush(stream);
