@@ -8,6 +8,7 @@
 #include "platform/windows/file_functions_windows.h"
 #include "platform/windows/journal_folder_windows.h"
 #include "platform/windows/windows_error.h"
+#include "platform/windows/windows_paths.h"
 #include "platform/windows/wtf8.h"
 
 namespace plitvane {
@@ -62,16 +63,6 @@ std::string programFolder() {
     return parentFolderPath(wtf8FromWide(path), PathStyle::Windows);
 }
 
-std::string knownFolder(REFKNOWNFOLDERID id) {
-    wchar_t* path = nullptr;
-    std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) {
-        folder = wtf8FromWide(path);
-    }
-    CoTaskMemFree(path);
-    return folder;
-}
-
 // The path in upper case, as Windows compares paths: its normal form.
 std::string upperFolder(const std::string& folder) {
     std::wstring wide = wideFromWtf8(normalFolderPath(folder, PathStyle::Windows));
@@ -102,7 +93,7 @@ bool isProgramsPlace(const std::string& current) {
     }
     const std::string upper = upperFolder(current);
     for (const KNOWNFOLDERID* id : {&FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86}) {
-        const std::string programs = knownFolder(*id);
+        const std::string programs = knownFolderPath(*id);
         if (!programs.empty() && isWithinFolder(upper, upperFolder(programs), PathStyle::Windows)) {
             return true;
         }
@@ -117,7 +108,7 @@ std::string startingFolder() {
     if (!isProgramsPlace(current)) {
         return current;
     }
-    const std::string profile = knownFolder(FOLDERID_Profile);
+    const std::string profile = knownFolderPath(FOLDERID_Profile);
     return profile.empty() ? current : profile;
 }
 

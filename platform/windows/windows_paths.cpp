@@ -61,6 +61,16 @@ std::string shownPath(const std::wstring& path) {
     return wtf8FromWide(path);
 }
 
+std::string knownFolderPath(REFKNOWNFOLDERID id) {
+    wchar_t* path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) {
+        folder = wtf8FromWide(path);
+    }
+    CoTaskMemFree(path);
+    return folder;
+}
+
 FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
     // FILETIME counts 100 ns from 1601; 11644473600 seconds lie between 1601 and 1970.
     constexpr std::int64_t kTicksPerSecond = 10'000'000;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <shlobj.h>
 #include <windows.h>
 
 #include <string>
@@ -18,6 +19,10 @@ std::wstring pathIn(const std::wstring& folder, const std::string& name);
 
 /// A long path as people write it ("C:\…", "\\server\share\…"), in WTF-8.
 std::string shownPath(const std::wstring& path);
+
+/// A known folder of the user or the system (FOLDERID_Profile, FOLDERID_ProgramFiles…), in
+/// WTF-8; empty where the system cannot tell it.
+std::string knownFolderPath(REFKNOWNFOLDERID id);
 
 /// Volume serial number, file index, size and last write time of what `info` describes (the
 /// time in nanoseconds since 1970, as on POSIX).

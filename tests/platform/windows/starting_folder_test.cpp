@@ -8,21 +8,12 @@
 #include <string>
 
 #include "platform/system.h"
+#include "platform/windows/windows_paths.h"
 #include "platform/windows/wtf8.h"
 #include "windows_scratch.h"
 
 namespace plitvane {
 namespace {
-
-std::string knownFolder(REFKNOWNFOLDERID id) {
-    wchar_t* path = nullptr;
-    std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) {
-        folder = wtf8FromWide(path);
-    }
-    CoTaskMemFree(path);
-    return folder;
-}
 
 // Runs with the process's current folder at `folder`, then puts the old one back.
 std::string startingFolderFrom(const std::string& folder) {
@@ -38,12 +29,12 @@ TEST(StartingFolder, IsWhereTheProgramWasStartedUnlessThatIsUnderProgramFiles) {
     const test::WindowsScratch elsewhere;
     EXPECT_EQ(startingFolderFrom(elsewhere.path()), elsewhere.path());
 
-    const std::string programs = knownFolder(FOLDERID_ProgramFiles);
+    const std::string programs = knownFolderPath(FOLDERID_ProgramFiles);
     ASSERT_FALSE(programs.empty());
     const std::string install =
         programs + "\\Plitvane test " + std::to_string(GetCurrentProcessId());
     ASSERT_TRUE(CreateDirectoryW(wideFromWtf8(install).c_str(), nullptr));
-    const std::string profile = knownFolder(FOLDERID_Profile);
+    const std::string profile = knownFolderPath(FOLDERID_Profile);
     EXPECT_EQ(startingFolderFrom(install), profile);
     EXPECT_EQ(startingFolderFrom(programs), profile);
     RemoveDirectoryW(wideFromWtf8(install).c_str());
