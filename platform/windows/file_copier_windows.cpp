@@ -12,14 +12,6 @@
 
 namespace plitvane {
 
-namespace {
-
-bool isFolder(const BY_HANDLE_FILE_INFORMATION& info) {
-    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-}  // namespace
-
 PendingCopy::~PendingCopy() {
     if (file.valid() && !named) {
         removeHandle(m_calls, file.get());

@@ -1,6 +1,7 @@
 #include "core/folder_files.h"
 #include "platform/system.h"
 #include "platform/windows/folder_reading_windows.h"
+#include "platform/windows/handle_calls_windows.h"
 #include "platform/windows/windows_error.h"
 #include "platform/windows/windows_paths.h"
 #include "platform/windows/wtf8.h"
@@ -52,24 +53,16 @@ Result<FileIdentity> folderIdentity(const std::string& folder) {
     if (path.empty()) {
         return lastWindowsError();
     }
-    // Backup semantics open a folder; no access is asked, so nothing is held against others.
-    const HANDLE handle =
-        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return lastWindowsError();
+    // Opened as a folder with no access asked: nothing is held against others.
+    WindowsCalls calls;
+    const Result<HeldEntry> held = holdEntry(calls, path, 0, kShareAll, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!held) {
+        return held.error();
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool read = GetFileInformationByHandle(handle, &info) != 0;
-    const std::error_code error = read ? std::error_code() : lastWindowsError();
-    CloseHandle(handle);
-    if (error) {
-        return error;
-    }
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if (!isFolder(held->info)) {
         return windowsError(ERROR_DIRECTORY);
     }
-    return identityOf(info);
+    return identityOf(held->info);
 }
 
 }  // namespace plitvane

@@ -63,35 +63,24 @@ std::string programFolder() {
     return parentFolderPath(wtf8FromWide(path), PathStyle::Windows);
 }
 
-// The path in upper case, as Windows compares paths: its normal form.
+// The path in upper case, in its normal form: Windows compares paths without regard to case.
 std::string upperFolder(const std::string& folder) {
     std::wstring wide = wideFromWtf8(normalFolderPath(folder, PathStyle::Windows));
     CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
     return wtf8FromWide(wide);
 }
 
-// Windows compares paths without regard to case.
-bool sameFolder(const std::string& a, const std::string& b) {
-    const std::wstring wideA = wideFromWtf8(normalFolderPath(a, PathStyle::Windows));
-    const std::wstring wideB = wideFromWtf8(normalFolderPath(b, PathStyle::Windows));
-    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
-                                static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
-}
-
-}  // namespace
-
-namespace {
-
 // Where a program started from its shortcut or from Explorer finds itself: its own folder, the
 // install folder above it, or anywhere under Program Files. Nobody means to rename there, and a
 // first copy must not land there.
 bool isProgramsPlace(const std::string& current) {
-    const std::string own = programFolder();
-    if (!own.empty() && (sameFolder(current, own) ||
-                         sameFolder(current, parentFolderPath(own, PathStyle::Windows)))) {
-        return true;
-    }
     const std::string upper = upperFolder(current);
+    if (const std::string own = programFolder(); !own.empty()) {
+        const std::string ownUpper = upperFolder(own);
+        if (upper == ownUpper || upper == parentFolderPath(ownUpper, PathStyle::Windows)) {
+            return true;
+        }
+    }
     for (const KNOWNFOLDERID* id : {&FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86}) {
         const std::string programs = knownFolderPath(*id);
         if (!programs.empty() && isWithinFolder(upper, upperFolder(programs), PathStyle::Windows)) {

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <shlobj.h>
+// windows.h comes first: the shell's header rests on it.
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <string>
 
@@ -23,6 +25,11 @@ std::string shownPath(const std::wstring& path);
 /// A known folder of the user or the system (FOLDERID_Profile, FOLDERID_ProgramFiles…), in
 /// WTF-8; empty where the system cannot tell it.
 std::string knownFolderPath(REFKNOWNFOLDERID id);
+
+/// Whether what `info` describes is a folder.
+inline bool isFolder(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 /// Volume serial number, file index, size and last write time of what `info` describes (the
 /// time in nanoseconds since 1970, as on POSIX).
