@@ -43,8 +43,7 @@ void printSummary(const BatchReport& report) {
     }
     if (forAPerson) {
         if (report.notBegun > 0) {
-            printLine("Не начато " + groupedNumber(report.notBegun) + " " +
-                      filesWord(report.notBegun) + ": обработка остановлена");
+            printLine(notBegunText(report.notBegun));
         }
         printLine(countsText(report));
     }

@@ -66,23 +66,11 @@ Tally tallyOf(const RunPlan& plan) {
     return tally;
 }
 
-QString futureVerb(RunKind kind) {
-    switch (kind) {
-        case RunKind::Rename:
-            return QStringLiteral("будет переименовано");
-        case RunKind::Move:
-            return QStringLiteral("будет перемещено");
-        case RunKind::Copy:
-            return QStringLiteral("будет скопировано");
-    }
-    return {};
-}
-
 }  // namespace
 
 PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed) {
     const Tally tally = tallyOf(plan);
-    const QString verb = futureVerb(kind);
+    const QString verb = QString::fromUtf8(kindFuture(kind));
     const std::pair<QString, std::size_t> terms[] = {
         {verb + QLatin1Char(' '), tally.willDo},
         {QStringLiteral("спросит "), tally.willAsk},

@@ -13,18 +13,19 @@ struct KindWords {
     const char* verb;
     const char* heading;
     const char* noun;
+    const char* future;
 };
 
 KindWords wordsOf(RunKind kind) {
     switch (kind) {
         case RunKind::Rename:
-            return {"Переименовать", "Переименование", "переименование"};
+            return {"Переименовать", "Переименование", "переименование", "будет переименовано"};
         case RunKind::Move:
-            return {"Переместить", "Перемещение", "перемещение"};
+            return {"Переместить", "Перемещение", "перемещение", "будет перемещено"};
         case RunKind::Copy:
-            return {"Скопировать", "Копирование", "копирование"};
+            return {"Скопировать", "Копирование", "копирование", "будет скопировано"};
     }
-    return {"", "", ""};
+    return {"", "", "", ""};
 }
 
 // " в «Фото»" for a run in its own folder, " из «Фото» в «Копии»" for one into another folder.
@@ -54,6 +55,10 @@ std::string quotedFolderName(std::string_view folder) {
 
 std::string_view kindNoun(RunKind kind) {
     return wordsOf(kind).noun;
+}
+
+std::string_view kindFuture(RunKind kind) {
+    return wordsOf(kind).future;
 }
 
 std::string runSummary(RunKind kind, std::int64_t changing, std::int64_t listed,
@@ -107,9 +112,6 @@ std::string completionText(const BatchReport& report, std::string_view undoHint)
         text += "\r";
         text += undoHint;
     }
-    if (report.notDone.empty()) {
-        return text;
-    }
     // The files that a stop held back are counted above, not listed: they share one reason.
     const bool listsAny =
         std::any_of(report.notDone.begin(), report.notDone.end(),
@@ -131,6 +133,10 @@ std::string completionText(const BatchReport& report, std::string_view undoHint)
     return text;
 }
 
+std::string notBegunText(std::int64_t count) {
+    return "Не начато " + groupedNumber(count) + " " + filesWord(count) + ": обработка остановлена";
+}
+
 std::string groupedNumber(std::int64_t number) {
     std::string digits = std::to_string(number);
     // A no-break space between groups of three, so that a number never breaks at a line end.
@@ -150,6 +156,10 @@ std::string filesWord(std::int64_t count) {
         return "файл";
     }
     return last >= 2 && last <= 4 ? "файла" : "файлов";
+}
+
+bool genitiveIsSingular(std::int64_t count) {
+    return count % 10 == 1 && count % 100 != 11;
 }
 
 std::string noteLine(const FileNote& note, std::string (*show)(std::string_view name)) {
@@ -254,9 +264,8 @@ std::string journalUnfinishedText(const BatchReport& report) {
                        " не дописан: " + errorText(report.journalError) + ".";
     if (report.journalMissing > 0) {
         text += " В нём может не хватать " + groupedNumber(report.journalMissing) + " " +
-                (report.journalMissing % 10 == 1 && report.journalMissing % 100 != 11
-                     ? "обработанного файла"
-                     : "обработанных файлов") +
+                (genitiveIsSingular(report.journalMissing) ? "обработанного файла"
+                                                           : "обработанных файлов") +
                 "; отмена найдёт их по именам.";
     }
     return text;

@@ -49,6 +49,9 @@ std::string runHeading(const BatchReport& report);
 /// "переименование", "перемещение" or "копирование".
 std::string_view kindNoun(RunKind kind);
 
+/// "будет переименовано", "будет перемещено" or "будет скопировано": what a preview counts.
+std::string_view kindFuture(RunKind kind);
+
 /// "«Фото»": a folder's last part, readable; a root as it is written.
 std::string quotedFolderName(std::string_view folder);
 
@@ -85,11 +88,19 @@ std::string journalUnfinishedText(const BatchReport& report);
 /// The message when a run's folder cannot be recorded in its journal (a path too long).
 std::string folderUnrecordableText(const std::string& folder, std::error_code error);
 
+/// "Не начато 8 240 файлов: обработка остановлена": the files that a stop held back, in one
+/// line where a list of them would drown the rest.
+std::string notBegunText(std::int64_t count);
+
 /// "186 965": digits in groups of three, a no-break space between them.
 std::string groupedNumber(std::int64_t number);
 
 /// "файл", "файла" or "файлов", as the count asks.
 std::string filesWord(std::int64_t count);
+
+/// Whether the genitive after `count` is singular ("21 файла", "1 заменённого"): the count ends
+/// in 1, but not in 11; else it is plural ("2 файлов", "11 заменённых").
+bool genitiveIsSingular(std::int64_t count);
 
 /// The message when a run's journal cannot be started in `folder`.
 std::string journalUnavailableText(const std::string& folder, std::error_code error);

@@ -44,7 +44,7 @@ std::size_t shownLength(std::string_view name) {
 // "файла" after one (21, 101...), "файлов" after any other count: the genitive, as in
 // "переименование 21 файла".
 std::string filesGenitive(std::int64_t count) {
-    return count % 10 == 1 && count % 100 != 11 ? "файла" : "файлов";
+    return genitiveIsSingular(count) ? "файла" : "файлов";
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ std::string replacedGenitive(std::int64_t replaced) {
         return {};
     }
     return " и " + groupedNumber(replaced) + " " +
-           (replaced % 10 == 1 && replaced % 100 != 11 ? "заменённого" : "заменённых");
+           (genitiveIsSingular(replaced) ? "заменённого" : "заменённых");
 }
 
 }  // namespace
