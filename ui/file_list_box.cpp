@@ -183,7 +183,7 @@ void FileListBox::showPreview(std::shared_ptr<const RunPlan> plan, PreviewLine l
     m_line = shown ? std::move(line) : PreviewLine();
     const int strip = shown ? kPreviewStripHeight : 0;
     setViewportMargins(0, strip, 0, strip);
-    // The preview's two halves fit the list: long names are cut in the middle, not scrolled.
+    // The preview's two halves fit the list: long names are cut short, not scrolled.
     setHorizontalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (shown) {
         horizontalScrollBar()->setValue(0);

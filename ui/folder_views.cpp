@@ -41,14 +41,14 @@ void FolderViews::onParentsChanged() {
     }
 }
 
-std::optional<std::string> FolderViews::folderGone(bool withDestination) const {
+std::optional<FolderViews::GoneFolder> FolderViews::folderGone(bool withDestination) const {
     for (const Watched& watched : m_watched) {
         if (watched.destination && !withDestination) {
             continue;
         }
         const Result<FileIdentity> now = folderIdentity(watched.folder);
         if (!now || !now->sameInode(watched.identity)) {
-            return watched.folder;
+            return GoneFolder{.folder = watched.folder, .replaced = static_cast<bool>(now)};
         }
     }
     return std::nullopt;

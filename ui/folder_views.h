@@ -61,10 +61,16 @@ class FolderViews : public QObject {
     /// The folders watched for changes.
     const FolderWatch& watch() const { return *m_watch; }
 
-    /// The first folder shown (the source's, then the destination's `withDestination`) that no
-    /// longer stands under its name as it stood when watched: renamed, moved, removed or put in
-    /// another's place since. None when all stand.
-    std::optional<std::string> folderGone(bool withDestination) const;
+    /// A shown folder that no longer stands under its name as it stood when watched, and
+    /// whether another folder stands there now (it was put in the first one's place) or none
+    /// (renamed, moved or removed).
+    struct GoneFolder {
+        std::string folder;
+        bool replaced = false;
+    };
+    /// The first such folder (the source's, then the destination's `withDestination`); none
+    /// when all stand.
+    std::optional<GoneFolder> folderGone(bool withDestination) const;
 
   signals:
     /// A watched folder changed on the disk.

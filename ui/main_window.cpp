@@ -293,11 +293,10 @@ void MainWindow::openAddress(const char* address) {
 // another program renamed, moved or swapped that folder since, the views are read again and
 // nothing is started.
 void MainWindow::onStartClicked() {
-    if (const std::optional<std::string> gone = m_views->folderGone(m_whereBox->isChecked())) {
-        const bool swapped = static_cast<bool>(folderIdentity(*gone));
+    if (const auto gone = m_views->folderGone(m_whereBox->isChecked())) {
         readViewsAgain();  // tells of a folder no longer there itself
-        if (swapped) {
-            tell(folderSwappedText(*gone));
+        if (gone->replaced) {
+            tell(folderSwappedText(gone->folder));
         }
         return;
     }
