@@ -1,15 +1,17 @@
 #include "cli/console_text.h"
 
+#include "cli/console_language.h"
+
 #include "core/run/batch_texts.h"
 
 namespace plitvane::cli {
 
 std::string consoleText(std::string_view dialogText) {
-    if (dialogText == kNoMethodText) {
-        return std::string(dialogText) + " (-r: переименовать, -c: копировать)";
+    if (dialogText == tr(kNoMethodText)) {
+        return std::string(dialogText) + std::string(tr(" (-r: rename, -c: copy)"));
     }
-    if (dialogText == kNoActionText) {
-        return std::string(dialogText) + " (-T: транслитерация, -N: нумерация)";
+    if (dialogText == tr(kNoActionText)) {
+        return std::string(dialogText) + std::string(tr(" (-T: transliterate, -N: number)"));
     }
     std::string text(dialogText);
     for (char& c : text) {

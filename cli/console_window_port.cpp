@@ -1,5 +1,6 @@
 #include "cli/console_window_port.h"
 
+#include "cli/console_language.h"
 #include "cli/console_text.h"
 #include "cli/output.h"
 
@@ -53,7 +54,7 @@ DialogAnswer ConsoleWindowPort::askToStart(std::string_view question) {
         m_refusedWithoutTerminal = true;
         return DialogAnswer::Cancel;
     }
-    // The window's question on one line: "Начинаем? :) Переименовать 3 файла в «Фото» [y/N] ".
+    // The window's question on one line: "Shall we start? :) Rename 3 files in “Photos” [y/N] ".
     std::string line;
     for (const char c : question) {
         if (c != '\r') {
@@ -82,7 +83,7 @@ DialogAnswer ConsoleWindowPort::askToOverwrite(const std::string& text) {
     m_terminal.showProgress(m_caption, true);
     m_terminal.endProgress();
     const std::string question =
-        consoleText(text) + " [y] да, [n] нет, [a] да для всех, [s] нет для всех: ";
+        consoleText(text) + std::string(tr(" [y] yes, [n] no, [a] yes to all, [s] no to all: "));
     for (;;) {
         const std::string answer = m_terminal.ask(question);
         if (isYesAnswer(answer)) {

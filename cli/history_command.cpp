@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/console_language.h"
 #include "cli/output.h"
 #include "cli/usage.h"
 #include "core/run/batch_texts.h"
@@ -31,7 +32,7 @@ int runHistoryCommand(std::span<const std::string_view> args) {
             printUsage(stdout);
             return 0;
         }
-        return usageError("history takes no arguments", std::string(arg).c_str());
+        return usageError(fillIn(tr("history takes no arguments: %1"), {arg}));
     }
     const std::unique_ptr<JournalStore> store = makeJournalStore();
     JournalStore& journals = *store;

@@ -3,22 +3,26 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/console_language.h"
 #include "cli/history_command.h"
 #include "cli/output.h"
 #include "cli/run_command.h"
 #include "cli/translit_command.h"
 #include "cli/undo_command.h"
 #include "cli/usage.h"
+#include "core/run/batch_texts.h"
 #include "platform/console.h"
 #include "platform/folder_paths.h"
 
 using namespace plitvane::cli;
+using plitvane::errorText;
+using plitvane::fillIn;
 
 namespace {
 
 int runCommand(std::span<const std::string_view> args) {
     if (args.empty()) {
-        return usageError("no command given");
+        return usageError(tr("no command given"));
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest = args.subspan(1);
@@ -28,8 +32,7 @@ int runCommand(std::span<const std::string_view> args) {
         (command == "/?" && plitvane::systemPathStyle() == plitvane::PathStyle::Windows);
     const bool version = command == "--version" || command == "-V";
     if ((help || version) && !rest.empty()) {
-        return usageError((std::string(command) + " takes no arguments").c_str(),
-                          std::string(rest.front()).c_str());
+        return usageError(fillIn(tr("%1 takes no arguments: %2"), {command, rest.front()}));
     }
     if (help) {
         printUsage(stdout);
@@ -52,9 +55,9 @@ int runCommand(std::span<const std::string_view> args) {
         return runUndoCommand(rest);
     }
     if (command.starts_with("-")) {
-        return usageError("unknown option", std::string(command).c_str());
+        return usageError(fillIn(tr("unknown option %1"), {command}));
     }
-    return usageError("unknown command", std::string(command).c_str());
+    return usageError(fillIn(tr("unknown command %1"), {command}));
 }
 
 }  // namespace
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
     // Output that did not reach its place (a full disk, /dev/full, a closed pipe) is a failure
     // of every command; a stop by a signal keeps its own status.
     if (const std::error_code lost = plitvane::finishStandardOutput()) {
-        printErrorLine("plitvane-cli: standard output: " + lost.message());
+        printErrorLine("plitvane-cli: " +
+                       fillIn(tr("standard output: %1"), {errorText(consoleCatalogue(), lost)}));
         return code >= 128 ? code : kExitFailures;
     }
     return code;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/console_language.h"
+
 #include "core/run/batch_texts.h"
 #include "names/name_escape.h"
 #include "platform/console.h"
@@ -18,7 +20,7 @@ void printErrorLine(std::string_view text) {
 }
 
 void printError(std::string_view where, std::error_code why) {
-    printErrorLine("plitvane-cli: " + shownName(where) + ": " + errorText(why));
+    printErrorLine("plitvane-cli: " + shownName(where) + ": " + errorText(consoleCatalogue(), why));
 }
 
 }  // namespace plitvane::cli

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "cli/console_language.h"
 #include "cli/console_text.h"
 #include "cli/console_window_port.h"
 #include "cli/dry_run.h"
@@ -28,27 +29,27 @@ namespace {
 void printSummary(const BatchReport& report) {
     const bool forAPerson = outputIsTerminal();
     if (report.staleTemporariesRemoved > 0) {
-        printLine(staleTemporariesText(report.staleTemporariesRemoved));
+        printLine(staleTemporariesText(consoleCatalogue(), report.staleTemporariesRemoved));
     }
-    if (const std::string replaced = replacedText(report); !replaced.empty()) {
+    if (const std::string replaced = replacedText(consoleCatalogue(), report); !replaced.empty()) {
         printLine(consoleText(replaced));
     }
     if (!forAPerson) {
-        printLine(countsText(report));
+        printLine(countsText(consoleCatalogue(), report));
     }
     for (const FileNote& note : report.notDone) {
         if (!forAPerson || note.outcome != FileOutcome::Stopped) {
-            printLine(noteLine(note, shownName));
+            printLine(noteLine(consoleCatalogue(), note, shownName));
         }
     }
     if (forAPerson) {
         if (report.notBegun > 0) {
-            printLine(notBegunText(report.notBegun));
+            printLine(notBegunText(consoleCatalogue(), report.notBegun));
         }
-        printLine(countsText(report));
+        printLine(countsText(consoleCatalogue(), report));
     }
     if (!report.journalId.empty() && report.done > 0) {
-        printLine(std::string(kConsoleUndoHint));
+        printLine(tr(kConsoleUndoHint));
     }
 }
 
@@ -57,7 +58,7 @@ bool choicesComplete(const RunOptions& options) {
     const auto missing = missingChoice(
         options.mode, {.numbering = options.numbers, .transliteration = options.translit});
     if (missing) {
-        printErrorLine("plitvane-cli: " + consoleText(missing->text));
+        printErrorLine("plitvane-cli: " + consoleText(tr(missing->text)));
     }
     return !missing;
 }
@@ -70,23 +71,26 @@ int exitCodeOf(const BatchReport& report, const ConsoleWindowPort& port) {
         case RunEnding::FolderUnrecordable:
             return kExitUsage;
         case RunEnding::JournalUnavailable:
-            printErrorLine("plitvane-cli: " + consoleText(journalUnavailableText(
-                                                  report.unavailableFolder, report.folderError)));
+            printErrorLine("plitvane-cli: " +
+                           consoleText(journalUnavailableText(
+                               consoleCatalogue(), report.unavailableFolder, report.folderError)));
             return kExitUsage;
         case RunEnding::StoppedWhilePlanning:
-            printLine(std::string(kStoppedWhilePlanningText));
+            printLine(tr(kStoppedWhilePlanningText));
             return kExitFailures;
         case RunEnding::NotConfirmed:
             if (port.refusedWithoutTerminal()) {
                 printErrorLine(
-                    "plitvane-cli: no terminal to ask whether to start; nothing was done "
-                    "(--yes starts without asking)");
+                    "plitvane-cli: " +
+                    std::string(tr("no terminal to ask whether to start; nothing was done "
+                                   "(--yes starts without asking)")));
             }
             return kExitUsage;
         case RunEnding::Completed:
             printSummary(report);
             if (report.journalError) {
-                printErrorLine("plitvane-cli: " + consoleText(journalUnfinishedText(report)));
+                printErrorLine("plitvane-cli: " +
+                               consoleText(journalUnfinishedText(consoleCatalogue(), report)));
                 return kExitFailures;
             }
             return report.failed == 0 ? 0 : kExitFailures;
@@ -164,6 +168,7 @@ int runRunCommand(std::span<const std::string_view> args) {
                                              .sourceEntries = &others,
                                              .journals = journals.get(),
                                              .undoHint = kConsoleUndoHint,
+                                             .catalogue = consoleCatalogue(),
                                              .stop = &interrupts->stopRequested()});
         code = exitCodeOf(report, port);
         if (interrupts->exitStatus() != 0) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/console_language.h"
 #include "core/plan/mask_match.h"
 
 namespace plitvane::cli {
@@ -65,7 +66,7 @@ struct Parsing {
 // --rename or --copy; the two exclude each other.
 std::string takeMethod(ActionMode mode, Parsing& parsing) {
     if (parsing.methodGiven && parsing.options.mode != mode) {
-        return "--rename and --copy exclude each other";
+        return std::string(tr("--rename and --copy exclude each other"));
     }
     parsing.methodGiven = true;
     parsing.options.mode = mode;
@@ -80,7 +81,8 @@ std::string takeValue(int code, const std::string& value, RunOptions& options) {
             return {};
         case 'f':
             if (MaskSet(value).empty()) {
-                return "--filter takes masks such as \"*.jpg; *.png\", not \"" + value + "\"";
+                return fillIn(tr("--filter takes masks such as \"*.jpg; *.png\", not \"%1\""),
+                              {value});
             }
             options.filter = value;
             return {};
@@ -89,13 +91,13 @@ std::string takeValue(int code, const std::string& value, RunOptions& options) {
                 options.overwrite = *policy;
                 return {};
             }
-            return "--overwrite takes ask, yes or no, not " + value;
+            return fillIn(tr("--overwrite takes ask, yes or no, not %1"), {value});
         default:
             if (const auto rule = collisionRule(value)) {
                 options.collisions = *rule;
                 return {};
             }
-            return "--on-collision takes report or suffix, not " + value;
+            return fillIn(tr("--on-collision takes report or suffix, not %1"), {value});
     }
 }
 
@@ -135,23 +137,24 @@ std::string takeOption(int code, const std::string& value, const std::vector<cha
         case kOnCollision:
             return takeValue(code, value, options);
         case ':':
-            return std::string("option ") + argv[optind - 1] + " needs a value";
+            return fillIn(tr("option %1 needs a value"), {argv[optind - 1]});
         default:
-            return "unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                                    : std::string(argv[optind - 1]));
+            return fillIn(tr("unknown option %1"),
+                          {optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                                       : std::string(argv[optind - 1])});
     }
 }
 
 // What follows the options: the one folder, and only with options that go together.
 std::string takeFolder(int argc, const std::vector<char*>& argv, RunOptions& options) {
     if (options.nullSeparated && !options.dryRun) {
-        return "-0 (--null) goes only with --dry-run";
+        return std::string(tr("-0 (--null) goes only with --dry-run"));
     }
     if (optind >= argc) {
-        return "no folder given";
+        return std::string(tr("no folder given"));
     }
     if (optind + 1 < argc) {
-        return std::string("more than one folder given: ") + argv[optind + 1];
+        return fillIn(tr("more than one folder given: %1"), {argv[optind + 1]});
     }
     options.folder = argv[optind];
     return {};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/console_language.h"
 #include "cli/output.h"
 #include "cli/usage.h"
 #include "names/translit.h"
@@ -47,7 +48,7 @@ int runTranslitCommand(std::span<const std::string_view> args) {
             return 0;
         }
         if (arg.size() > 1 && arg.front() == '-') {
-            return usageError("unknown option", std::string(arg).c_str());
+            return usageError(fillIn(tr("unknown option %1"), {arg}));
         }
         break;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/console_language.h"
 #include "cli/console_text.h"
 #include "cli/output.h"
 #include "cli/usage.h"
@@ -43,15 +44,15 @@ std::optional<UndoOptions> parseUndoOptions(std::span<const std::string_view> ar
         } else if (!optionsEnded && (arg == "-h" || arg == "--help")) {
             options.help = true;
         } else if (!optionsEnded && arg.starts_with("-") && arg.size() > 1) {
-            error = "unknown option: " + std::string(arg);
+            error = fillIn(tr("unknown option %1"), {arg});
             return std::nullopt;
         } else if (arg.empty()) {
-            error = "an empty run ID";
+            error = tr("an empty run ID");
             return std::nullopt;
         } else if (!options.id) {
             options.id = arg;
         } else {
-            error = "undo takes one ID";
+            error = tr("undo takes one ID");
             return std::nullopt;
         }
     }
@@ -87,23 +88,25 @@ Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctio
             return {std::move(choice.run), 0};
         case UndoRefusal::StillGoing:
             printErrorLine(
-                "plitvane-cli: run " + shownName(choice.id) +
-                (choice.undoing ? " is being undone by another undo" : " is still going"));
+                "plitvane-cli: " +
+                fillIn(tr(choice.undoing ? marked("run %1 is being undone by another undo")
+                                         : marked("run %1 is still going")),
+                       {shownName(choice.id)}));
             return {std::nullopt, kExitUsage};
         case UndoRefusal::NoChangesLeft:
             if (options.dryRun) {
                 printPlan(*choice.plan);
             }
-            printErrorLine(noChangesLeftText(shownName(choice.id)));
+            printErrorLine(noChangesLeftText(consoleCatalogue(), shownName(choice.id)));
             return {std::nullopt, 0};
         case UndoRefusal::NoSuchRun:
-            printError("no run " + choice.id, choice.error);
+            printError(fillIn(tr("no run %1"), {choice.id}), choice.error);
             return {std::nullopt, kExitUsage};
         case UndoRefusal::FolderUnavailable:
             printError(choice.where, choice.error);
             return {std::nullopt, kExitFailures};
         case UndoRefusal::Stopped:
-            printLine(std::string(kUndoStoppedWhilePlanningText));
+            printLine(tr(kUndoStoppedWhilePlanningText));
             return {std::nullopt, kExitFailures};
         case UndoRefusal::NothingToUndo:
             break;
@@ -111,7 +114,7 @@ Choice chooseRun(const UndoOptions& options, JournalStore& journals, FileFunctio
     if (choice.listError) {
         printError(journals.folder(), choice.listError);
     }
-    printErrorLine(kNothingToUndoText);
+    printErrorLine(tr(kNothingToUndoText));
     return {std::nullopt, kExitUsage};
 }
 
@@ -122,14 +125,14 @@ bool confirmed(const UndoOptions& options, const UndoPlan& plan, const Interrupt
     }
     Terminal terminal(&interrupts);
     if (!terminal.canAsk()) {
-        printErrorLine(
-            "plitvane-cli: no terminal to ask whether to undo; nothing was done "
-            "(--yes undoes without asking)");
+        printErrorLine("plitvane-cli: " +
+                       std::string(tr("no terminal to ask whether to undo; nothing was done "
+                                      "(--yes undoes without asking)")));
         return false;
     }
-    const std::string question =
-        undoQuestion(doneCount(plan.journal), replacedToRestore(plan), plan.journal.header.id) +
-        " [y/N] ";
+    const std::string question = undoQuestion(consoleCatalogue(), doneCount(plan.journal),
+                                              replacedToRestore(plan), plan.journal.header.id) +
+                                 " [y/N] ";
     return isYesAnswer(terminal.ask(question));
 }
 
@@ -169,11 +172,11 @@ int runUndoCommand(std::span<const std::string_view> args) {
     const UndoReport report =
         carryOutUndo(chosen.plan, files, chosen.journal.get(), &interrupts.stopRequested());
     if (report.stopped) {
-        printLine("Отмена остановлена.");
+        printLine(tr("Undo stopped."));
     }
-    printLine(undoCountsText(report));
+    printLine(undoCountsText(consoleCatalogue(), report));
     for (const UndoNote& note : report.failures) {
-        printLine(undoNoteLine(note, shownName));
+        printLine(undoNoteLine(consoleCatalogue(), note, shownName));
     }
     if (report.journalError) {
         printError(journals.folder(), report.journalError);

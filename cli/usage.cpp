@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/console_language.h"
 #include "cli/output.h"
 #include "platform/console.h"
 #include "platform/system.h"
@@ -9,86 +10,85 @@
 namespace plitvane::cli {
 
 void printUsage(std::FILE* out) {
-    writeText(
-        out,
-        "Usage: plitvane-cli translit [TEXT...]\n"
-        "       plitvane-cli run [-r|-c] [-T] [-N] [-t DIR] [-f MASKS] [-y]\n"
-        "                        [--overwrite ask|yes|no] [--on-collision report|suffix]\n"
-        "                        [-n [-0]] FOLDER\n"
-        "       plitvane-cli history\n"
-        "       plitvane-cli undo [-n|--dry-run] [-y|--yes] [ID]\n"
-        "       plitvane-cli -h | --help | -V | --version\n"
-        "\n"
-        "Batch renamer for Cyrillic file names.\n"
-        "\n"
-        "Commands:\n"
-        "  translit [TEXT...]  print the transliteration of each TEXT on its own line;\n"
-        "                      with no TEXT, of each line of standard input\n"
-        "                      (put -- before a TEXT that begins with \"-\")\n"
-        "  run FOLDER          rename or copy every listed file of FOLDER under its new name\n"
-        "  history             list the kept runs, newest first, a line each:\n"
-        "                      ID START METHOD FOLDER TARGET DONE STATE (TAB between),\n"
-        "                      STATE one of complete interrupted undone partly-undone\n"
-        "                      running\n"
-        "  undo [ID]           reverse run ID, or the newest run not undone yet, last file\n"
-        "                      first: moved files go back, copies the run made go (if\n"
-        "                      unchanged), replaced files come back from the trash; never\n"
-        "                      replacing. -y starts without asking; -n prints\n"
-        "                      CURRENT<TAB>BACK-TO<TAB>ACTION lines and touches nothing\n"
-        "\n"
-        "Options of run (anywhere around FOLDER; -- ends them):\n"
-        "  -r, --rename        the method: move each file to its new name\n"
-        "  -c, --copy          the method: copy each file under its new name\n"
-        "  -T, --translit      transliterate: Russian Cyrillic to lower-case Latin slugs\n"
-        "  -N, --number        number the files in list order: \"05 name.jpg\"\n"
-        "  -t, --to DIR        put the results into DIR instead of FOLDER\n"
-        "  -f, --filter MASKS  the files to take, as masks separated by \";\" (default *.*)\n"
-        "  -y, --yes           start without asking\n"
-        "  --overwrite POLICY  when a file that is not part of the run stands at a new name:\n"
-        "                      ask (default; on a terminal, else no), yes (replace it) or\n"
-        "                      no (pass over)\n"
-        "  --on-collision RULE when files of the run would get one new name: report (default;\n"
-        "                      the second and later ones fail) or suffix (they become\n"
-        "                      NAME-2.EXT, NAME-3.EXT, ...)\n"
-        "  -n, --dry-run       touch nothing; print the plan, a line per listed file in list\n"
-        "                      order: OLD, TAB, NEW, TAB, STATE, where STATE is one of\n"
-        "                      ok unchanged empty hidden exists collision folder too-long\n"
-        "                      invalid unwritable (hidden: the new name would hide the\n"
-        "                      file, on Linux by a leading dot; invalid: Windows refuses\n"
-        "                      the name; unwritable: no file can be made in the target);\n"
-        "                      in names TAB, newline and backslash print as \\t \\n \\\\\n"
-        "                      and other control bytes as \\xHH\n"
-        "  -0, --null          with --dry-run (only): end each field with a NUL byte, names\n"
-        "                      raw\n"
-        "  -h, --help          show this help and exit\n"
-        "  -V, --version       show the version and exit\n"
-        "\n"
-        "Exit status of run: 0 when every file was done, kept its name, or was passed over\n"
-        "(an empty or hidden new name, or by your answer); 1 when any file failed (each is\n"
-        "named with its reason); 2 when nothing was done: bad usage, incomplete choices, an\n"
-        "unconfirmed start, a FOLDER or DIR that is missing or not a folder. The dry run\n"
-        "exits 1 when its plan holds a failure (collision, folder, too-long, invalid,\n"
-        "unwritable).\n"
-        "\n");
+    // A block a message, so that a translation keeps to the help's paragraphs.
+    constexpr std::string_view kBlocks[] = {
+        marked("Usage: plitvane-cli translit [TEXT...]\n"
+               "       plitvane-cli run [-r|-c] [-T] [-N] [-t DIR] [-f MASKS] [-y]\n"
+               "                        [--overwrite ask|yes|no] [--on-collision report|suffix]\n"
+               "                        [-n [-0]] FOLDER\n"
+               "       plitvane-cli history\n"
+               "       plitvane-cli undo [-n|--dry-run] [-y|--yes] [ID]\n"
+               "       plitvane-cli -h | --help | -V | --version"),
+        marked("Batch renamer for Cyrillic file names."),
+        marked(
+            "Commands:\n"
+            "  translit [TEXT...]  print the transliteration of each TEXT on its own line;\n"
+            "                      with no TEXT, of each line of standard input\n"
+            "                      (put -- before a TEXT that begins with \"-\")\n"
+            "  run FOLDER          rename or copy every listed file of FOLDER under its new name\n"
+            "  history             list the kept runs, newest first, a line each:\n"
+            "                      ID START METHOD FOLDER TARGET DONE STATE (TAB between),\n"
+            "                      STATE one of complete interrupted undone partly-undone\n"
+            "                      running\n"
+            "  undo [ID]           reverse run ID, or the newest run not undone yet, last file\n"
+            "                      first: moved files go back, copies the run made go (if\n"
+            "                      unchanged), replaced files come back from the trash; never\n"
+            "                      replacing. -y starts without asking; -n prints\n"
+            "                      CURRENT<TAB>BACK-TO<TAB>ACTION lines and touches nothing"),
+        marked(
+            "Options of run (anywhere around FOLDER; -- ends them):\n"
+            "  -r, --rename        the method: move each file to its new name\n"
+            "  -c, --copy          the method: copy each file under its new name\n"
+            "  -T, --translit      transliterate: Russian Cyrillic to lower-case Latin slugs\n"
+            "  -N, --number        number the files in list order: \"05 name.jpg\"\n"
+            "  -t, --to DIR        put the results into DIR instead of FOLDER\n"
+            "  -f, --filter MASKS  the files to take, as masks separated by \";\" (default *.*)\n"
+            "  -y, --yes           start without asking\n"
+            "  --overwrite POLICY  when a file that is not part of the run stands at a new name:\n"
+            "                      ask (default; on a terminal, else no), yes (replace it) or\n"
+            "                      no (pass over)\n"
+            "  --on-collision RULE when files of the run would get one new name: report (default;\n"
+            "                      the second and later ones fail) or suffix (they become\n"
+            "                      NAME-2.EXT, NAME-3.EXT, ...)\n"
+            "  -n, --dry-run       touch nothing; print the plan, a line per listed file in list\n"
+            "                      order: OLD, TAB, NEW, TAB, STATE, where STATE is one of\n"
+            "                      ok unchanged empty hidden exists collision folder too-long\n"
+            "                      invalid unwritable (hidden: the new name would hide the\n"
+            "                      file, on Linux by a leading dot; invalid: Windows refuses\n"
+            "                      the name; unwritable: no file can be made in the target);\n"
+            "                      in names TAB, newline and backslash print as \\t \\n \\\\\n"
+            "                      and other control bytes as \\xHH\n"
+            "  -0, --null          with --dry-run (only): end each field with a NUL byte, names\n"
+            "                      raw\n"
+            "  -h, --help          show this help and exit\n"
+            "  -V, --version       show the version and exit"),
+        marked(
+            "Exit status of run: 0 when every file was done, kept its name, or was passed over\n"
+            "(an empty or hidden new name, or by your answer); 1 when any file failed (each is\n"
+            "named with its reason); 2 when nothing was done: bad usage, incomplete choices, an\n"
+            "unconfirmed start, a FOLDER or DIR that is missing or not a folder. The dry run\n"
+            "exits 1 when its plan holds a failure (collision, folder, too-long, invalid,\n"
+            "unwritable)."),
+    };
+    for (const std::string_view block : kBlocks) {
+        writeText(out, std::string(tr(block)) + "\n\n");
+    }
     const SystemHelp help = systemHelp();
-    writeText(out, help.stopping + "\n\nEvery run keeps a journal in " + help.journals +
-                       " (the last 50 runs);\na file replaced with consent " + help.replacedFiles +
-                       ".\nExit status of undo: 0 when all the run did was reversed, 1 when "
-                       "anything\ncould not be (each named with its reason), 2 when there is "
-                       "nothing to undo,\nthe run is still going, or on bad usage.\n");
+    writeText(out, fillIn(tr("%1\n\nEvery run keeps a journal in %2 (the last 50 runs);\na file "
+                             "replaced with consent %3.\nExit status of undo: 0 when all the run "
+                             "did was reversed, 1 when anything\ncould not be (each named with "
+                             "its reason), 2 when there is nothing to undo,\nthe run is still "
+                             "going, or on bad usage.\n"),
+                          {tr(help.stopping), help.journals, tr(help.replacedFiles)}));
 }
 
 void printVersion(std::FILE* out) {
     writeText(out, "plitvane-cli " PLITVANE_VERSION "\n");
 }
 
-int usageError(const char* message, const char* detail) {
-    std::string line = std::string("plitvane-cli: ") + message;
-    if (detail != nullptr) {
-        line += std::string(": ") + detail;
-    }
-    printErrorLine(line);
-    printErrorLine("Try 'plitvane-cli --help' for more information.");
+int usageError(std::string_view message) {
+    printErrorLine("plitvane-cli: " + std::string(message));
+    printErrorLine(tr("Try 'plitvane-cli --help' for more information."));
     return kExitUsage;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/messages/message_catalogue.h"
+
 namespace plitvane {
 
 namespace {
@@ -9,14 +11,15 @@ namespace {
 class FileErrorCategory final : public std::error_category {
   public:
     const char* name() const noexcept override { return "plitvane-file"; }
+    // Message ids: errorText shows them in the front end's language.
     std::string message(int condition) const override {
         switch (static_cast<FileError>(condition)) {
             case FileError::NotRegularFile:
-                return "not a regular file";
+                return std::string(marked("not a regular file"));
             case FileError::ChangedWhileCopied:
-                return "the file changed while it was copied";
+                return std::string(marked("the file changed while it was copied"));
             case FileError::NotTheSameFile:
-                return "another file stands there";
+                return std::string(marked("another file stands there"));
         }
         return "unknown file error";
     }

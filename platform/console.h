@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/messages/language_choice.h"
+
 namespace plitvane {
 
 // The command line's side of the console, on each system.
@@ -37,6 +39,10 @@ void writeBytes(std::FILE* stream, std::string_view bytes);
 /// Whether standard output is a terminal (a console) that a person reads, not a pipe or a file
 /// that a script does.
 bool outputIsTerminal();
+
+/// What the environment says about the language of messages (core/messages/language_choice.h);
+/// on Windows also the user's language of the system.
+LocaleSettings userLocaleSettings();
 
 /// Writes out what standard output holds back; why output was lost, if it was.
 std::error_code finishStandardOutput();

@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
+    # The catalogues of the texts: msgfmt builds them, xgettext and msgcmp check them.
+    gettext
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev qt6-qpa-plugins
     fonts-liberation fonts-dejavu-core

@@ -2,13 +2,14 @@
 
 #include "core/run/batch_texts.h"
 #include "names/name_text.h"
+#include "ui/window_language.h"
 
 namespace plitvane::ui {
 
 std::string folderErrorText(const std::string& folder, std::error_code error) {
     const std::string shown = nameToDisplayUtf8(folder);
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-        return "Нет доступа к папке " + shown + ": " + errorText(error);
+        return "Нет доступа к папке " + shown + ": " + errorText(windowCatalogue(), error);
     }
     if (error == std::errc::no_such_file_or_directory) {
         return "Папка " + shown + " не найдена";
@@ -16,7 +17,7 @@ std::string folderErrorText(const std::string& folder, std::error_code error) {
     if (error == std::errc::not_a_directory) {
         return shown + " — не папка";
     }
-    return "Не удалось прочитать папку " + shown + ": " + errorText(error);
+    return "Не удалось прочитать папку " + shown + ": " + errorText(windowCatalogue(), error);
 }
 
 std::string folderReplacedText(const std::string& folder, std::error_code error,

@@ -15,6 +15,7 @@
 #include "core/run/batch_texts.h"
 #include "names/name_text.h"
 #include "ui/local_days.h"
+#include "ui/window_language.h"
 
 namespace plitvane::ui {
 
@@ -120,13 +121,14 @@ void HistoryWindow::showRows(const std::vector<KeptRun>& rows) {
     for (const KeptRun& row : rows) {
         const JournalHeader& header = row.header;
         auto* item = new QTreeWidgetItem(m_list);
-        item->setText(When, QString::fromStdString(runTimeText(header.start, days)));
-        item->setText(Method, QString::fromUtf8(kindNoun(runKindOf(header))));
+        item->setText(When,
+                      QString::fromStdString(runTimeText(windowCatalogue(), header.start, days)));
+        item->setText(Method, QString::fromUtf8(kindNoun(windowCatalogue(), runKindOf(header))));
         item->setText(Done, QString::fromStdString(groupedNumber(row.done)));
         item->setTextAlignment(Done, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(Folder, QString::fromStdString(nameToDisplayUtf8(header.folder)));
         item->setText(Target, QString::fromStdString(nameToDisplayUtf8(header.target)));
-        item->setText(State, QString::fromUtf8(runStateText(row.state)));
+        item->setText(State, QString::fromUtf8(runStateText(windowCatalogue(), row.state)));
         item->setText(Id, QString::fromStdString(row.id));
         item->setToolTip(Folder, item->text(Folder));
         item->setToolTip(Target, item->text(Target));

@@ -39,6 +39,7 @@
 #include "ui/preview_controller.h"
 #include "ui/splitter_bar.h"
 #include "ui/url_opener.h"
+#include "ui/window_language.h"
 
 namespace plitvane::ui {
 
@@ -370,8 +371,8 @@ void MainWindow::setControlsTakeInput(bool take) {
 bool MainWindow::askToStop() {
     return m_runs->askToStop([this] {
         const std::string_view text = m_runs->undoing() ? kUndoStopQuestionText : kStopQuestionText;
-        MessageDialog question(this, std::string(text), DialogKind::Confirmation,
-                               {DialogButton::Yes, DialogButton::No});
+        MessageDialog question(this, std::string(windowCatalogue().tr(text)),
+                               DialogKind::Confirmation, {DialogButton::Yes, DialogButton::No});
         return question.ask() == DialogAnswer::Yes;
     });
 }

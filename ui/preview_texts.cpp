@@ -1,4 +1,5 @@
 #include "ui/preview_texts.h"
+#include "ui/window_language.h"
 
 #include <QStringList>
 
@@ -43,7 +44,7 @@ QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed
         note.otherName = listed[static_cast<std::size_t>(planned.other)];
     }
     note.error = plannedError(plan, planned.state);
-    return QString::fromStdString(noteReason(note, nameToDisplayUtf8));
+    return QString::fromStdString(noteReason(windowCatalogue(), note, nameToDisplayUtf8));
 }
 
 namespace {
@@ -70,7 +71,7 @@ Tally tallyOf(const RunPlan& plan) {
 
 PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed) {
     const Tally tally = tallyOf(plan);
-    const QString verb = QString::fromUtf8(kindFuture(kind));
+    const QString verb = QString::fromUtf8(kindFuture(windowCatalogue(), kind));
     const std::pair<QString, std::size_t> terms[] = {
         {verb + QLatin1Char(' '), tally.willDo},
         {QStringLiteral("спросит "), tally.willAsk},

@@ -7,6 +7,7 @@
 #include "core/undo/undo_choice.h"
 #include "core/undo/undo_texts.h"
 #include "ui/threaded_window_port.h"
+#include "ui/window_language.h"
 
 namespace plitvane::ui {
 
@@ -44,6 +45,7 @@ void RunController::startRun() {
                                              .sourceEntries = nullptr,
                                              .journals = m_journals,
                                              .undoHint = kWindowUndoHint,
+                                             .catalogue = windowCatalogue(),
                                              .stop = &m_stopRequested});
         m_lastRunChanged = report.done > 0;
         QMetaObject::invokeMethod(this, &RunController::workEnded, Qt::QueuedConnection);
@@ -79,18 +81,20 @@ std::string refusalText(const UndoChoice& choice, const JournalStore& journals,
         case UndoRefusal::None:
             return {};
         case UndoRefusal::NothingToUndo:
-            return choice.listError ? folderUnavailableText(journals.folder(), choice.listError)
-                                    : std::string(kNothingToUndoText);
+            return choice.listError ? folderUnavailableText(windowCatalogue(), journals.folder(),
+                                                            choice.listError)
+                                    : std::string(windowCatalogue().tr(kNothingToUndoText));
         case UndoRefusal::NoChangesLeft:
-            return runLeftNoChangesText(choice.plan->journal, days);
+            return runLeftNoChangesText(windowCatalogue(), choice.plan->journal, days);
         case UndoRefusal::StillGoing:
-            return std::string(choice.undoing ? kRunBeingUndoneText : kRunStillGoingText);
+            return std::string(
+                windowCatalogue().tr(choice.undoing ? kRunBeingUndoneText : kRunStillGoingText));
         case UndoRefusal::NoSuchRun:
-            return journalUnreadableText(choice.id, choice.error);
+            return journalUnreadableText(windowCatalogue(), choice.id, choice.error);
         case UndoRefusal::FolderUnavailable:
-            return folderUnavailableText(choice.where, choice.error);
+            return folderUnavailableText(windowCatalogue(), choice.where, choice.error);
         case UndoRefusal::Stopped:
-            return std::string(kUndoStoppedWhilePlanningText);
+            return std::string(windowCatalogue().tr(kUndoStoppedWhilePlanningText));
     }
     return {};
 }
@@ -102,22 +106,23 @@ std::string refusalText(const UndoChoice& choice, const JournalStore& journals,
 // ends it there.
 void RunController::undo(WindowPort& port, FileFunctions& files,
                          const std::optional<std::string>& id, const LocalDays& days) {
-    port.SetStartCaption(undoPlanningCaption());
+    port.SetStartCaption(undoPlanningCaption(windowCatalogue()));
     emit planning(true);
     UndoChoice choice = chooseRunToUndo(
         *m_journals, files, id, false,
         {.stop = &m_stopRequested, .progress = [&port](std::int64_t looked, std::int64_t total) {
-             port.SetStartCaption(undoPlanningCaption(looked, total));
+             port.SetStartCaption(undoPlanningCaption(windowCatalogue(), looked, total));
          }});
     emit planning(false);
-    port.SetStartCaption(std::string(kIdleCaption));
+    port.SetStartCaption(std::string(windowCatalogue().tr(kIdleCaption)));
     if (!choice.run) {
         port.ShowMessageDialog(refusalText(choice, *m_journals, days), DialogKind::Information,
                                kOkButtons);
         return;
     }
     const ChosenRun& chosen = *choice.run;
-    if (port.ShowMessageDialog(runUndoQuestion(chosen.plan, days), DialogKind::Confirmation,
+    if (port.ShowMessageDialog(runUndoQuestion(windowCatalogue(), chosen.plan, days),
+                               DialogKind::Confirmation,
                                {DialogButton::Yes, DialogButton::No}) != DialogAnswer::Yes) {
         return;
     }
@@ -125,11 +130,12 @@ void RunController::undo(WindowPort& port, FileFunctions& files,
     const UndoReport report =
         carryOutUndo(chosen.plan, files, chosen.journal.get(), &m_stopRequested,
                      [&port](std::int64_t done, std::int64_t total) {
-                         port.SetStartCaption(undoProgressCaption(done, total));
+                         port.SetStartCaption(undoProgressCaption(windowCatalogue(), done, total));
                      });
-    port.ShowMessageDialog(undoCompletionText(report), DialogKind::Information, kOkButtons);
+    port.ShowMessageDialog(undoCompletionText(windowCatalogue(), report), DialogKind::Information,
+                           kOkButtons);
     port.RefreshFileList();
-    port.SetStartCaption(std::string(kIdleCaption));
+    port.SetStartCaption(std::string(windowCatalogue().tr(kIdleCaption)));
     port.SetStartEnabled(true);
 }
 

@@ -61,11 +61,13 @@ BatchReport RunInProgress::perform() {
     m_options = {.numbering = m_port.GetNumbersOption(),
                  .transliteration = m_port.GetTranslitOption()};
     if (const auto missing = missingChoice(mode, m_options)) {
-        m_port.ShowMessageDialog(std::string(missing->text), DialogKind::Information, kOkButtons);
+        m_port.ShowMessageDialog(std::string(m_settings.catalogue.tr(missing->text)),
+                                 DialogKind::Information, kOkButtons);
         m_report.ending = missing->ending;
     } else if (!planned(mode)) {
         m_port.ShowMessageDialog(
-            folderUnavailableText(m_report.unavailableFolder, m_report.folderError),
+            folderUnavailableText(m_settings.catalogue, m_report.unavailableFolder,
+                                  m_report.folderError),
             DialogKind::Information, kOkButtons);
         m_report.ending = RunEnding::FolderUnavailable;
     } else if (m_plan.stopped) {
@@ -73,14 +75,16 @@ BatchReport RunInProgress::perform() {
         m_report.ending = RunEnding::StoppedWhilePlanning;
     } else if (!foldersRecordable()) {
         m_port.ShowMessageDialog(
-            folderUnrecordableText(m_report.unavailableFolder, m_report.folderError),
+            folderUnrecordableText(m_settings.catalogue, m_report.unavailableFolder,
+                                   m_report.folderError),
             DialogKind::Information, kOkButtons);
         m_report.ending = RunEnding::FolderUnrecordable;
     } else if (!confirmed()) {
         m_report.ending = RunEnding::NotConfirmed;
     } else if (!journalStarted(mode)) {
         m_port.ShowMessageDialog(
-            journalUnavailableText(m_report.unavailableFolder, m_report.folderError),
+            journalUnavailableText(m_settings.catalogue, m_report.unavailableFolder,
+                                   m_report.folderError),
             DialogKind::Information, kOkButtons);
         m_report.ending = RunEnding::JournalUnavailable;
     } else {
@@ -90,14 +94,14 @@ BatchReport RunInProgress::perform() {
         nameReplacers();
         m_report.ending = RunEnding::Completed;
         const bool undoable = m_journal->keeps() && m_report.done > 0;
-        const std::string completion =
-            completionText(m_report, undoable ? m_settings.undoHint : std::string_view());
+        const std::string completion = completionText(
+            m_settings.catalogue, m_report, undoable ? m_settings.undoHint : std::string_view());
         m_port.ShowMessageDialog(completion, DialogKind::Information, kOkButtons);
         // Also after a run into another folder: the files it moved have left the list.
         m_port.RefreshFileList();
     }
     m_port.SetStartEnabled(true);
-    m_port.SetStartCaption(std::string(kIdleCaption));
+    m_port.SetStartCaption(std::string(m_settings.catalogue.tr(kIdleCaption)));
     return std::move(m_report);
 }
 
@@ -149,11 +153,11 @@ bool RunInProgress::foldersRecordable() {
 }
 
 bool RunInProgress::confirmed() {
-    const std::string summary =
-        runSummary(m_report.kind, static_cast<std::int64_t>(m_plan.stepCount()),
-                   static_cast<std::int64_t>(m_listed.size()), m_sourceFolder, m_targetFolder);
-    return m_port.ShowMessageDialog(startQuestion(summary), DialogKind::Confirmation,
-                                    kOkCancelButtons) == DialogAnswer::OK;
+    const std::string summary = runSummary(
+        m_settings.catalogue, m_report.kind, static_cast<std::int64_t>(m_plan.stepCount()),
+        static_cast<std::int64_t>(m_listed.size()), m_sourceFolder, m_targetFolder);
+    return m_port.ShowMessageDialog(startQuestion(m_settings.catalogue, summary),
+                                    DialogKind::Confirmation, kOkCancelButtons) == DialogAnswer::OK;
 }
 
 // A run that will change nothing keeps no journal: it would only stand in the history.
@@ -222,12 +226,13 @@ void RunInProgress::carryOutPlan() {
 // asks whether to stop: a stop asked for meanwhile comes before this file, and the caption goes
 // back to the last file taken. Gives how many files are taken then.
 std::int64_t RunInProgress::showProgress(std::int64_t taken, std::int64_t count) {
-    m_port.SetStartCaption(progressCaption(taken + 1, count));
+    m_port.SetStartCaption(progressCaption(m_settings.catalogue, taken + 1, count));
     if (!stopRequested()) {
         return taken + 1;
     }
     m_report.stopped = true;
-    m_port.SetStartCaption(taken > 0 ? progressCaption(taken, count) : std::string(kIdleCaption));
+    m_port.SetStartCaption(taken > 0 ? progressCaption(m_settings.catalogue, taken, count)
+                                     : std::string(m_settings.catalogue.tr(kIdleCaption)));
     return taken;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/file_functions.h"
+#include "core/messages/message_catalogue.h"
 #include "core/plan/plan_from_folders.h"
 #include "core/plan/run_plan.h"
 #include "core/run/batch_report.h"
@@ -25,6 +26,8 @@ struct RunSettings {
     JournalStore* journals = nullptr;
     /// How the front end undoes a run, added to the completion message of a run with a journal.
     std::string_view undoHint = {};
+    /// The language of the run's texts: the front end's; English where it gives none.
+    MessageCatalogue catalogue = {};
     /// Set from elsewhere (a signal, the window) to stop the run after the current file; a
     /// long copy gives up at once and leaves the file as it was.
     const std::atomic<bool>* stop = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/errors.h"
 #include "names/name_text.h"
 
 namespace plitvane {
@@ -10,36 +11,46 @@ namespace plitvane {
 namespace {
 
 struct KindWords {
-    const char* verb;
-    const char* heading;
-    const char* noun;
-    const char* future;
+    CountedText verb;  // "Rename %1 file"
+    std::string_view heading;
+    std::string_view noun;
+    std::string_view future;
 };
 
 KindWords wordsOf(RunKind kind) {
     switch (kind) {
         case RunKind::Rename:
-            return {"Переименовать", "Переименование", "переименование", "будет переименовано"};
+            return {markedPlural("Rename %1 file", "Rename %1 files"), marked("Renaming"),
+                    marked("renaming"), marked("will be renamed")};
         case RunKind::Move:
-            return {"Переместить", "Перемещение", "перемещение", "будет перемещено"};
+            return {markedPlural("Move %1 file", "Move %1 files"), marked("Moving"),
+                    marked("moving"), marked("will be moved")};
         case RunKind::Copy:
-            return {"Скопировать", "Копирование", "копирование", "будет скопировано"};
+            return {markedPlural("Copy %1 file", "Copy %1 files"), marked("Copying"),
+                    marked("copying"), marked("will be copied")};
     }
-    return {"", "", "", ""};
+    return {{"", ""}, "", "", ""};
 }
 
-// " в «Фото»" for a run in its own folder, " из «Фото» в «Копии»" for one into another folder.
-std::string foldersText(RunKind kind, std::string_view sourceFolder,
-                        std::string_view targetFolder) {
+// " in “Photos”" for a run in its own folder, " from “Photos” to “Copies”" for one into another
+// folder.
+std::string foldersText(const MessageCatalogue& catalogue, RunKind kind,
+                        std::string_view sourceFolder, std::string_view targetFolder) {
+    const std::string source = quotedFolderName(catalogue, sourceFolder);
     if (kind == RunKind::Rename || sourceFolder == targetFolder) {
-        return " в " + quotedFolderName(sourceFolder);
+        return fillIn(catalogue.tr(" in %1"), {source});
     }
-    return " из " + quotedFolderName(sourceFolder) + " в " + quotedFolderName(targetFolder);
+    return fillIn(catalogue.tr(" from %1 to %2"),
+                  {source, quotedFolderName(catalogue, targetFolder)});
+}
+
+std::string number(std::int64_t value) {
+    return std::to_string(value);
 }
 
 }  // namespace
 
-std::string quotedFolderName(std::string_view folder) {
+std::string quotedFolderName(const MessageCatalogue& catalogue, std::string_view folder) {
     std::string_view trimmed = folder;
     while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) {
         trimmed.remove_suffix(1);
@@ -50,67 +61,72 @@ std::string quotedFolderName(std::string_view folder) {
     if (part.empty() || part.ends_with(':')) {
         part = folder;
     }
-    return "«" + nameToDisplayUtf8(part) + "»";
+    return fillIn(catalogue.tr("“%1”"), {nameToDisplayUtf8(part)});
 }
 
-std::string_view kindNoun(RunKind kind) {
-    return wordsOf(kind).noun;
+std::string_view kindNoun(const MessageCatalogue& catalogue, RunKind kind) {
+    return catalogue.tr(wordsOf(kind).noun);
 }
 
-std::string_view kindFuture(RunKind kind) {
-    return wordsOf(kind).future;
+std::string_view kindFuture(const MessageCatalogue& catalogue, RunKind kind) {
+    return catalogue.tr(wordsOf(kind).future);
 }
 
-std::string runSummary(RunKind kind, std::int64_t changing, std::int64_t listed,
-                       std::string_view sourceFolder, std::string_view targetFolder) {
+std::string runSummary(const MessageCatalogue& catalogue, RunKind kind, std::int64_t changing,
+                       std::int64_t listed, std::string_view sourceFolder,
+                       std::string_view targetFolder) {
     if (listed == 0) {
-        return "В списке нет файлов: ничего не будет сделано.";
+        return std::string(catalogue.tr("There are no files in the list: nothing will be done."));
     }
     if (changing == 0) {
-        return "Ни один файл не изменится: ничего не будет сделано.";
+        return std::string(catalogue.tr("No file will change: nothing will be done."));
     }
-    std::string text =
-        std::string(wordsOf(kind).verb) + " " + groupedNumber(changing) + " " + filesWord(changing);
+    const KindWords words = wordsOf(kind);
+    std::string text = fillIn(catalogue.trPlural(words.verb, changing), {groupedNumber(changing)});
     if (changing < listed) {
-        text += " (из " + groupedNumber(listed) + " в списке)";
+        text += fillIn(catalogue.tr(" (of %1 listed)"), {groupedNumber(listed)});
     }
-    return text + foldersText(kind, sourceFolder, targetFolder);
+    return text + foldersText(catalogue, kind, sourceFolder, targetFolder);
 }
 
-std::string startQuestion(std::string_view summary) {
-    return std::string(kStartQuestionText) + std::string(summary) + "\r";
+std::string startQuestion(const MessageCatalogue& catalogue, std::string_view summary) {
+    return "\r\r\r" + std::string(catalogue.tr(kStartQuestionText)) + "\r\r\r" +
+           std::string(summary) + "\r";
 }
 
-std::string runHeading(const BatchReport& report) {
-    return wordsOf(report.kind).heading +
-           foldersText(report.kind, report.sourceFolder, report.targetFolder);
+std::string runHeading(const MessageCatalogue& catalogue, const BatchReport& report) {
+    return std::string(catalogue.tr(wordsOf(report.kind).heading)) +
+           foldersText(catalogue, report.kind, report.sourceFolder, report.targetFolder);
 }
 
-std::string progressCaption(std::int64_t position, std::int64_t count) {
-    return std::to_string(position) + " из " + std::to_string(count);
+std::string progressCaption(const MessageCatalogue& catalogue, std::int64_t position,
+                            std::int64_t count) {
+    return fillIn(catalogue.tr("%1 of %2"), {number(position), number(count)});
 }
 
-std::string overwriteQuestion(std::string_view newName) {
-    return "Файлов " + nameToDisplayUtf8(newName) + " существует. Перезаписать?\r";
+std::string overwriteQuestion(const MessageCatalogue& catalogue, std::string_view newName) {
+    return fillIn(catalogue.tr("File %1 exists. Overwrite?"), {nameToDisplayUtf8(newName)}) + "\r";
 }
 
 // The heading first, then the counts, then what else the run has to tell, then the files not
 // done.
-std::string completionText(const BatchReport& report, std::string_view undoHint) {
-    std::string text(report.stopped ? kStoppedText : kCompletionText);
-    text += "\r" + runHeading(report) + "\r" + countsText(report) + ".\r";
+std::string completionText(const MessageCatalogue& catalogue, const BatchReport& report,
+                           std::string_view undoHint) {
+    std::string text =
+        "\r" + std::string(catalogue.tr(report.stopped ? kStoppedText : kCompletionText)) + "\r";
+    text += "\r" + runHeading(catalogue, report) + "\r" + countsText(catalogue, report) + ".\r";
     if (report.staleTemporariesRemoved > 0) {
-        text += "\r" + staleTemporariesText(report.staleTemporariesRemoved) + "\r";
+        text += "\r" + staleTemporariesText(catalogue, report.staleTemporariesRemoved) + "\r";
     }
-    if (const std::string replaced = replacedText(report); !replaced.empty()) {
+    if (const std::string replaced = replacedText(catalogue, report); !replaced.empty()) {
         text += "\r" + replaced + "\r";
     }
     if (report.journalError) {
-        text += "\r" + journalUnfinishedText(report) + "\r";
+        text += "\r" + journalUnfinishedText(catalogue, report) + "\r";
     }
     if (!undoHint.empty()) {
         text += "\r";
-        text += undoHint;
+        text += catalogue.tr(undoHint);
     }
     // The files that a stop held back are counted above, not listed: they share one reason.
     const bool listsAny =
@@ -126,15 +142,17 @@ std::string completionText(const BatchReport& report, std::string_view undoHint)
             if (note.outcome == FileOutcome::Stopped || isFailure(note.outcome) != failures) {
                 continue;
             }
-            text += separator + noteLine(note, nameToDisplayUtf8);
+            text += separator + noteLine(catalogue, note, nameToDisplayUtf8);
             separator = "\r";
         }
     }
     return text;
 }
 
-std::string notBegunText(std::int64_t count) {
-    return "Не начато " + groupedNumber(count) + " " + filesWord(count) + ": обработка остановлена";
+std::string notBegunText(const MessageCatalogue& catalogue, std::int64_t count) {
+    return fillIn(catalogue.trPlural("%1 file not begun: processing stopped",
+                                     "%1 files not begun: processing stopped", count),
+                  {groupedNumber(count)});
 }
 
 std::string groupedNumber(std::int64_t number) {
@@ -146,107 +164,108 @@ std::string groupedNumber(std::int64_t number) {
     return digits;
 }
 
-std::string filesWord(std::int64_t count) {
-    const std::int64_t lastTwo = count % 100;
-    const std::int64_t last = count % 10;
-    if (lastTwo >= 11 && lastTwo <= 14) {
-        return "файлов";
-    }
-    if (last == 1) {
-        return "файл";
-    }
-    return last >= 2 && last <= 4 ? "файла" : "файлов";
+std::string noteLine(const MessageCatalogue& catalogue, const FileNote& note,
+                     std::string (*show)(std::string_view name)) {
+    return show(note.listedName) + " → " + show(note.newName) + ": " +
+           noteReason(catalogue, note, show);
 }
 
-bool genitiveIsSingular(std::int64_t count) {
-    return count % 10 == 1 && count % 100 != 11;
-}
-
-std::string noteLine(const FileNote& note, std::string (*show)(std::string_view name)) {
-    return show(note.listedName) + " → " + show(note.newName) + ": " + noteReason(note, show);
-}
-
-std::string noteReason(const FileNote& note, std::string (*show)(std::string_view name)) {
+std::string noteReason(const MessageCatalogue& catalogue, const FileNote& note,
+                       std::string (*show)(std::string_view name)) {
+    const auto said = [&catalogue](std::string_view messageId) {
+        return std::string(catalogue.tr(messageId));
+    };
+    const auto saidWith = [&catalogue](std::string_view messageId, std::string_view value) {
+        return fillIn(catalogue.tr(messageId), {value});
+    };
+    const bool inTrash = note.keptIn == KeptPlace::Trash;
     switch (note.outcome) {
         case FileOutcome::Done:
-            return "готово";
+            return said(marked("done"));
         case FileOutcome::Unchanged:
             if (!note.replacedBy.empty()) {
-                return "заменён файлом " + show(note.replacedBy) +
-                       (note.keptIn == KeptPlace::Trash
-                            ? " и отправлен в корзину"
-                            : " и сохранён в скрытой папке рядом с этим именем");
+                return saidWith(
+                    inTrash ? marked("replaced by file %1 and sent to the trash")
+                            : marked("replaced by file %1 and kept in a hidden folder beside "
+                                     "this name"),
+                    show(note.replacedBy));
             }
-            return "имя не меняется";
+            return said(marked("the name does not change"));
         case FileOutcome::EmptyName:
-            return "новое имя пустое";
+            return said(marked("the new name is empty"));
         case FileOutcome::HiddenName:
-            return "новое имя начинается с точки, файл стал бы скрытым";
+            return said(marked("the new name begins with a dot: the file would become hidden"));
         case FileOutcome::Declined:
-            return "файл с этим именем не заменён, по ответу";
+            return said(marked("the file of this name was not replaced, as answered"));
         case FileOutcome::Collision:
-            return "имя уже занято файлом " + show(note.otherName) + " этой обработки";
+            return saidWith(marked("the name is already taken by file %1 of this run"),
+                            show(note.otherName));
         case FileOutcome::Folder:
-            return "на месте нового имени стоит папка";
+            return said(marked("a folder stands at the new name"));
         case FileOutcome::TooLong:
-            return "новое имя длиннее, чем допускает файловая система";
+            return said(marked("the new name is longer than the file system allows"));
         case FileOutcome::InvalidName:
-            return "такое имя файла недопустимо в Windows";
+            return said(marked("Windows does not allow this file name"));
         case FileOutcome::Unwritable:
-            return "в папке назначения нельзя создавать файлы: " + errorText(note.error);
+            return saidWith(marked("no file can be made in the destination folder: %1"),
+                            errorText(catalogue, note.error));
         case FileOutcome::SourceUnwritable:
-            return "из исходной папки нельзя убирать файлы: " + errorText(note.error);
+            return saidWith(marked("no file can be taken out of the source folder: %1"),
+                            errorText(catalogue, note.error));
         case FileOutcome::SameFile:
-            return "уже другое имя этого же файла";
+            return said(marked("already another name of this same file"));
         case FileOutcome::LinkToTarget:
-            return "это ссылка на файл с новым именем";
+            return said(marked("this is a link to the file of the new name"));
         case FileOutcome::NotRegular:
-            return "не обычный файл";
+            return said(marked("not a regular file"));
         case FileOutcome::Changed:
-            return "файл изменился во время копирования; копия не сохранена";
+            return said(marked("the file changed while it was copied; the copy was not kept"));
         case FileOutcome::Stopped:
-            return "не обработан: обработка остановлена";
+            return said(marked("not done: processing stopped"));
         case FileOutcome::Failed:
             if (!note.trashedAs.empty()) {
-                return errorText(note.error) + "; файл, стоявший под новым именем, " +
-                       (note.keptIn == KeptPlace::Trash ? "остался в корзине: "
-                                                        : "остался скрытым: ") +
-                       show(note.trashedAs);
+                return fillIn(
+                    catalogue.tr(inTrash ? marked("%1; the file that stood at the new name is "
+                                                  "left in the trash: %2")
+                                         : marked("%1; the file that stood at the new name is "
+                                                  "left hidden: %2")),
+                    {errorText(catalogue, note.error), show(note.trashedAs)});
             }
-            return errorText(note.error);
+            return errorText(catalogue, note.error);
         case FileOutcome::NotAttempted:
-            return "не обработан после ошибки: " + errorText(note.error);
+            return saidWith(marked("not done after an error: %1"),
+                            errorText(catalogue, note.error));
         case FileOutcome::TrashFailed:
-            return std::string(note.keptIn == KeptPlace::Trash
-                                   ? "файл с новым именем не удалось отправить в корзину ("
-                                   : "файл с новым именем не удалось сохранить (") +
-                   errorText(note.error) + "); он не заменён";
+            return saidWith(inTrash ? marked("the file of the new name could not be sent to the "
+                                             "trash (%1); it was not replaced")
+                                    : marked("the file of the new name could not be kept (%1); "
+                                             "it was not replaced"),
+                            errorText(catalogue, note.error));
         case FileOutcome::JournalFailed:
-            return "не обработан: журнал: " + errorText(note.error);
+            return saidWith(marked("not done: journal: %1"), errorText(catalogue, note.error));
     }
-    return errorText(note.error);
+    return errorText(catalogue, note.error);
 }
 
-std::string staleTemporariesText(int count) {
-    return "Удалено временных файлов, оставшихся от прерванной обработки: " +
-           std::to_string(count) + ".";
+std::string staleTemporariesText(const MessageCatalogue& catalogue, int count) {
+    return fillIn(catalogue.tr("Temporary files left by an interrupted run, removed: %1."),
+                  {number(count)});
 }
 
-std::string replacedText(const BatchReport& report) {
+std::string replacedText(const MessageCatalogue& catalogue, const BatchReport& report) {
     std::string text;
     if (report.trashed > 0) {
-        text +=
-            report.keptIn == KeptPlace::Trash
-                ? "Заменённых файлов отправлено в корзину: " + std::to_string(report.trashed) + "."
-                : "Заменённые файлы сохранены в скрытых папках рядом с новыми именами "
-                  "(.plitvane-kept-…), "
-                  "отмена вернёт их: " +
-                      std::to_string(report.trashed) + ".";
+        text += fillIn(
+            catalogue.tr(report.keptIn == KeptPlace::Trash
+                             ? marked("Replaced files sent to the trash: %1.")
+                             : marked("Replaced files are kept in hidden folders beside the new "
+                                      "names (.plitvane-kept-…); undo brings them back: %1.")),
+            {number(report.trashed)});
     }
     if (!report.replacedForGood.empty()) {
         text += (text.empty() ? "" : "\r");
-        text += "Заменено без возможности вернуть (корзины там нет): " +
-                std::to_string(report.replacedForGood.size()) + ":";
+        text += fillIn(catalogue.tr("Replaced for good (no trash there): %1:"),
+                       {number(static_cast<std::int64_t>(report.replacedForGood.size()))});
         std::size_t named = 0;
         for (const std::string& name : report.replacedForGood) {
             if (named++ == kFailuresNamed) {
@@ -259,38 +278,47 @@ std::string replacedText(const BatchReport& report) {
     return text;
 }
 
-std::string journalUnfinishedText(const BatchReport& report) {
-    std::string text = "Журнал обработки в папке " + nameToDisplayUtf8(report.journalFolder) +
-                       " не дописан: " + errorText(report.journalError) + ".";
+std::string journalUnfinishedText(const MessageCatalogue& catalogue, const BatchReport& report) {
+    std::string text = fillIn(
+        catalogue.tr("The run's journal in folder %1 was not finished: %2."),
+        {nameToDisplayUtf8(report.journalFolder), errorText(catalogue, report.journalError)});
     if (report.journalMissing > 0) {
-        text += " В нём может не хватать " + groupedNumber(report.journalMissing) + " " +
-                (genitiveIsSingular(report.journalMissing) ? "обработанного файла"
-                                                           : "обработанных файлов") +
-                "; отмена найдёт их по именам.";
+        text += fillIn(
+            catalogue.trPlural(" It may lack %1 file that was done; undo will find it by its name.",
+                               " It may lack %1 files that were done; undo will find them by their "
+                               "names.",
+                               report.journalMissing),
+            {groupedNumber(report.journalMissing)});
     }
     return text;
 }
 
-std::string folderUnrecordableText(const std::string& folder, std::error_code error) {
-    return "Путь папки нельзя записать в журнал: " + nameToDisplayUtf8(folder) + ": " +
-           errorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
+std::string folderUnrecordableText(const MessageCatalogue& catalogue, const std::string& folder,
+                                   std::error_code error) {
+    return fillIn(catalogue.tr("The folder's path cannot be written to the journal: %1: %2. "
+                               "Without a journal the run cannot be undone; nothing was done."),
+                  {nameToDisplayUtf8(folder), errorText(catalogue, error)});
 }
 
-std::string journalUnavailableText(const std::string& folder, std::error_code error) {
-    return "Не удалось начать журнал обработки в папке " + nameToDisplayUtf8(folder) + ": " +
-           errorText(error) + ". Без журнала обработку нельзя отменить; ничего не сделано.";
+std::string journalUnavailableText(const MessageCatalogue& catalogue, const std::string& folder,
+                                   std::error_code error) {
+    return fillIn(catalogue.tr("The run's journal could not be started in folder %1: %2. "
+                               "Without a journal the run cannot be undone; nothing was done."),
+                  {nameToDisplayUtf8(folder), errorText(catalogue, error)});
 }
 
-std::string folderUnavailableText(const std::string& folder, std::error_code error) {
-    return "Папка недоступна: " + nameToDisplayUtf8(folder) + ": " + errorText(error);
+std::string folderUnavailableText(const MessageCatalogue& catalogue, const std::string& folder,
+                                  std::error_code error) {
+    return fillIn(catalogue.tr("Folder unavailable: %1: %2"),
+                  {nameToDisplayUtf8(folder), errorText(catalogue, error)});
 }
 
-std::string countsText(const BatchReport& report) {
-    std::string text = "Готово: " + std::to_string(report.done) +
-                       ", пропущено: " + std::to_string(report.passedOver) +
-                       ", ошибок: " + std::to_string(report.failed);
+std::string countsText(const MessageCatalogue& catalogue, const BatchReport& report) {
+    std::string text =
+        fillIn(catalogue.tr("Done: %1, passed over: %2, errors: %3"),
+               {number(report.done), number(report.passedOver), number(report.failed)});
     if (report.stopped) {
-        text += ", не начато: " + std::to_string(report.notBegun);
+        text += fillIn(catalogue.tr(", not begun: %1"), {number(report.notBegun)});
     }
     return text;
 }
@@ -299,39 +327,43 @@ namespace {
 
 struct ReasonRow {
     std::errc condition;
-    const char* words;
+    std::string_view words;
 };
 
-// The reasons a run or a view meets most, in the interface's language; the system's own words
-// for them are English on most Linux systems.
+// The reasons a run or a view meets most, in the catalogue's language; the system's own words
+// for them are English on most Linux systems and in the system's language on Windows.
 constexpr ReasonRow kReasons[] = {
-    {std::errc::permission_denied, "Отказано в доступе"},
-    {std::errc::operation_not_permitted, "Отказано в доступе"},
-    {std::errc::no_such_file_or_directory, "Нет такого файла или папки"},
-    {std::errc::not_a_directory, "Это не папка"},
-    {std::errc::is_a_directory, "Это папка"},
-    {std::errc::file_exists, "Файл уже существует"},
-    {std::errc::read_only_file_system, "Файловая система только для чтения"},
-    {std::errc::no_space_on_device, "Нет места на устройстве"},
-    {std::errc::io_error, "Ошибка ввода-вывода"},
-    {std::errc::too_many_files_open, "Слишком много открытых файлов"},
-    {std::errc::too_many_files_open_in_system, "Слишком много открытых файлов"},
-    {std::errc::filename_too_long, "Слишком длинное имя"},
-    {std::errc::too_many_symbolic_link_levels, "Слишком много символических ссылок"},
-    {std::errc::no_such_device, "Устройство отключено"},
-    {std::errc::no_such_device_or_address, "Устройство отключено"},
-    {std::errc::device_or_resource_busy, "Устройство или файл заняты"},
-    {std::errc::directory_not_empty, "Папка не пуста"},
-    {std::errc::cross_device_link, "Другое устройство"},
+    {std::errc::permission_denied, marked("Permission denied")},
+    {std::errc::operation_not_permitted, marked("Permission denied")},
+    {std::errc::no_such_file_or_directory, marked("No such file or folder")},
+    {std::errc::not_a_directory, marked("Not a folder")},
+    {std::errc::is_a_directory, marked("Is a folder")},
+    {std::errc::file_exists, marked("File exists")},
+    {std::errc::read_only_file_system, marked("Read-only file system")},
+    {std::errc::no_space_on_device, marked("No space left on device")},
+    {std::errc::io_error, marked("Input/output error")},
+    {std::errc::too_many_files_open, marked("Too many open files")},
+    {std::errc::too_many_files_open_in_system, marked("Too many open files")},
+    {std::errc::filename_too_long, marked("Name too long")},
+    {std::errc::too_many_symbolic_link_levels, marked("Too many levels of symbolic links")},
+    {std::errc::no_such_device, marked("Device disconnected")},
+    {std::errc::no_such_device_or_address, marked("Device disconnected")},
+    {std::errc::device_or_resource_busy, marked("Device or file busy")},
+    {std::errc::directory_not_empty, marked("Folder not empty")},
+    {std::errc::cross_device_link, marked("Another device")},
 };
 
 }  // namespace
 
-std::string errorText(std::error_code error) {
+std::string errorText(const MessageCatalogue& catalogue, std::error_code error) {
     for (const ReasonRow& row : kReasons) {
         if (error == row.condition) {
-            return row.words;
+            return std::string(catalogue.tr(row.words));
         }
+    }
+    // The program's own conditions have message ids for words.
+    if (error.category() == fileErrorCategory()) {
+        return std::string(catalogue.tr(error.message()));
     }
     return error.message();
 }

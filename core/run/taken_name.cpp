@@ -92,8 +92,9 @@ std::int32_t RunInProgress::madeBy(const std::string& newName) {
 // the file is not replaced, and is told as stopped, not as passed over by the answer.
 FileResult RunInProgress::replaceIfAgreed(const std::string& from, const std::string& newName) {
     if (m_overwriteAnswer != DialogAnswer::NoToAll && m_overwriteAnswer != DialogAnswer::YesToAll) {
-        const DialogAnswer answer = m_port.ShowMessageDialog(
-            overwriteQuestion(newName), DialogKind::Confirmation, kOverwriteButtons);
+        const DialogAnswer answer =
+            m_port.ShowMessageDialog(overwriteQuestion(m_settings.catalogue, newName),
+                                     DialogKind::Confirmation, kOverwriteButtons);
         if (stopRequested()) {
             m_report.stopped = true;
             return {FileOutcome::Stopped};

@@ -7,31 +7,42 @@ namespace plitvane {
 
 namespace {
 
-std::string undoReason(const UndoNote& note) {
+std::string undoReason(const MessageCatalogue& catalogue, const UndoNote& note) {
+    std::string_view reason;
     switch (note.action) {
         case UndoAction::Missing:
-            return "файл не найден ни под новым, ни под старым именем";
+            reason = marked("the file was found under neither its new nor its old name");
+            break;
         case UndoAction::NameTaken:
-            return "старое имя занято другим файлом";
+            reason = marked("another file has the old name");
+            break;
         case UndoAction::Changed:
-            return "копия изменилась после обработки; оставлена";
+            reason = marked("the copy changed after the run; it was left");
+            break;
         case UndoAction::SameFile:
-            return "старое имя — другая жёсткая ссылка на этот же файл; ничего не перемещено";
+            reason = marked(
+                "the old name is another hard link to this same file; nothing was "
+                "moved");
+            break;
         case UndoAction::NotRestorable:
-            return "заменённый файл не сохранялся: корзина была недоступна";
+            reason = marked("the replaced file was not kept: there was no trash");
+            break;
         case UndoAction::TrashGone:
-            return "заменённого файла больше нет в корзине";
+            reason = marked("the replaced file is no longer in the trash");
+            break;
         case UndoAction::OtherFile:
-            return "под новым именем теперь другой файл; он оставлен как есть";
+            reason = marked("another file now has the new name; it was left as it is");
+            break;
         case UndoAction::Folder:
-            return "под новым именем теперь папка; она оставлена как есть";
+            reason = marked("a folder now has the new name; it was left as it is");
+            break;
         case UndoAction::MoveBack:
         case UndoAction::RemoveCopy:
         case UndoAction::Restore:
         case UndoAction::Nothing:
             break;
     }
-    return errorText(note.error);
+    return reason.empty() ? errorText(catalogue, note.error) : std::string(catalogue.tr(reason));
 }
 
 // How many characters a name shows: as many as it reads as.
@@ -41,27 +52,26 @@ std::size_t shownLength(std::string_view name) {
     return count;
 }
 
-// "файла" after one (21, 101...), "файлов" after any other count: the genitive, as in
-// "переименование 21 файла".
-std::string filesGenitive(std::int64_t count) {
-    return genitiveIsSingular(count) ? "файла" : "файлов";
-}
-
 }  // namespace
 
-std::string undoPlanningCaption(std::int64_t looked, std::int64_t total) {
+std::string undoPlanningCaption(const MessageCatalogue& catalogue, std::int64_t looked,
+                                std::int64_t total) {
     if (total == 0) {
-        return "Подготовка отмены…";
+        return std::string(catalogue.tr("Preparing the undo\u2026"));
     }
-    return "Подготовка отмены: " + progressCaption(looked, total);
+    return fillIn(catalogue.tr("Preparing the undo: %1"),
+                  {progressCaption(catalogue, looked, total)});
 }
 
-std::string undoProgressCaption(std::int64_t done, std::int64_t total) {
-    return "Отмена: " + progressCaption(done, total);
+std::string undoProgressCaption(const MessageCatalogue& catalogue, std::int64_t done,
+                                std::int64_t total) {
+    return fillIn(catalogue.tr("Undo: %1"), {progressCaption(catalogue, done, total)});
 }
 
-std::string journalUnreadableText(std::string_view id, std::error_code error) {
-    return "Журнал обработки " + std::string(id) + " не читается: " + errorText(error);
+std::string journalUnreadableText(const MessageCatalogue& catalogue, std::string_view id,
+                                  std::error_code error) {
+    return fillIn(catalogue.tr("The journal of run %1 cannot be read: %2"),
+                  {id, errorText(catalogue, error)});
 }
 
 RunKind runKindOf(const JournalHeader& header) {
@@ -72,22 +82,24 @@ RunKind runKindOf(const JournalHeader& header) {
                                                                    : RunKind::Move;
 }
 
-std::string runTimeText(std::string_view isoStart, const LocalDays& days) {
+std::string runTimeText(const MessageCatalogue& catalogue, std::string_view isoStart,
+                        const LocalDays& days) {
     constexpr std::size_t kDate = 10;   // 2026-12-16
     constexpr std::size_t kClock = 11;  // T15:32
     if (isoStart.size() < kClock + 5) {
         return std::string(isoStart);
     }
     const std::string_view date = isoStart.substr(0, kDate);
-    const std::string clock(isoStart.substr(kClock, 5));
+    const std::string_view clock = isoStart.substr(kClock, 5);
     if (date == days.today) {
-        return "сегодня " + clock;
+        return fillIn(catalogue.tr("today %1"), {clock});
     }
     if (date == days.yesterday) {
-        return "вчера " + clock;
+        return fillIn(catalogue.tr("yesterday %1"), {clock});
     }
-    return std::string(date.substr(8, 2)) + "." + std::string(date.substr(5, 2)) + "." +
-           std::string(date.substr(0, 4)) + " " + clock;
+    // %1 the day, %2 the month, %3 the year, %4 the time: each language orders them its way.
+    return fillIn(catalogue.tr("%3-%2-%1 %4"),
+                  {date.substr(8, 2), date.substr(5, 2), date.substr(0, 4), clock});
 }
 
 std::string shortFolderText(std::string_view folder) {
@@ -118,98 +130,110 @@ std::string shortFolderText(std::string_view folder) {
     return nameToDisplayUtf8(head) + "…" + nameToDisplayUtf8(folder.substr(tailStart));
 }
 
-std::string noChangesLeftText(std::string_view id) {
-    return "Отменять нечего: обработка " + std::string(id) + " не оставила изменений.";
+std::string noChangesLeftText(const MessageCatalogue& catalogue, std::string_view id) {
+    return fillIn(catalogue.tr("Nothing to undo: run %1 left no changes."), {id});
 }
 
 namespace {
 
-// " в /home/…/Фото": copies are told by where they were made, renamed and moved files by the
+// " in /home/…/Photos": copies are told by where they were made, renamed and moved files by the
 // folder they were in.
-std::string whereText(const JournalHeader& header) {
+std::string whereText(const MessageCatalogue& catalogue, const JournalHeader& header) {
     switch (runKindOf(header)) {
         case RunKind::Copy:
-            return " в " + shortFolderText(header.target);
+            return fillIn(catalogue.tr(" in %1"), {shortFolderText(header.target)});
         case RunKind::Move:
-            return " из " + shortFolderText(header.folder);
+            return fillIn(catalogue.tr(" from %1"), {shortFolderText(header.folder)});
         case RunKind::Rename:
             break;
     }
-    return " в " + shortFolderText(header.folder);
+    return fillIn(catalogue.tr(" in %1"), {shortFolderText(header.folder)});
 }
 
-// " и 3 заменённых": the files that the run replaced, which come back too.
-std::string replacedGenitive(std::int64_t replaced) {
+// " and 3 replaced": the files that the run replaced, which come back too.
+std::string replacedPart(const MessageCatalogue& catalogue, std::int64_t replaced) {
     if (replaced == 0) {
         return {};
     }
-    return " и " + groupedNumber(replaced) + " " +
-           (genitiveIsSingular(replaced) ? "заменённого" : "заменённых");
+    return fillIn(catalogue.trPlural(" and %1 replaced file", " and %1 replaced files", replaced),
+                  {groupedNumber(replaced)});
 }
 
 }  // namespace
 
-std::string runLeftNoChangesText(const Journal& journal, const LocalDays& days) {
+std::string runLeftNoChangesText(const MessageCatalogue& catalogue, const Journal& journal,
+                                 const LocalDays& days) {
     const JournalHeader& header = journal.header;
-    return "Отменять нечего: " + std::string(kindNoun(runKindOf(header))) + whereText(header) +
-           " (" + runTimeText(header.start, days) + ") не оставило изменений.";
+    return fillIn(catalogue.tr("Nothing to undo: the %1%2 (%3) left no changes."),
+                  {kindNoun(catalogue, runKindOf(header)), whereText(catalogue, header),
+                   runTimeText(catalogue, header.start, days)});
 }
 
-std::string runUndoQuestion(const UndoPlan& plan, const LocalDays& days) {
+std::string runUndoQuestion(const MessageCatalogue& catalogue, const UndoPlan& plan,
+                            const LocalDays& days) {
     const JournalHeader& header = plan.journal.header;
     const std::int64_t files = doneCount(plan.journal);
-    return "Отменить " + std::string(kindNoun(runKindOf(header))) + " " + groupedNumber(files) +
-           " " + filesGenitive(files) + replacedGenitive(replacedToRestore(plan)) +
-           whereText(header) + " (" + runTimeText(header.start, days) + ")?";
+    return fillIn(catalogue.trPlural("Undo the %1 of %2 file%3%4 (%5)?",
+                                     "Undo the %1 of %2 files%3%4 (%5)?", files),
+                  {kindNoun(catalogue, runKindOf(header)), groupedNumber(files),
+                   replacedPart(catalogue, replacedToRestore(plan)), whereText(catalogue, header),
+                   runTimeText(catalogue, header.start, days)});
 }
 
-std::string_view runStateText(RunState state) {
+std::string_view runStateText(const MessageCatalogue& catalogue, RunState state) {
     switch (state) {
         case RunState::Complete:
-            return "выполнена";
+            return catalogue.tr("complete");
         case RunState::Interrupted:
-            return "прервана";
+            return catalogue.tr("interrupted");
         case RunState::Undone:
-            return "отменена";
+            return catalogue.tr("undone");
         case RunState::PartlyUndone:
-            return "отменена частично";
+            return catalogue.tr("partly undone");
         case RunState::Running:
-            return "идёт";
+            return catalogue.tr("running");
     }
     return "";
 }
 
-std::string undoQuestion(std::int64_t files, std::int64_t replaced, std::string_view id) {
-    const std::string which = id.empty() ? "последнюю обработку" : "обработку " + std::string(id);
-    return "Отменить " + which + " (" + std::to_string(files) + " " + filesGenitive(files) +
-           replacedGenitive(replaced) + ")?";
+std::string undoQuestion(const MessageCatalogue& catalogue, std::int64_t files,
+                         std::int64_t replaced, std::string_view id) {
+    const std::string which = id.empty() ? std::string(catalogue.tr("the last run"))
+                                         : fillIn(catalogue.tr("run %1"), {id});
+    return fillIn(catalogue.trPlural("Undo %1 (%2 file%3)?", "Undo %1 (%2 files%3)?", files),
+                  {which, std::to_string(files), replacedPart(catalogue, replaced)});
 }
 
-std::string undoNoteLine(const UndoNote& note, std::string (*show)(std::string_view name)) {
+std::string undoNoteLine(const MessageCatalogue& catalogue, const UndoNote& note,
+                         std::string (*show)(std::string_view name)) {
     std::string line = show(note.from);
     if (!note.to.empty()) {
         line += (line.empty() ? "" : " → ") + show(note.to);
     }
-    return line + ": " + undoReason(note);
+    return line + ": " + undoReason(catalogue, note);
 }
 
-std::string undoCountsText(const UndoReport& report) {
-    std::string text = "Отменено: " + std::to_string(report.reversed);
+std::string undoCountsText(const MessageCatalogue& catalogue, const UndoReport& report) {
+    std::string text = fillIn(catalogue.tr("Undone: %1"), {std::to_string(report.reversed)});
     if (report.restored > 0) {
-        text += ", возвращено заменённых: " + std::to_string(report.restored);
+        text += fillIn(catalogue.tr(", replaced files brought back: %1"),
+                       {std::to_string(report.restored)});
     }
-    return text + ", не удалось: " + std::to_string(report.failures.size());
+    return text + fillIn(catalogue.tr(", failed: %1"), {std::to_string(report.failures.size())});
 }
 
-std::string undoCompletionText(const UndoReport& report) {
-    std::string text = report.stopped ? "\rОтмена остановлена.\r\r" : "\rОтмена закончена.\r\r";
-    text += undoCountsText(report) + ".\r";
+std::string undoCompletionText(const MessageCatalogue& catalogue, const UndoReport& report) {
+    std::string text = "\r" +
+                       std::string(catalogue.tr(report.stopped ? marked("Undo stopped.")
+                                                               : marked("Undo finished."))) +
+                       "\r\r";
+    text += undoCountsText(catalogue, report) + ".\r";
     const char* separator = "";
     if (!report.failures.empty()) {
         text += kDetailsMark;
     }
     for (const UndoNote& note : report.failures) {
-        text += separator + undoNoteLine(note, nameToDisplayUtf8);
+        text += separator + undoNoteLine(catalogue, note, nameToDisplayUtf8);
         separator = "\r";
     }
     return text;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -108,6 +109,19 @@ void writeBytes(std::FILE* stream, std::string_view bytes) {
 
 bool outputIsTerminal() {
     return isatty(STDOUT_FILENO) == 1;
+}
+
+LocaleSettings userLocaleSettings() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    // Where none of the three is set, the locale is "C": systemLanguage stays empty.
+    return {.languageList = variable("LANGUAGE"),
+            .lcAll = variable("LC_ALL"),
+            .lcMessages = variable("LC_MESSAGES"),
+            .lang = variable("LANG"),
+            .systemLanguage = {}};
 }
 
 std::error_code finishStandardOutput() {

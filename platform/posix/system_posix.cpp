@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "core/messages/message_catalogue.h"
 #include "core/undo/folder_journal_store.h"
 #include "platform/folder_paths.h"
 #include "platform/posix/file_functions_posix.h"
@@ -27,11 +28,11 @@ std::unique_ptr<JournalStore> makeJournalStoreIn(std::string folder) {
 }
 
 SystemHelp systemHelp() {
-    return {.stopping =
-                "Ctrl-C, SIGTERM and SIGHUP stop a run or an undo after its current file; "
-                "it then\nreports and exits with 130, 143 or 129.",
+    return {.stopping = std::string(
+                marked("Ctrl-C, SIGTERM and SIGHUP stop a run or an undo after its current file; "
+                       "it then\nreports and exits with 130, 143 or 129.")),
             .journals = "$XDG_STATE_HOME/plitvane/runs",
-            .replacedFiles = "goes to the trash first"};
+            .replacedFiles = std::string(marked("goes to the trash first"))};
 }
 
 PathStyle systemPathStyle() {

@@ -109,6 +109,31 @@ bool outputIsTerminal() {
     return consoleOf(STD_OUTPUT_HANDLE) != nullptr;
 }
 
+namespace {
+
+std::string environmentVariable(const wchar_t* name) {
+    wchar_t value[256];
+    const DWORD length = GetEnvironmentVariableW(name, value, 256);
+    return length == 0 || length >= 256 ? std::string() : wtf8FromWide({value, length});
+}
+
+}  // namespace
+
+LocaleSettings userLocaleSettings() {
+    // The variables first, as gettext reads them on Windows too; then the language that the
+    // user's Windows speaks, "ru-RU".
+    wchar_t language[LOCALE_NAME_MAX_LENGTH];
+    const int length = LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT),
+                                        language, LOCALE_NAME_MAX_LENGTH, 0);
+    return {.languageList = environmentVariable(L"LANGUAGE"),
+            .lcAll = environmentVariable(L"LC_ALL"),
+            .lcMessages = environmentVariable(L"LC_MESSAGES"),
+            .lang = environmentVariable(L"LANG"),
+            .systemLanguage = length > 1
+                                  ? wtf8FromWide({language, static_cast<std::size_t>(length - 1)})
+                                  : std::string()};
+}
+
 std::error_code finishStandardOutput() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         return std::error_code(errno != 0 ? errno : EIO, std::generic_category());

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "core/messages/message_catalogue.h"
 #include "core/undo/folder_journal_store.h"
 #include "platform/folder_paths.h"
 #include "platform/system.h"
@@ -27,13 +28,13 @@ std::unique_ptr<JournalStore> makeJournalStoreIn(std::string folder) {
 }
 
 SystemHelp systemHelp() {
-    return {.stopping =
-                "Ctrl-C, Ctrl-Break and closing the console stop a run or an undo after its\n"
-                "current file; it then reports and exits with 130.",
-            .journals = "%LOCALAPPDATA%\\Plitvane\\runs",
-            .replacedFiles =
-                "goes to the Recycle Bin first (where the\n"
-                "volume has none, into a hidden folder beside it)"};
+    return {
+        .stopping = std::string(
+            marked("Ctrl-C, Ctrl-Break and closing the console stop a run or an undo after its\n"
+                   "current file; it then reports and exits with 130.")),
+        .journals = "%LOCALAPPDATA%\\Plitvane\\runs",
+        .replacedFiles = std::string(marked("goes to the Recycle Bin first (where the\n"
+                                            "volume has none, into a hidden folder beside it)"))};
 }
 
 PathStyle systemPathStyle() {

@@ -76,21 +76,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "нумерация)"},
         RefusalCase{"no_method_in_dry_run", {"--translit", "--dry-run"}, "Вначале надо"},
         RefusalCase{"no_terminal_to_confirm", {"--rename", "--translit"}, "--yes"},
-        RefusalCase{"both_methods", {"--rename", "--copy", "--translit"}, "exclude"},
+        RefusalCase{"both_methods", {"--rename", "--copy", "--translit"}, "исключают"},
         RefusalCase{"bad_overwrite_policy",
                     {"--rename", "--translit", "--overwrite", "maybe"},
                     "--overwrite"},
-        RefusalCase{"unknown_option", {"--rename", "--fast"}, "unknown option --fast"},
+        RefusalCase{"unknown_option", {"--rename", "--fast"}, "неизвестный параметр --fast"},
         // The option takes FOLDER as its value, and no folder is left.
         RefusalCase{
-            "value_takes_the_folder", {"--rename", "--translit", "--to"}, "no folder given"},
-        RefusalCase{"unknown_short_option", {"-rTx"}, "unknown option -x"},
+            "value_takes_the_folder", {"--rename", "--translit", "--to"}, "не указана папка"},
+        RefusalCase{"unknown_short_option", {"-rTx"}, "неизвестный параметр -x"},
         RefusalCase{"bad_collision_rule", {"-rT", "--on-collision", "merge"}, "suffix"},
-        RefusalCase{"null_without_dry_run", {"-rT", "--yes", "-0"}, "only with --dry-run"},
+        RefusalCase{"null_without_dry_run", {"-rT", "--yes", "-0"}, "только вместе с --dry-run"},
         // A filter that holds no mask would select nothing without a word.
-        RefusalCase{"an_empty_filter", {"-rT", "-n", "-f", ""}, "--filter takes masks"},
-        RefusalCase{"a_filter_of_separators", {"-rT", "-n", "-f", ";;"}, "--filter takes masks"},
-        RefusalCase{"a_filter_of_blanks", {"-rT", "-n", "-f", " "}, "--filter takes masks"},
+        RefusalCase{"an_empty_filter", {"-rT", "-n", "-f", ""}, "--filter принимает маски"},
+        RefusalCase{
+            "a_filter_of_separators", {"-rT", "-n", "-f", ";;"}, "--filter принимает маски"},
+        RefusalCase{"a_filter_of_blanks", {"-rT", "-n", "-f", " "}, "--filter принимает маски"},
         RefusalCase{"a_destination_that_is_not_there",
                     {"-rT", "--yes", "--to", "/nonexistent-plitvane"},
                     "plitvane-cli: Папка недоступна: /nonexistent-plitvane"}),
@@ -110,7 +111,7 @@ TEST_F(CliRun, AnOptionWithoutItsValueIsBadUsage) {
     for (const char* option : {"-t", "--to", "-f", "--filter", "--overwrite"}) {
         const test::CliResult result = runCli({"run", "-rT", folder.path(), option});
         EXPECT_EQ(result.exitCode, 2) << option;
-        EXPECT_NE(result.err.find(std::string("option ") + option + " needs a value"),
+        EXPECT_NE(result.err.find(std::string("параметру ") + option + " нужно значение"),
                   std::string::npos)
             << result.err;
     }

@@ -38,6 +38,21 @@ int scratchFile() {
     return fd;
 }
 
+// In the child, before the program starts: it speaks Russian, as the window does and as the
+// tests read its texts, unless a test asked for a language. A locale that a test set for the
+// order of names is kept for the order only.
+void speakRussian() {
+    if (std::getenv("LC_MESSAGES") != nullptr) {
+        return;
+    }
+    const char* all = std::getenv("LC_ALL");
+    if (all != nullptr && *all != '\0') {
+        setenv("LC_COLLATE", all, 0);
+        unsetenv("LC_ALL");
+    }
+    setenv("LC_MESSAGES", "ru_RU.UTF-8", 1);
+}
+
 }  // namespace
 
 CliResult runCli(const std::vector<std::string>& args, const std::string& input,
@@ -64,6 +79,7 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& input,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        speakRussian();
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -99,6 +115,7 @@ CliResult runCliOnTerminal(const std::vector<std::string>& args,
         throw std::runtime_error("forkpty failed");
     }
     if (pid == 0) {
+        speakRussian();
         execv(argv[0], argv.data());
         _exit(127);
     }

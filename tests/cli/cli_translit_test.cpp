@@ -57,13 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliTranslit, UsageErrorsExplainOnStderr) {
     const test::CliResult result = runCli({"--frobnicate"});
     EXPECT_NE(result.err.find("--frobnicate"), std::string::npos);
-    EXPECT_NE(result.err.find("Try 'plitvane-cli --help'"), std::string::npos);
+    EXPECT_NE(result.err.find("Подробнее: plitvane-cli --help"), std::string::npos);
 }
 
 TEST(CliTranslit, HelpAndVersionGoToStdout) {
     const test::CliResult help = runCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("translit [TEXT...]"), std::string::npos);
+    EXPECT_NE(help.out.find("translit [ТЕКСТ...]"), std::string::npos);
     const test::CliResult version = runCli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("plitvane-cli ", 0), 0u);

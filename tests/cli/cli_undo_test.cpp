@@ -424,7 +424,7 @@ TEST_F(CliUndo, ARunStillGoingIsNotUndone) {
              {std::vector<std::string>{"undo", "--yes"}, {"undo", "--yes", id}}) {
             const test::CliResult undone = runCli(args);
             EXPECT_EQ(undone.exitCode, 2);
-            EXPECT_NE(undone.err.find("run " + id + " is still going"), std::string::npos)
+            EXPECT_NE(undone.err.find("обработка " + id + " ещё идёт"), std::string::npos)
                 << undone.err;
         }
         EXPECT_EQ(folder.contents(), afterRun);

@@ -48,9 +48,12 @@ std::string readAll(const std::wstring& path) {
         .at(wtf8FromWide(path.substr(path.rfind(L'\\') + 1)));
 }
 
-// Runs the program with `arguments`, no console and no input, its journals in `journals`.
+// Runs the program with `arguments`, no console and no input, its journals in `journals`; it
+// speaks Russian, as the expectations are the window's texts.
 Ran runCli(const std::vector<std::string>& arguments, const test::WindowsScratch& journals) {
     SetEnvironmentVariableW(L"LOCALAPPDATA", wideFromWtf8(journals.path()).c_str());
+    SetEnvironmentVariableW(L"LC_ALL", nullptr);
+    SetEnvironmentVariableW(L"LC_MESSAGES", L"ru_RU.UTF-8");
     std::wstring line = quoted(wideFromWtf8(PLITVANE_CLI));
     for (const std::string& argument : arguments) {
         line += L" " + quoted(wideFromWtf8(argument));
@@ -231,7 +234,7 @@ TEST(CliOnWindowsHelp, SlashQuestionShowsTheHelp) {
     const Ran help = runCli({"/?"}, journals);
     EXPECT_EQ(help.exitCode, 0) << help.err;
     EXPECT_EQ(help.out, runCli({"--help"}, journals).out);
-    EXPECT_NE(help.out.find("Usage: plitvane-cli"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Использование: plitvane-cli"), std::string::npos) << help.out;
 }
 
 TEST(CliOnWindowsHistory, ListsTheRunsNewestFirst) {

@@ -8,6 +8,7 @@
 #include "fake_window_port.h"
 #include "platform/system.h"
 #include "system_under_test.h"
+#include "window_texts.h"
 
 namespace plitvane::test {
 
@@ -32,7 +33,11 @@ struct RunFixture {
         port.sourceDir = folder.path();
     }
 
-    BatchReport run(RunSettings settings = {}) { return BatchRun(port, files, settings); }
+    /// A run as the window makes it, speaking the window's language.
+    BatchReport run(RunSettings settings = {}) {
+        settings.catalogue = russian();
+        return BatchRun(port, files, settings);
+    }
 
     /// The folder's files without the hidden folders in which a system keeps replaced files
     /// beside their names (Windows, on a volume without a Recycle Bin): what the user sees.

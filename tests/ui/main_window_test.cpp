@@ -480,7 +480,7 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 10000);
         QTRY_VERIFY(!window.isVisible());
         QCOMPARE(answerer.texts.size(), 3u);
-        QCOMPARE(answerer.texts[1], QString::fromStdString(std::string(kStopQuestionText)));
+        QCOMPARE(answerer.texts[1], QString("Остановить обработку после текущего файла?"));
         QVERIFY(answerer.texts[2].contains("Обработка остановлена."));
         test::checkStoppedHalfway(folder.contents(), 30);
     }
@@ -498,7 +498,7 @@ class MainWindowTest : public QObject {
         QTest::keyClick(&window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 10000);
         QVERIFY(window.isVisible());
-        QCOMPARE(answerer.texts[1], QString::fromStdString(std::string(kStopQuestionText)));
+        QCOMPARE(answerer.texts[1], QString("Остановить обработку после текущего файла?"));
         QCOMPARE(folder.contents().size(), 10u);
         QCOMPARE(folder.contents().count("fajl-19.txt"), 1u);
         QVERIFY(window.control("Panel12")->isEnabled());

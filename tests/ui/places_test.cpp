@@ -194,7 +194,8 @@ class PlacesTest : public QObject {
         start->setFocus();
         QTest::keyClick(start, Qt::Key_Return);
         QTRY_VERIFY(!window.runGoing() && !texts.empty());
-        QCOMPARE(texts.front(), std::string(kNoMethodText));  // the method is still "nothing"
+        QCOMPARE(texts.front(), std::string("Вначале надо выбрать способ - копировать или просто "
+                                            "переименовывать."));  // the method is still "nothing"
     }
 };
 

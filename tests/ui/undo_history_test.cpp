@@ -1,7 +1,7 @@
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QHeaderView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -123,7 +123,7 @@ class UndoHistoryTest : public QObject {
         pressOn(*window, Qt::Key_Z);
         QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 5u, 10000);
         QTRY_VERIFY(!window->runGoing());
-        QCOMPARE(answerer.texts[4], QString::fromUtf8(kNothingToUndoText));
+        QCOMPARE(answerer.texts[4], QString("Отменять нечего."));
         QCOMPARE(folder.contents(), before);
     }
 
@@ -182,7 +182,7 @@ class UndoHistoryTest : public QObject {
         pressOn(*window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 10000);
         QCOMPARE(answerer.texts.size(), 3u);
-        QCOMPARE(answerer.texts[1], QString::fromUtf8(kUndoStopQuestionText));
+        QCOMPARE(answerer.texts[1], QString("Остановить отмену после текущего файла?"));
         QVERIFY2(answerer.texts[2].contains("Отмена остановлена."), qPrintable(answerer.texts[2]));
         int back = 0;
         for (const auto& [name, content] : folder.contents()) {
@@ -220,8 +220,9 @@ class UndoHistoryTest : public QObject {
         pressOn(*window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 10000);
         QCOMPARE(answerer.texts.size(), 2u);
-        QCOMPARE(answerer.texts[0], QString::fromUtf8(kUndoStopQuestionText));
-        QCOMPARE(answerer.texts[1], QString::fromUtf8(kUndoStoppedWhilePlanningText));
+        QCOMPARE(answerer.texts[0], QString("Остановить отмену после текущего файла?"));
+        QCOMPARE(answerer.texts[1],
+                 QString("Отмена остановлена, не начавшись: ничего не сделано."));
         QCOMPARE(folder.contents(), renamed);
         QCOMPARE(start->text(), QString("Поехали!"));
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
@@ -246,7 +247,7 @@ class UndoHistoryTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!window->runGoing(), 10000);
         QTRY_VERIFY(!window->isVisible());
         QCOMPARE(answerer.texts.size(), 3u);
-        QCOMPARE(answerer.texts[1], QString::fromUtf8(kUndoStopQuestionText));
+        QCOMPARE(answerer.texts[1], QString("Остановить отмену после текущего файла?"));
         QVERIFY2(answerer.texts[2].contains("Отмена остановлена."), qPrintable(answerer.texts[2]));
         QCOMPARE(runState(m_journals->read(id).valueOr({})), RunState::PartlyUndone);
     }

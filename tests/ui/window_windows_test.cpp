@@ -200,7 +200,7 @@ class WindowWindowsTest : public QObject {
         QTest::keyClick(&window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!window.runGoing(), 20000);
         QCOMPARE(answerer.texts.size(), 3u);
-        QCOMPARE(answerer.texts[1], QString::fromStdString(std::string(kStopQuestionText)));
+        QCOMPARE(answerer.texts[1], QString("Остановить обработку после текущего файла?"));
         QVERIFY2(answerer.texts[2].contains("Обработка остановлена."),
                  qPrintable(answerer.texts[2]));
         test::checkStoppedHalfway(folder.contents(), 30);

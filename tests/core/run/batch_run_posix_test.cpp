@@ -22,6 +22,7 @@
 #include "scenario_name.h"
 #include "scratch_folder.h"
 #include "scratch_user_folders.h"
+#include "window_texts.h"
 
 namespace plitvane {
 namespace {
@@ -33,7 +34,7 @@ using test::RunFixture;
 using test::ScratchFolder;
 using Log = std::vector<std::string>;
 
-const std::string kIdle = "caption:" + std::string(kIdleCaption);
+const std::string kIdle = std::string("caption:Поехали!");
 
 // Three files on RAM (/dev/shm) to be moved to the disk (/tmp), and a port that asks for it.
 struct MoveToAnotherFileSystem {
@@ -134,10 +135,13 @@ TEST(BatchRun, AStopRequestEndsTheRunAfterTheCurrentFile) {
     EXPECT_EQ(log[log.size() - 5], "caption:1 из 3");
     // The stop heads the message, and the files it held back are counted once, apart.
     const std::string completion = log[log.size() - 4];
-    EXPECT_TRUE(completion.starts_with("info:" + std::string(kStoppedText))) << completion;
+    EXPECT_TRUE(completion.starts_with(std::string("info:\rОбработка остановлена.\r")))
+        << completion;
     EXPECT_TRUE(completion.ends_with("Готово: 1, пропущено: 0, ошибок: 0, не начато: 2.\r"))
         << completion;
-    EXPECT_EQ(completion.find(kCompletionText), std::string::npos) << completion;
+    EXPECT_EQ(completion.find(std::string_view("\rОбработка файлов закончена :)\r")),
+              std::string::npos)
+        << completion;
 }
 
 // Moves across file systems remove their sources after one flush for the group; a source that
@@ -169,7 +173,7 @@ TEST(BatchRun, LeftoversOfAKilledRunAreRemovedAndTold) {
     EXPECT_EQ(report.staleTemporariesRemoved, 1);
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"schuka.txt", "pike"}}));
     const std::string completion = fixture.port.log[fixture.port.log.size() - 4];
-    EXPECT_NE(completion.find(staleTemporariesText(1)), std::string::npos) << completion;
+    EXPECT_NE(completion.find(staleTemporariesText(russian(), 1)), std::string::npos) << completion;
 }
 
 TEST(BatchRun, AVanishedSourceFolderStopsBeforeTheStartQuestion) {
@@ -178,11 +182,11 @@ TEST(BatchRun, AVanishedSourceFolderStopsBeforeTheStartQuestion) {
     const BatchReport report = fixture.run();
     EXPECT_EQ(report.ending, RunEnding::FolderUnavailable);
     EXPECT_EQ(report.unavailableFolder, fixture.folder.pathOf("gone"));
-    EXPECT_EQ(
-        fixture.port.log,
-        (Log{"enabled:0",
-             "info:" + folderUnavailableText(fixture.folder.pathOf("gone"), systemError(ENOENT)),
-             "enabled:1", kIdle}));
+    EXPECT_EQ(fixture.port.log,
+              (Log{"enabled:0",
+                   "info:" + folderUnavailableText(russian(), fixture.folder.pathOf("gone"),
+                                                   systemError(ENOENT)),
+                   "enabled:1", kIdle}));
 }
 
 // Another process creates the target between the listing and the move: it is not replaced.
@@ -221,7 +225,7 @@ TEST(BatchRun, AListedFileReplacedAsAgreedIsToldAsReplaced) {
     const BatchReport report = fixture.run();
     EXPECT_EQ(fixture.folder.contents(), (Contents{{"elka.txt", "tree"}}));
     ASSERT_EQ(report.notDone.size(), 1u);
-    EXPECT_EQ(noteLine(report.notDone[0], nameToDisplayUtf8),
+    EXPECT_EQ(noteLine(russian(), report.notDone[0], nameToDisplayUtf8),
               "elka.txt → elka.txt: заменён файлом Ёлка.txt и отправлен в корзину");
     EXPECT_EQ(report.trashed, 1);
 }

@@ -16,6 +16,7 @@
 #include "scenario_name.h"
 #include "scratch_mount.h"
 #include "scratch_user_folders.h"
+#include "window_texts.h"
 
 namespace plitvane {
 namespace {
@@ -210,7 +211,7 @@ TEST(BatchRunReplaceRaces, AFileThatTakesTheFreedNameIsNeitherReplacedNorLost) {
     ASSERT_EQ(report.notDone.size(), 1u);
     EXPECT_EQ(report.notDone[0].error, systemError(EEXIST));
     EXPECT_EQ(report.notDone[0].trashedAs, replace.user.homeTrash() + "/files/" + kNewName);
-    EXPECT_NE(completionText(report).find("остался в корзине"), std::string::npos);
+    EXPECT_NE(completionText(russian(), report).find("остался в корзине"), std::string::npos);
     EXPECT_EQ(fixture.folder.contents(),
               (Contents{{kListed, "tree"}, {kNewName, "written meanwhile"}}));
     EXPECT_EQ(trashedFiles(replace.user), (Contents{{kNewName, "old"}}));
@@ -288,10 +289,10 @@ TEST(BatchRunTrash, WhereNoTrashCanBeMadeTheReplacedFileIsNamed) {
     EXPECT_EQ(report.done, 1);
     EXPECT_EQ(report.trashed, 0);
     EXPECT_EQ(report.replacedForGood, std::vector<std::string>{kNewName});
-    EXPECT_NE(replacedText(report).find("Заменено без возможности вернуть (корзины там нет): 1:\r" +
-                                        kNewName),
+    EXPECT_NE(replacedText(russian(), report)
+                  .find("Заменено без возможности вернуть (корзины там нет): 1:\r" + kNewName),
               std::string::npos)
-        << replacedText(report);
+        << replacedText(russian(), report);
     EXPECT_EQ(fixture.folder.contents(), (Contents{{kNewName, "tree"}}));
 }
 
@@ -407,10 +408,10 @@ TEST(BatchRunJournalEnd, AJournalThatCannotBeFinishedIsTold) {
     EXPECT_EQ(report.done, 2);
     EXPECT_EQ(report.journalError, systemError(ENOSPC));
     EXPECT_EQ(report.journalMissing, 2);
-    const std::string told = journalUnfinishedText(report);
+    const std::string told = journalUnfinishedText(russian(), report);
     EXPECT_NE(told.find("/journals"), std::string::npos) << told;
     EXPECT_NE(told.find("2 обработанных файлов"), std::string::npos) << told;
-    EXPECT_NE(completionText(report).find(told), std::string::npos);
+    EXPECT_NE(completionText(russian(), report).find(told), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "names/name_text.h"
 #include "run_fixture.h"
 #include "scenario_name.h"
+#include "window_texts.h"
 
 namespace plitvane {
 namespace {
@@ -30,19 +31,19 @@ std::string lastPart(const std::string& folder) {
 
 // The start question over the fixture's folder, with the line that says what the run will do.
 std::string startEntry(const RunFixture& fixture, const std::string& what) {
-    return "confirm:" + std::string(kStartQuestionText) + what + " в «" +
+    return std::string("confirm:\r\r\rНачинаем? :)\r\r\r") + what + " в «" +
            lastPart(fixture.folder.path()) + "»\r";
 }
 // The completion message of a rename in the fixture's folder that did `done` files and passed
 // over none.
 std::string doneMessage(const RunFixture& fixture, int done) {
-    return "info:" + std::string(kCompletionText) + "\rПереименование в «" +
+    return std::string("info:\rОбработка файлов закончена :)\r") + "\rПереименование в «" +
            lastPart(fixture.folder.path()) + "»\rГотово: " + std::to_string(done) +
            ", пропущено: 0, ошибок: 0.\r";
 }
 // Stands in a table's log for the start question of one file, which names the fixture's folder.
 const std::string kStartOfOneFile = "start question";
-const std::string kIdle = "caption:" + std::string(kIdleCaption);
+const std::string kIdle = std::string("caption:Поехали!");
 
 // ---- The checks before a run, and its ways out ----
 
@@ -83,21 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {},
                   RunEnding::NoMethod,
-                  {"enabled:0", "info:" + std::string(kNoMethodText), "enabled:1", kIdle}},
+                  {"enabled:0",
+                   std::string(
+                       "info:Вначале надо выбрать способ - копировать или просто переименовывать."),
+                   "enabled:1", kIdle}},
         CheckCase{"no_method_with_actions",
                   ActionMode::None,
                   true,
                   true,
                   {},
                   RunEnding::NoMethod,
-                  {"enabled:0", "info:" + std::string(kNoMethodText), "enabled:1", kIdle}},
-        CheckCase{"method_without_action",
-                  ActionMode::Copy,
-                  false,
-                  false,
-                  {},
-                  RunEnding::NoAction,
-                  {"enabled:0", "info:" + std::string(kNoActionText), "enabled:1", kIdle}},
+                  {"enabled:0",
+                   std::string(
+                       "info:Вначале надо выбрать способ - копировать или просто переименовывать."),
+                   "enabled:1", kIdle}},
+        CheckCase{
+            "method_without_action",
+            ActionMode::Copy,
+            false,
+            false,
+            {},
+            RunEnding::NoAction,
+            {"enabled:0", std::string("info:Необходимо выбрать хотя бы какое-нибудь действие."),
+             "enabled:1", kIdle}},
         CheckCase{"start_cancelled",
                   ActionMode::Rename,
                   true,
@@ -126,7 +135,7 @@ TEST(BatchRun, EmptyListAsksThenReportsAndRereadsWithoutFileSteps) {
     test::FakeJournalStore journals;
     const BatchReport report = fixture.run({.journals = &journals});
     EXPECT_EQ(report.ending, RunEnding::Completed);
-    const std::string start = "confirm:" + std::string(kStartQuestionText) +
+    const std::string start = std::string("confirm:\r\r\rНачинаем? :)\r\r\r") +
                               "В списке нет файлов: ничего не будет сделано.\r";
     EXPECT_EQ(fixture.port.log,
               (Log{"enabled:0", start, doneMessage(fixture, 0), "refresh", "enabled:1", kIdle}));
@@ -200,10 +209,10 @@ TEST_P(BatchRunKind, TheStartQuestionAndTheReportNameWhatTheRunDoes) {
     const std::string folders = c.destination == KindCase::OtherFolder
                                     ? " из " + source + " в «" + lastPart(other.path()) + "»"
                                     : " в " + source;
-    EXPECT_EQ(fixture.port.log[1],
-              "confirm:" + std::string(kStartQuestionText) + c.verb + " 1 файл" + folders + "\r");
-    EXPECT_EQ(fixture.port.log[3].find(std::string(kCompletionText) + "\r" + c.heading + folders +
-                                       "\rГотово: 1,"),
+    EXPECT_EQ(fixture.port.log[1], std::string("confirm:\r\r\rНачинаем? :)\r\r\r") + c.verb +
+                                       " 1 файл" + folders + "\r");
+    EXPECT_EQ(fixture.port.log[3].find(std::string("\rОбработка файлов закончена :)\r") + "\r" +
+                                       c.heading + folders + "\rГотово: 1,"),
               5u)
         << fixture.port.log[3];
     const Contents done{{"schuka.txt", "pike"}};
@@ -401,7 +410,7 @@ TEST(BatchRun, FailuresAreRecordedAndTheRunGoesOn) {
     EXPECT_EQ(fixture.folder.contents(),
               (Contents{{"Дом.txt", "house"}, {"dom.txt", "<folder>"}, {"sad.txt", "garden"}}));
     const std::string completion = fixture.port.log[fixture.port.log.size() - 4];
-    EXPECT_EQ(completion.rfind("info:" + std::string(kCompletionText), 0), 0u);
+    EXPECT_EQ(completion.rfind(std::string("info:\rОбработка файлов закончена :)\r"), 0), 0u);
     EXPECT_NE(completion.find("Готово: 1, пропущено: 0, ошибок: 1."), std::string::npos);
     EXPECT_NE(completion.find("Дом.txt → dom.txt: на месте нового имени стоит папка"),
               std::string::npos);
@@ -417,13 +426,13 @@ TEST(BatchRun, CompletionListsEveryFileNotDoneFailuresFirst) {
                           FileNote{"---", "", FileOutcome::EmptyName, {}, {}});
     report.failed = 24;
     report.passedOver = 1;
-    const std::string text = completionText(report, kWindowUndoHint);
+    const std::string text = completionText(russian(), report, kWindowUndoHint);
     const std::size_t mark = text.find(kDetailsMark);
     ASSERT_NE(mark, std::string::npos);
     const std::string summary = text.substr(0, mark);
-    EXPECT_TRUE(summary.starts_with(kCompletionText));
+    EXPECT_TRUE(summary.starts_with(std::string_view("\rОбработка файлов закончена :)\r")));
     EXPECT_NE(summary.find("Готово: 0, пропущено: 1, ошибок: 24."), std::string::npos);
-    EXPECT_TRUE(summary.ends_with(kWindowUndoHint));
+    EXPECT_TRUE(summary.ends_with(std::string_view("Отменить: Ctrl+Z")));
     std::vector<std::string> lines;
     for (std::size_t at = mark + 1; at <= text.size();) {
         const std::size_t end = std::min(text.find('\r', at), text.size());
@@ -462,7 +471,8 @@ TEST_P(StopAtCaption, TheCaptionNeverNamesAFileNotTaken) {
     port.names = fixture.port.names;
     port.sourceDir = fixture.port.sourceDir;
     port.stopAt = GetParam().stopAt;
-    const BatchReport report = BatchRun(port, fixture.files, {.stop = &port.stop});
+    const BatchReport report =
+        BatchRun(port, fixture.files, {.catalogue = russian(), .stop = &port.stop});
     EXPECT_TRUE(report.stopped);
     EXPECT_EQ(report.done, GetParam().done);
     // The caption that stands while the report is read.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenario_name.h"
+#include "window_texts.h"
 
 namespace plitvane {
 namespace {
@@ -22,7 +23,7 @@ class RunSummary : public ::testing::TestWithParam<SummaryCase> {};
 
 TEST_P(RunSummary, SaysWhatTheRunWillDoWhere) {
     const SummaryCase& c = GetParam();
-    EXPECT_EQ(runSummary(c.kind, c.changing, c.listed, c.source, c.target), c.expected);
+    EXPECT_EQ(runSummary(russian(), c.kind, c.changing, c.listed, c.source, c.target), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,7 +61,7 @@ TEST(CompletionText, AStoppedRunSaysItOnce) {
     FileNote held;
     held.outcome = FileOutcome::Stopped;
     report.notDone.assign(9801, held);
-    EXPECT_EQ(completionText(report),
+    EXPECT_EQ(completionText(russian(), report),
               "\rОбработка остановлена.\r\rПеремещение из «Фото» в «Архив»\rГотово: 20199, "
               "пропущено: 2, ошибок: 0, не начато: 9801.\r");
 }

@@ -11,6 +11,7 @@
 #include "core/undo/undo_texts.h"
 #include "scenario_name.h"
 #include "undo_fixture.h"
+#include "window_texts.h"
 
 namespace plitvane {
 namespace {
@@ -49,7 +50,8 @@ TEST_F(UndoTest, StepsReversedByAKilledUndoAreKnownAsDone) {
     ASSERT_EQ(fixture.folder.contents(), before);
     EXPECT_EQ(first.reversed, 2);  // the run's own files and the one they replaced, apart
     EXPECT_EQ(first.restored, 1);
-    EXPECT_EQ(undoCountsText(first), "Отменено: 2, возвращено заменённых: 1, не удалось: 0");
+    EXPECT_EQ(undoCountsText(russian(), first),
+              "Отменено: 2, возвращено заменённых: 1, не удалось: 0");
     dropLines('u');
     const std::unique_ptr<FileFunctions> layer = makeFileLayer();
     const UndoPlan again = plan(*layer);
@@ -218,10 +220,10 @@ TEST_P(UndoOfAStranger, IsToldAsWhatItIsAndLeft) {
     const UndoReport report = undo();
     ASSERT_EQ(report.failures.size(), 1u);
     EXPECT_EQ(report.failures[0].action, GetParam().action);
-    EXPECT_NE(
-        undoNoteLine(report.failures[0], [](std::string_view name) { return std::string(name); })
-            .find(GetParam().says),
-        std::string::npos);
+    EXPECT_NE(undoNoteLine(russian(), report.failures[0],
+                           [](std::string_view name) { return std::string(name); })
+                  .find(GetParam().says),
+              std::string::npos);
     EXPECT_EQ(fixture.folder.contents(), before);
 }
 

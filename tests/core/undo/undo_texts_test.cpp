@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenario_name.h"
+#include "window_texts.h"
 
 namespace plitvane {
 namespace {
@@ -48,7 +49,7 @@ TEST_P(UndoQuestionTest, SaysWhatItWillUndo) {
     for (std::int64_t i = 0; i < c.replaced; ++i) {
         plan.items.push_back({.seq = i, .action = UndoAction::Restore, .replaced = true});
     }
-    EXPECT_EQ(runUndoQuestion(plan, kDays), c.expected);
+    EXPECT_EQ(runUndoQuestion(russian(), plan, kDays), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
