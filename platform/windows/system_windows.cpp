@@ -71,8 +71,9 @@ std::string upperFolder(const std::string& folder) {
     return wtf8FromWide(wide);
 }
 
-// Where a program started from its shortcut or from Explorer finds itself: its own folder, the
-// install folder above it, or anywhere under Program Files. Nobody means to rename there, and a
+// Where a program started by a shortcut of its own folder (an older install's, one the user
+// made) finds itself: its own folder, the install folder above it, or anywhere under Program
+// Files. Nobody means to rename there, and a
 // first copy must not land there.
 bool isProgramsPlace(const std::string& current) {
     const std::string upper = upperFolder(current);

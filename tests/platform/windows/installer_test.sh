@@ -45,12 +45,17 @@ if [ "${WINDOW:-0}" = 1 ]; then
     done
     shortcut=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Plitvane/Plitvane.lnk' | head -n 1)
     [ -n "$shortcut" ] || fail "no Start menu shortcut Plitvane\\Plitvane.lnk"
-    timeout 60 wine "$programs/bin/plitvane.exe" 'C:\' >/dev/null 2>&1 &
-    window=$!
+    # Its working folder is the starting user's profile, in the link's UTF-16 strings, which
+    # the shell expands when the shortcut starts the window.
+    LC_ALL=C grep -qaP '%\x00U\x00S\x00E\x00R\x00P\x00R\x00O\x00F\x00I\x00L\x00E\x00%\x00' "$shortcut" ||
+        fail "the shortcut's working folder is not %USERPROFILE%"
+    timeout 60 wine start /unix "$shortcut" >/dev/null 2>&1 &
     timeout 60 xdotool search --sync --onlyvisible --name '^Ombrisk Plitvane$' >/dev/null ||
-        fail "the installed window did not come up"
-    kill $window 2>/dev/null || true
-    wait $window 2>/dev/null || true
+        fail "the installed window did not come up from its shortcut"
+    started=$(readlink "/proc/$(pgrep -f 'bin.plitvane\.exe' | head -n 1)/cwd")
+    [ "$started" = "$(realpath "$WINEPREFIX/drive_c/users/$(id -un)")" ] ||
+        fail "the shortcut started the window in $started"
+    wine taskkill /f /im plitvane.exe >/dev/null 2>&1 || true
 
     # "Переименовать в Plitvane…" on folders: its command line opens the window at the folder.
     # (reg query prints in the console's code page; an export keeps the text whole.)
