@@ -2,7 +2,7 @@
 
 #include "names/name_extension.h"
 #include "names/number_prefix.h"
-#include "names/translit.h"
+#include "names/translit_scheme.h"
 
 namespace plitvane {
 
@@ -17,9 +17,9 @@ std::string ComposeNewName(std::string_view listedName, std::int64_t index, int 
     if (options.transliteration) {
         // The number text holds no ".", so the numbered name ends in the listed name's extension.
         const std::string_view extension = NameExtension(listedName);
-        std::string slug = Translit(nameBase(name));
-        slug += extension;
-        return slug;
+        std::string written = Translit(nameBase(name), options.translit);
+        written += extension;
+        return written;
     }
     return name;
 }

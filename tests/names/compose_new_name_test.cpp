@@ -68,6 +68,28 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"decomposed_name", "Чаи\u0306.txt", 0, 1, kTranslit, "chaj.txt"}),
     test::ScenarioName());
 
+constexpr NameOptions kIcaoName{
+    .numbering = false, .transliteration = true, .translit = {SchemeId::Icao, TranslitStyle::Name}};
+constexpr NameOptions kIcaoNameNumbered{
+    .numbering = true, .transliteration = true, .translit = {SchemeId::Icao, TranslitStyle::Name}};
+constexpr NameOptions kUkrainianSlugNumbered{
+    .numbering = true,
+    .transliteration = true,
+    .translit = {SchemeId::Ukrainian, TranslitStyle::Slug}};
+
+// A scheme and a style write the base alone: the number stands before it, the extension after.
+INSTANTIATE_TEST_SUITE_P(Schemes, ComposeNewNameTable,
+                         ::testing::Values(ComposeCase{"name_style", "Юлия Щеглова.pdf", 0, 1,
+                                                       kIcaoName, "Iuliia Shcheglova.pdf"},
+                                           ComposeCase{"name_style_numbered", "Юлия Щеглова.pdf", 4,
+                                                       2, kIcaoNameNumbered,
+                                                       "05 Iuliia Shcheglova.pdf"},
+                                           ComposeCase{"name_style_keeps_the_extension", "Фото.ДОК",
+                                                       0, 1, kIcaoName, "Foto.ДОК"},
+                                           ComposeCase{"scheme_slug_numbered", "Київ.JPG", 4, 2,
+                                                       kUkrainianSlugNumbered, "05-kyiv.JPG"}),
+                         test::ScenarioName());
+
 TEST(ComposeNewName, TheNumberDependsOnIndexAndWidthAloneAndCoversEveryWidth) {
     const std::pair<int, int> listSizes[] = {{9, 1}, {10, 2}, {99, 2}, {100, 3}};
     for (const auto& [count, width] : listSizes) {
