@@ -15,24 +15,33 @@ namespace plitvane::cli {
 
 namespace {
 
-// ID START METHOD FOLDER TARGET DONE STATE
-void printRun(const KeptRun& run) {
+// ID START METHOD FOLDER TARGET DONE STATE, and with `withActions` ACTIONS: what shaped the
+// names, as the journal keeps it ("translit scheme=icao style=name,numbers").
+void printRun(const KeptRun& run, bool withActions) {
     const JournalHeader& header = run.header;
-    const std::string line = header.id + '\t' + header.start + '\t' + header.method + '\t' +
-                             shownName(header.folder) + '\t' + shownName(header.target) + '\t' +
-                             std::to_string(run.done) + '\t' + std::string(runStateName(run.state));
+    std::string line = header.id + '\t' + header.start + '\t' + header.method + '\t' +
+                       shownName(header.folder) + '\t' + shownName(header.target) + '\t' +
+                       std::to_string(run.done) + '\t' + std::string(runStateName(run.state));
+    if (withActions) {
+        line += '\t' + header.actions;
+    }
     printLine(line);
 }
 
 }  // namespace
 
 int runHistoryCommand(std::span<const std::string_view> args) {
+    bool withActions = false;
     for (const std::string_view arg : args) {
         if (arg == "-h" || arg == "--help") {
             printUsage(stdout);
             return 0;
         }
-        return usageError(fillIn(tr("history takes no arguments: %1"), {arg}));
+        if (arg == "-l" || arg == "--long") {
+            withActions = true;
+            continue;
+        }
+        return usageError(fillIn(tr("history takes only -l (--long): %1"), {arg}));
     }
     const std::unique_ptr<JournalStore> store = makeJournalStore();
     JournalStore& journals = *store;
@@ -43,7 +52,7 @@ int runHistoryCommand(std::span<const std::string_view> args) {
         return kExitFailures;
     }
     for (const KeptRun& run : *runs) {
-        printRun(run);
+        printRun(run, withActions);
     }
     return 0;
 }

@@ -45,6 +45,9 @@ int runCommand(std::span<const std::string_view> args) {
     if (command == "translit") {
         return runTranslitCommand(rest);
     }
+    if (command == "schemes") {
+        return runSchemesCommand(rest);
+    }
     if (command == "run") {
         return runRunCommand(rest);
     }

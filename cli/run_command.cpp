@@ -55,8 +55,7 @@ void printSummary(const BatchReport& report) {
 
 // The checks that come before anything else, as a run makes them.
 bool choicesComplete(const RunOptions& options) {
-    const auto missing = missingChoice(
-        options.mode, {.numbering = options.numbers, .transliteration = options.translit});
+    const auto missing = missingChoice(options.mode, options.nameOptions());
     if (missing) {
         printErrorLine("plitvane-cli: " + consoleText(tr(missing->text)));
     }
@@ -106,13 +105,13 @@ int dryRun(const RunOptions& options, const std::vector<std::string>& names,
     }
     const std::unique_ptr<FileFunctions> files = makeFileLayer();
     const std::vector<std::string_view> listed(names.begin(), names.end());
-    const FolderPlan result = planFromFolders(
-        *files, options.folder, options.destination.value_or(options.folder),
-        {.listed = listed,
-         .options = {.numbering = options.numbers, .transliteration = options.translit},
-         .transfer = transferFor(options.mode),
-         .collisions = options.collisions},
-        &others);
+    const FolderPlan result =
+        planFromFolders(*files, options.folder, options.destination.value_or(options.folder),
+                        {.listed = listed,
+                         .options = options.nameOptions(),
+                         .transfer = transferFor(options.mode),
+                         .collisions = options.collisions},
+                        &others);
     if (result.error) {
         printError(result.unavailableFolder, result.error);
         return kExitUsage;

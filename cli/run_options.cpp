@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/console_language.h"
+#include "cli/translit_options.h"
 #include "core/plan/mask_match.h"
 
 namespace plitvane::cli {
@@ -13,7 +14,7 @@ namespace plitvane::cli {
 namespace {
 
 // Options that have only a long form get codes past every character.
-enum LongOnly : int { kOverwrite = 256, kOnCollision };
+enum LongOnly : int { kOverwrite = 256, kOnCollision, kScheme, kStyle };
 
 constexpr const char* kShortOptions = ":hVyn0t:f:rcTN";
 
@@ -27,6 +28,8 @@ const struct option kLongOptions[] = {
     {"yes", no_argument, nullptr, 'y'},
     {"overwrite", required_argument, nullptr, kOverwrite},
     {"on-collision", required_argument, nullptr, kOnCollision},
+    {"scheme", required_argument, nullptr, kScheme},
+    {"style", required_argument, nullptr, kStyle},
     {"dry-run", no_argument, nullptr, 'n'},
     {"null", no_argument, nullptr, '0'},
     {"help", no_argument, nullptr, 'h'},
@@ -86,6 +89,10 @@ std::string takeValue(int code, const std::string& value, RunOptions& options) {
             }
             options.filter = value;
             return {};
+        case kScheme:
+            return takeScheme(value, options.translitChoice);
+        case kStyle:
+            return takeStyle(value, options.translitChoice);
         case kOverwrite:
             if (const auto policy = overwritePolicy(value)) {
                 options.overwrite = *policy;
@@ -135,6 +142,8 @@ std::string takeOption(int code, const std::string& value, const std::vector<cha
         case 'f':
         case kOverwrite:
         case kOnCollision:
+        case kScheme:
+        case kStyle:
             return takeValue(code, value, options);
         case ':':
             return fillIn(tr("option %1 needs a value"), {argv[optind - 1]});

@@ -17,6 +17,7 @@ enum class OverwritePolicy { Ask, Yes, No };
 struct RunOptions {
     ActionMode mode = ActionMode::None;
     bool translit = false;
+    TranslitChoice translitChoice = {};
     bool numbers = false;
     std::optional<std::string> destination;  // --to DIR
     std::string filter = "*.*";
@@ -28,6 +29,11 @@ struct RunOptions {
     bool help = false;
     bool version = false;
     std::string folder;
+
+    /// What shapes the new names, as the plan takes it.
+    NameOptions nameOptions() const {
+        return {.numbering = numbers, .transliteration = translit, .translit = translitChoice};
+    }
 };
 
 /// Parses the arguments after "run" with getopt_long: long options and their short forms

@@ -33,11 +33,13 @@ struct TranslitChoice {
 };
 
 /// What a user is told of a scheme: the key that names it on the command line and in the
-/// journal, the standard's name, and a name with what the scheme makes of it.
+/// journal, the standard's name (in full and short), and a name to show what the scheme makes
+/// of it.
 struct SchemeDescription {
     SchemeId id;
     std::string_view key;
     std::string_view title;
+    std::string_view shortTitle;  // for a line with little room: "ICAO 9303"
     std::string_view example;
 };
 

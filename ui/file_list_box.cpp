@@ -152,8 +152,15 @@ QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case Qt::ToolTipRole:
-            if (m_plan != nullptr && m_plan->files[row].state != PlanState::Ok) {
-                return stateTooltip(*m_plan, *m_names, row);
+            if (m_plan != nullptr) {
+                QStringList tip;
+                if (m_plan->files[row].state != PlanState::Ok) {
+                    tip << stateTooltip(*m_plan, *m_names, row);
+                }
+                if (const QString madeBy = translitNote(*m_plan); !madeBy.isEmpty()) {
+                    tip << QStringLiteral("Транслитерация: ") + madeBy;
+                }
+                return tip.join(QLatin1Char('\n'));
             }
             return {};
         default:

@@ -13,8 +13,10 @@
 #include <utility>
 
 #include "core/run/batch_texts.h"
+#include "core/run/run_actions.h"
 #include "names/name_text.h"
 #include "ui/local_days.h"
+#include "ui/translit_texts.h"
 #include "ui/window_language.h"
 
 namespace plitvane::ui {
@@ -132,6 +134,7 @@ void HistoryWindow::showRows(const std::vector<KeptRun>& rows) {
         item->setText(Id, QString::fromStdString(row.id));
         item->setToolTip(Folder, item->text(Folder));
         item->setToolTip(Target, item->text(Target));
+        item->setToolTip(Method, actionsNote(actionsFrom(header.actions)));
         item->setData(When, kIdRole, QString::fromStdString(row.id));
         item->setData(When, kUndoableRole, undoable(row.state, row.done));
         if (current == nullptr || item->data(When, kIdRole).toString() == selected) {

@@ -38,6 +38,8 @@
 #include "ui/place_memory.h"
 #include "ui/preview_controller.h"
 #include "ui/splitter_bar.h"
+#include "ui/translit_choice_button.h"
+#include "ui/translit_texts.h"
 #include "ui/url_opener.h"
 #include "ui/window_language.h"
 
@@ -48,6 +50,9 @@ namespace {
 constexpr int kWindowFontPixels = 11;
 
 constexpr int kLinkGap = 8;
+// The "…" buttons beside the action checkboxes, in design pixels.
+constexpr int kChoiceButtonGap = 2;
+constexpr int kChoiceButtonWidth = 18;
 
 // The local file or folder that a drop carries first, as the file system's bytes; none where
 // it carries none.
@@ -101,6 +106,7 @@ MainWindow::MainWindow(UrlOpener& opener, const std::string& startFolder, FileLa
                                                     [this] { return runGoing(); });
     placeMailLink();
     placeHistoryLink();
+    placeChoiceButtons();
     setUpViews(startFolder);
     setUpMethodGroup();
     setUpTabOrder();
@@ -190,6 +196,25 @@ void MainWindow::placeHistoryLink() {
     m_historyLink->setVisible(m_journals != nullptr);
 }
 
+// The choices of an action stand in a small button just right of its checkbox, so that every
+// control of the design keeps its place.
+void MainWindow::placeChoiceButtons() {
+    m_translitChoice = new TranslitChoiceButton(m_translitBox->parentWidget());
+    // Just after the checkbox's text, where its design width leaves no room in the column.
+    const QRect box = m_form.layoutOf(m_translitBox->parentWidget())->fixedGeometry(m_translitBox);
+    const int textEnd = box.left() + std::min(box.width(), m_translitBox->sizeHint().width());
+    m_form.layoutOf(m_translitBox->parentWidget())
+        ->addControl(m_translitChoice, Placement::Fixed, 0,
+                     QRect(textEnd + m_builder.scaled(kChoiceButtonGap), box.top(),
+                           m_builder.scaled(kChoiceButtonWidth), box.height()));
+    m_translitBox->setToolTip(translitTooltip(m_translitChoice->choice()));
+}
+
+void MainWindow::onTranslitChoiceChanged() {
+    m_translitBox->setToolTip(translitTooltip(m_translitChoice->choice()));
+    m_preview->choicesChanged();
+}
+
 void MainWindow::setUpViews(const std::string& startFolder) {
     m_filterBox = new FilterBox(*m_filter);
     connect(m_filterBox, &FilterBox::masksChosen, this, &MainWindow::applyMasks);
@@ -254,6 +279,8 @@ void MainWindow::connectHandlers() {
     setUpKeyActions();
     connect(m_historyLink, &ClickableLabel::clicked, this, &MainWindow::onHistoryRequested);
     connect(m_whereBox, &QCheckBox::clicked, this, &MainWindow::onWhereClicked);
+    connect(m_translitChoice, &TranslitChoiceButton::choiceChanged, this,
+            &MainWindow::onTranslitChoiceChanged);
     connect(m_splitter, &SplitterBar::moved, this, &MainWindow::onSplitterMoved);
     connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::onSiteLinkClicked);
     connect(m_mailLink, &ClickableLabel::clicked, this, &MainWindow::onMailLinkClicked);
@@ -396,6 +423,8 @@ void MainWindow::rememberPlacesIn(PlaceMemory* memory) {
     }
     const Places places = memory->load();
     m_filterBox->show(places.masks);
+    m_translitChoice->setChoice(places.translit);
+    m_translitBox->setToolTip(translitTooltip(places.translit));
     m_rememberedDestination = places.destination;
     if (!places.geometry.isEmpty()) {
         restoreGeometry(places.geometry);
@@ -407,7 +436,8 @@ void MainWindow::savePlaces() {
         m_places->save({.source = m_sourceTree->currentFolder(),
                         .destination = m_whereTree->currentFolder(),
                         .masks = QString::fromStdString(m_fileList->mask()),
-                        .geometry = saveGeometry()});
+                        .geometry = saveGeometry(),
+                        .translit = m_translitChoice->choice()});
     }
 }
 

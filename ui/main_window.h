@@ -34,6 +34,7 @@ class FolderWatch;
 class HistoryWindow;
 class PlaceMemory;
 class PreviewController;
+class TranslitChoiceButton;
 class UrlOpener;
 
 /// The main window: builds itself from its stored layout, answers the batch run through the
@@ -74,6 +75,7 @@ class MainWindow : public QWidget, public WindowPort {
     // The window port.
     ActionMode GetActionMode() override;
     bool GetTranslitOption() override;
+    TranslitChoice GetTranslitChoice() override;
     bool GetNumbersOption() override;
     bool GetWhereOption() override;
     std::string GetSourceDir() override;
@@ -132,6 +134,8 @@ class MainWindow : public QWidget, public WindowPort {
     void bindControls();
     void placeMailLink();
     void placeHistoryLink();
+    void placeChoiceButtons();
+    void onTranslitChoiceChanged();
     void setUpViews(const std::string& startFolder);
     void openStartFolder(const std::string& startFolder);
     void applyMasks(const QString& masks);
@@ -177,6 +181,7 @@ class MainWindow : public QWidget, public WindowPort {
     QComboBox* m_filter = nullptr;
     FilterBox* m_filterBox = nullptr;
     QCheckBox* m_translitBox = nullptr;
+    TranslitChoiceButton* m_translitChoice = nullptr;  // the scheme and style, beside the box
     QCheckBox* m_numbersBox = nullptr;
     QCheckBox* m_whereBox = nullptr;
     QRadioButton* m_renamingButton = nullptr;

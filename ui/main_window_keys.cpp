@@ -2,12 +2,15 @@
 // the start button, Esc while a run goes, and the first control's focus.
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "ui/main_window.h"
+#include "ui/translit_choice_button.h"
 
 namespace plitvane::ui {
 
@@ -67,6 +70,16 @@ void MainWindow::setUpKeyActions() {
 void MainWindow::setUpTabOrder() {
     for (std::size_t i = 1; i < std::size(kTabOrder); ++i) {
         setTabOrder(control(kTabOrder[i - 1]), control(kTabOrder[i]));
+    }
+    // The choices' buttons stay out of the design's Tab order: from the keyboard, the context
+    // menu key (Shift+F10) on an action's checkbox opens the same menu.
+    for (const auto& [box, button] :
+         {std::pair<QWidget*, QToolButton*>{m_translitBox, m_translitChoice}}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        box->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(box, &QWidget::customContextMenuRequested, button, [box = box, button = button] {
+            button->menu()->popup(box->mapToGlobal(QPoint(0, box->height())));
+        });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/file_list_box.h"
 #include "ui/main_window.h"
 #include "ui/message_dialog.h"
+#include "ui/translit_choice_button.h"
 
 namespace plitvane::ui {
 
@@ -19,6 +20,10 @@ ActionMode MainWindow::GetActionMode() {
 
 bool MainWindow::GetTranslitOption() {
     return m_translitBox->isChecked();
+}
+
+TranslitChoice MainWindow::GetTranslitChoice() {
+    return m_translitChoice->choice();
 }
 
 bool MainWindow::GetNumbersOption() {

@@ -4,17 +4,20 @@
 #include <QString>
 #include <string>
 
+#include "names/translit_scheme.h"
+
 class QSettings;
 
 namespace plitvane::ui {
 
-/// Where the window was left: its folders (the file system's bytes), its filter's masks and its
-/// frame.
+/// Where the window was left: its folders (the file system's bytes), its filter's masks, its
+/// frame and the choices of its actions.
 struct Places {
-    std::string source;
-    std::string destination;
-    QString masks;
-    QByteArray geometry;
+    std::string source = {};
+    std::string destination = {};
+    QString masks = {};
+    QByteArray geometry = {};
+    TranslitChoice translit = {};
 };
 
 /// Keeps the window's places between starts in the desktop's usual place for settings.

@@ -50,9 +50,7 @@ void PreviewController::refresh() {
         return;  // the list is read again at the run's end, which asks anew
     }
     ++m_generation;
-    if (missingChoice(m_window.GetActionMode(),
-                      {.numbering = m_window.GetNumbersOption(),
-                       .transliteration = m_window.GetTranslitOption()})) {
+    if (missingChoice(m_window.GetActionMode(), nameOptionsOf(m_window))) {
         m_list.showPreview(nullptr, {});  // the plain list
         return;
     }
@@ -73,9 +71,8 @@ void PreviewController::start() {
     m_thread = std::thread(
         [this, files = m_fileLayer(), names = m_list.sharedNames(), others = m_list.others(),
          source, target = m_window.GetWhereOption() ? m_window.GetWhereDir() : source,
-         options = NameOptions{.numbering = m_window.GetNumbersOption(),
-                               .transliteration = m_window.GetTranslitOption()},
-         transfer = transferFor(m_window.GetActionMode()), generation = m_generation]() {
+         options = nameOptionsOf(m_window), transfer = transferFor(m_window.GetActionMode()),
+         generation = m_generation]() {
             const std::vector<std::string_view> listed(names->begin(), names->end());
             // The list's own reading of the folder serves a plan whose target is that folder.
             FolderPlan result = planFromFolders(

@@ -6,6 +6,7 @@
 #include "core/run/batch_run.h"
 #include "core/run/batch_texts.h"
 #include "names/name_text.h"
+#include "ui/translit_texts.h"
 
 namespace plitvane::ui {
 
@@ -69,6 +70,13 @@ Tally tallyOf(const RunPlan& plan) {
 
 }  // namespace
 
+QString translitNote(const RunPlan& plan) {
+    if (!plan.options.transliteration) {
+        return {};
+    }
+    return choiceNote(plan.options.translit);
+}
+
 PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed) {
     const Tally tally = tallyOf(plan);
     const QString verb = QString::fromUtf8(kindFuture(windowCatalogue(), kind));
@@ -89,12 +97,21 @@ PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed) {
     if (compact.isEmpty()) {
         compact << full.front();
     }
+    // A scheme or style of the user's own is named before the counts: the names are its.
+    const QString madeBy = translitNote(plan);
+    const QString madeByShort =
+        plan.options.transliteration ? shortChoiceNote(plan.options.translit) : QString();
+    if (!madeBy.isEmpty()) {
+        full.prepend(madeBy);
+        compact.prepend(madeByShort);
+    }
     // After a run the same choices would process its results again: the line says so first.
     const QString again =
         justProcessed ? QStringLiteral("Список только что обработан; снова: ") : QString();
     return {.full = again + full.join(separator),
             .compact = again + compact.join(separator),
             .signs = (justProcessed ? QStringLiteral("обработан; ") : QString()) +
+                     (madeByShort.isEmpty() ? QString() : madeByShort + separator) +
                      QStringLiteral("%1 · ?%2 · ✗%3 · –%4")
                          .arg(tally.willDo)
                          .arg(tally.willAsk)

@@ -17,6 +17,11 @@ QString stateSign(PlanState state);
 /// What a preview row's tooltip says of a state that is not ok, in the run's own words.
 QString stateTooltip(const RunPlan& plan, const std::vector<std::string>& listed, std::size_t file);
 
+/// The scheme and style that made the plan's names where they are not the defaults
+/// ("ICAO Doc 9303 (загранпаспорт), как в имени"); empty where the defaults or no
+/// transliteration did.
+QString translitNote(const RunPlan& plan);
+
 /// The line under a preview, in three lengths: the window shows the longest that fits.
 struct PreviewLine {
     QString full;  // "будет переименовано 96 · спросит 2 · конфликтов 1 · пропущено 1"

@@ -13,6 +13,7 @@ namespace plitvane::ui {
 struct RunChoices {
     ActionMode mode = ActionMode::None;
     bool translit = false;
+    TranslitChoice translitChoice = {};
     bool numbers = false;
     bool where = false;
     std::string sourceDir;
@@ -23,6 +24,7 @@ struct RunChoices {
     static RunChoices readFrom(WindowPort& window) {
         RunChoices choices{.mode = window.GetActionMode(),
                            .translit = window.GetTranslitOption(),
+                           .translitChoice = window.GetTranslitChoice(),
                            .numbers = window.GetNumbersOption(),
                            .where = window.GetWhereOption(),
                            .sourceDir = window.GetSourceDir(),

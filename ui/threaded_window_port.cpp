@@ -49,6 +49,10 @@ bool ThreadedWindowPort::GetTranslitOption() {
     return m_choices.translit;
 }
 
+TranslitChoice ThreadedWindowPort::GetTranslitChoice() {
+    return m_choices.translitChoice;
+}
+
 bool ThreadedWindowPort::GetNumbersOption() {
     return m_choices.numbers;
 }

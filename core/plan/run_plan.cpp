@@ -403,10 +403,12 @@ std::size_t RunPlan::stepCount() const {
 
 RunPlan planRun(const PlanRequest& request, const TargetFolder& target) {
     const int width = NumberWidth(static_cast<std::int64_t>(request.listed.size()));
-    return Planner(request, target).plan([&](std::size_t i) {
+    RunPlan plan = Planner(request, target).plan([&](std::size_t i) {
         return ComposeNewName(request.listed[i], static_cast<std::int64_t>(i), width,
                               request.options);
     });
+    plan.options = request.options;
+    return plan;
 }
 
 RunPlan planNewNames(const PlanRequest& request, std::vector<std::string> newNames,

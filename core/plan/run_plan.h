@@ -84,6 +84,7 @@ struct RunPlan {
     bool inPlace = true;         // the target is the source folder itself
     std::error_code unwritable;  // why no name can be made in the target, where none can
     bool stopped = false;        // asked to stop while planning: no file's state is to be read
+    NameOptions options;         // what shaped the new names (planRun's)
 
     /// The new name of the file at `index`: the composed name in every state (with its suffix,
     /// if given one), empty only for Empty.

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/run/batch_texts.h"
+#include "core/run/run_actions.h"
 #include "core/run/run_in_progress.h"
 
 namespace plitvane {
@@ -24,13 +25,6 @@ bool isQuotaExceeded([[maybe_unused]] std::error_code error) {
 bool doomsTheRun(std::error_code error) {
     return error == std::errc::no_space_on_device || error == std::errc::read_only_file_system ||
            error == std::errc::io_error || isQuotaExceeded(error);
-}
-
-std::string actionsName(NameOptions options) {
-    if (options.transliteration && options.numbering) {
-        return "translit,numbers";
-    }
-    return options.transliteration ? "translit" : "numbers";
 }
 
 }  // namespace
@@ -58,8 +52,7 @@ BatchReport RunInProgress::perform() {
     m_overwriteAnswer = DialogAnswer::NoAnswer;
 
     const ActionMode mode = m_port.GetActionMode();
-    m_options = {.numbering = m_port.GetNumbersOption(),
-                 .transliteration = m_port.GetTranslitOption()};
+    m_options = nameOptionsOf(m_port);
     if (const auto missing = missingChoice(mode, m_options)) {
         m_port.ShowMessageDialog(std::string(m_settings.catalogue.tr(missing->text)),
                                  DialogKind::Information, kOkButtons);
@@ -167,7 +160,7 @@ bool RunInProgress::journalStarted(ActionMode mode) {
     }
     JournalHeader header;
     header.method = mode == ActionMode::Copy ? "copy" : "rename";
-    header.actions = actionsName(m_options);
+    header.actions = actionsText(m_options);
     header.folder = m_sourcePath;
     header.target = m_targetPath;
     header.files = static_cast<std::int64_t>(m_listed.size());

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "names/compose_new_name.h"
+
 namespace plitvane {
 
 /// The method: which of the three method buttons is on.
@@ -51,6 +53,8 @@ class WindowPort {
 
     virtual ActionMode GetActionMode() = 0;
     virtual bool GetTranslitOption() = 0;
+    /// The scheme and style that transliteration writes in.
+    virtual TranslitChoice GetTranslitChoice() = 0;
     virtual bool GetNumbersOption() = 0;
     /// Whether the results go to the destination folder instead of the source folder.
     virtual bool GetWhereOption() = 0;
@@ -70,5 +74,12 @@ class WindowPort {
     /// Has the source folder's views read it afresh, so that the list shows the run's result.
     virtual void RefreshFileList() = 0;
 };
+
+/// What shapes the new names, as `port` shows it now.
+inline NameOptions nameOptionsOf(WindowPort& port) {
+    return {.numbering = port.GetNumbersOption(),
+            .transliteration = port.GetTranslitOption(),
+            .translit = port.GetTranslitChoice()};
+}
 
 }  // namespace plitvane

@@ -44,7 +44,8 @@ struct JournalHeader {
     std::string id;       // a token without spaces, newest last in byte order
     std::string start;    // ISO 8601 with the offset from UTC
     std::string method;   // "rename" or "copy"
-    std::string actions;  // "translit", "numbers" or "translit,numbers"
+    std::string actions;  // "translit", "numbers" or "translit,numbers"; "translit" may go on
+                          // with " scheme=KEY style=slug|name"
     std::string folder;   // absolute
     std::string target;   // absolute
     std::int64_t files = 0;

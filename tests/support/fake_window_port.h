@@ -15,6 +15,7 @@ class FakeWindowPort : public WindowPort {
   public:
     ActionMode mode = ActionMode::Rename;
     bool translit = true;
+    TranslitChoice translitChoice = {};
     bool numbers = false;
     bool where = false;
     std::string sourceDir;
@@ -29,6 +30,7 @@ class FakeWindowPort : public WindowPort {
 
     ActionMode GetActionMode() override { return mode; }
     bool GetTranslitOption() override { return translit; }
+    TranslitChoice GetTranslitChoice() override { return translitChoice; }
     bool GetNumbersOption() override { return numbers; }
     bool GetWhereOption() override { return where; }
     std::string GetSourceDir() override { return sourceDir; }

@@ -86,6 +86,25 @@ class PlacesTest : public QObject {
         QCOMPARE(window.GetWhereDir(), copies);
     }
 
+    // The scheme and style of transliteration come back too; a key that this version does not
+    // know (a later version's scheme) reads as the default.
+    void theTranslitChoiceComesBack() {
+        QSettings settings(QString::fromStdString(m_root->pathOf("settings.ini")),
+                           QSettings::IniFormat);
+        ui::PlaceMemory memory(settings);
+        const TranslitChoice chosen{SchemeId::Ukrainian, TranslitStyle::Name};
+        memory.save({.source = m_root->path(), .translit = chosen});
+        {
+            ui::MainWindow window(m_opener, m_root->path());
+            window.rememberPlacesIn(&memory);
+            QCOMPARE(window.GetTranslitChoice(), chosen);
+            QVERIFY(
+                window.control<QCheckBox>("TranslitCheckBox")->toolTip().contains("Украинская"));
+        }
+        settings.setValue("translit/scheme", "iso9");
+        QCOMPARE(memory.load().translit, (TranslitChoice{SchemeId::Default, TranslitStyle::Name}));
+    }
+
     void theStartFolderOf_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("remembered");

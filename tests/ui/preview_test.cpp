@@ -1,7 +1,9 @@
 // The preview: the plan of the choices shown in the file list before the start, as the choices
 // change, and made without holding the window.
 #include <QCheckBox>
+#include <QMenu>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <thread>
@@ -125,6 +127,49 @@ class PreviewTest : public QObject {
         window.control<QCheckBox>("TranslitCheckBox")->setChecked(false);
         QTRY_VERIFY(files->namesModel().plan() == nullptr);
         QCOMPARE(files->previewCounts(), QString());
+    }
+
+    // The scheme and style chosen in the menu beside the checkbox show in the preview at once,
+    // are named where the names are, and go back to the defaults on request.
+    void aSchemeChosenBesideTheCheckboxChangesThePreview() {
+        test::ScratchFolder folder;
+        folder.write("Юлия Щеглова.pdf", "passport");
+        ui::MainWindow window(m_opener, folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* files = window.control<ui::FileListBox>("FileListBox");
+        auto* box = window.control<QCheckBox>("TranslitCheckBox");
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        box->setChecked(true);
+        const QModelIndex row = files->namesModel().index(0);
+        QTRY_COMPARE(row.data(ui::FileNamesModel::kNewNameRole).toString(),
+                     QString("yuliya-scheglova.pdf"));
+        auto* button = window.findChild<QToolButton*>("TranslitChoiceButton");
+        QVERIFY(button != nullptr);
+        const auto choose = [button](const QString& starting) {
+            for (QAction* action : button->menu()->actions()) {
+                if (action->text().startsWith(starting)) {
+                    action->trigger();
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(choose("ICAO Doc 9303"));
+        QVERIFY(choose("как в имени"));
+        QTRY_COMPARE(row.data(ui::FileNamesModel::kNewNameRole).toString(),
+                     QString("Iuliia Shcheglova.pdf"));
+        const QString note("ICAO Doc 9303 (загранпаспорта РФ с 2013 г.), как в имени");
+        QVERIFY2(files->previewCounts().startsWith(note), qPrintable(files->previewCounts()));
+        QCOMPARE(row.data(Qt::ToolTipRole).toString(), "Транслитерация: " + note);
+        QCOMPARE(box->toolTip(), "Красивая картинка.jpg > Krasivaia kartinka.jpg (" + note + ")");
+        QCOMPARE(window.GetTranslitChoice(), (TranslitChoice{SchemeId::Icao, TranslitStyle::Name}));
+
+        QVERIFY(choose("По умолчанию"));
+        QTRY_COMPARE(row.data(ui::FileNamesModel::kNewNameRole).toString(),
+                     QString("yuliya-scheglova.pdf"));
+        QCOMPARE(box->toolTip(), QString("Красивая картинка.jpg > krasivaya-kartinka.jpg"));
+        QVERIFY(row.data(Qt::ToolTipRole).toString().isEmpty());
     }
 
     // A change while a preview is being made: the window stays responsive, and what shows in
