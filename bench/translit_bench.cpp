@@ -12,6 +12,7 @@
 
 #include "allocation_counter.h"
 #include "names/translit.h"
+#include "names/translit_scheme.h"
 #include "russian_names.h"
 
 namespace {
@@ -50,6 +51,23 @@ void BM_Translit(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(input.size());
 }
 
+// The same names under a scheme of a standard and a style, through the one engine that reads
+// every scheme's data.
+void BM_TranslitScheme(benchmark::State& state) {
+    const plitvane::TranslitChoice choice{static_cast<plitvane::SchemeId>(state.range(0)),
+                                          static_cast<plitvane::TranslitStyle>(state.range(1))};
+    state.SetLabel(std::string(plitvane::describeScheme(choice.scheme).key) + "/" +
+                   std::string(plitvane::styleKey(choice.style)));
+    const auto& input = names();
+    for (auto _ : state) {
+        for (const std::string& name : input) {
+            std::string written = plitvane::Translit(name, choice);
+            benchmark::DoNotOptimize(written.data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * inputBytes());
+}
+
 void BM_IcuRussianLatinBgn(benchmark::State& state) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Transliterator> icu(icu::Transliterator::createInstance(
@@ -75,6 +93,14 @@ void BM_IcuRussianLatinBgn(benchmark::State& state) {
 // drifts, so a single pass of each, one after the other, is noisy.
 BENCHMARK(BM_Translit)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK(BM_IcuRussianLatinBgn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// Every scheme but the default (BM_Translit) in the slug style, and the name style of two.
+BENCHMARK(BM_TranslitScheme)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 6, 1), {0}})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // Keeps each run's throughput so that the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -84,7 +110,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             const auto found = run.counters.find("bytes_per_second");
             if (run.aggregate_name == "median" && found != run.counters.end()) {
-                m_bytesPerSecond[run.run_name.function_name] = found->second.value;
+                const std::string name = run.run_name.function_name;
+                m_bytesPerSecond[name == "BM_TranslitScheme" ? run.report_label : name] =
+                    found->second.value;
             }
         }
     }
@@ -99,6 +127,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf(
             "\nmedians: Translit %.1f MB/s, ICU Russian-Latin/BGN %.1f MB/s, ratio %.1f x\n",
             ours->second / 1e6, icu->second / 1e6, ours->second / icu->second);
+        for (const auto& [name, bytesPerSecond] : m_bytesPerSecond) {
+            if (name.find('/') != std::string::npos) {
+                std::printf("  scheme %-20s %7.1f MB/s, ratio to ICU %.1f x\n", name.c_str(),
+                            bytesPerSecond / 1e6, bytesPerSecond / icu->second);
+            }
+        }
     }
 
   private:

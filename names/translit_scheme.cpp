@@ -3,13 +3,18 @@
 
 #include "names/translit_scheme.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "names/name_text.h"
 #include "names/translit.h"
 #include "names/translit_scheme_data.h"
+#include "names/translit_slug_automaton.h"
 #include "names/unicode_rules.h"
 #include "names/utf8.h"
 
@@ -19,6 +24,7 @@ namespace {
 
 using translit_scheme::Letter;
 using translit_scheme::Scheme;
+using translit_scheme::slugOf;
 
 // The Latin letters with marks that schemes write, small and capital, and the plain letter a
 // slug keeps of them.
@@ -50,19 +56,19 @@ bool isAsciiDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
 }
 
-// What a slug keeps of a scheme's piece: its letters without their marks, in small letters;
-// primes, apostrophes and backticks go.
-std::string slugOf(std::string_view piece) {
-    std::string slug;
-    forEachNameCharacter(piece, [&](char32_t c) {
-        if (isAsciiLetter(c) || isAsciiDigit(c)) {
-            slug += static_cast<char>(c >= U'A' && c <= U'Z' ? c + 32 : c);
-        } else if (const MarkedLetter* marked = markedLetter(c)) {
-            slug += marked->plain;
-        }
-    });
-    return slug;
-}
+// A piece of output in a few bytes of its own, so that writing it allocates nothing.
+struct Piece {
+    char text[11] = {};
+    std::uint8_t size = 0;
+
+    static Piece of(std::string_view bytes) {
+        Piece piece;
+        piece.size = static_cast<std::uint8_t>(std::min(bytes.size(), sizeof piece.text));
+        std::copy_n(bytes.data(), piece.size, piece.text);
+        return piece;
+    }
+    std::string_view view() const { return {text, size}; }
+};
 
 // The piece in capitals: all of it, or its first letter only.
 std::string capitalised(std::string_view piece, bool whole) {
@@ -82,19 +88,24 @@ std::string capitalised(std::string_view piece, bool whole) {
     return out;
 }
 
+// A piece in each form it is written in.
 struct Written {
-    std::string name;  // in small letters
-    std::string slug;
+    Piece small;
+    Piece title;  // its first letter a capital
+    Piece upper;
+    Piece slug;
 };
 
 Written written(const char* piece) {
-    return {piece, slugOf(piece)};
+    return {Piece::of(piece), Piece::of(capitalised(piece, false)),
+            Piece::of(capitalised(piece, true)), Piece::of(slugOf(piece))};
 }
 
 enum Context : std::size_t { Inside, AtWordStart, AfterVowel };
 
 struct CompiledLetter {
     bool known = false;
+    bool plain = false;  // one piece wherever it stands: no context, no sequence
     bool capital = false;
     bool vowel = false;
     bool startsSequence = false;
@@ -120,23 +131,30 @@ class CompiledScheme {
         }
         for (const translit_scheme::Sequence& sequence : scheme.sequences) {
             m_sequences.push_back({sequence.letters, written(sequence.piece)});
-            for (CompiledLetter* letter : entries(sequence.letters.front())) {
-                letter->startsSequence = true;
+            for (CompiledLetter& letter : m_block) {
+                if (letter.known && letter.small == sequence.letters.front()) {
+                    letter.startsSequence = true;
+                    letter.plain = false;
+                }
             }
         }
     }
 
     const CompiledLetter* find(char32_t c) const {
-        if (c >= kBlockStart && c < kBlockStart + m_block.size()) {
-            const CompiledLetter& letter = m_block[c - kBlockStart];
-            return letter.known ? &letter : nullptr;
-        }
-        for (const auto& [character, letter] : m_others) {
-            if (character == c) {
-                return &letter;
+        const CompiledLetter* letter = nullptr;
+        if (c < m_ascii.size()) {
+            letter = &m_ascii[c];
+        } else if (c >= kBlockStart && c < kBlockStart + m_block.size()) {
+            letter = &m_block[c - kBlockStart];
+        } else {
+            for (const auto& [character, other] : m_others) {
+                if (character == c) {
+                    return &other;
+                }
             }
+            return nullptr;
         }
-        return nullptr;
+        return letter->known ? letter : nullptr;
     }
 
     const std::vector<CompiledSequence>& sequences() const { return m_sequences; }
@@ -145,20 +163,13 @@ class CompiledScheme {
     static constexpr char32_t kBlockStart = 0x0400;  // the Cyrillic block, U+0400 to U+04FF
 
     CompiledLetter& slot(char32_t c) {
+        if (c < m_ascii.size()) {
+            return m_ascii[c];
+        }
         if (c >= kBlockStart && c < kBlockStart + m_block.size()) {
             return m_block[c - kBlockStart];
         }
         return m_others.emplace_back(c, CompiledLetter{}).second;
-    }
-
-    std::vector<CompiledLetter*> entries(char32_t small) {
-        std::vector<CompiledLetter*> found;
-        for (CompiledLetter& letter : m_block) {
-            if (letter.known && letter.small == small) {
-                found.push_back(&letter);
-            }
-        }
-        return found;
     }
 
     void add(const Letter& letter, char32_t c, bool capital, const Scheme& scheme) {
@@ -176,8 +187,14 @@ class CompiledScheme {
             compiled.before = letter.before;
             compiled.beforePiece = written(letter.beforePiece);
         }
+        compiled.plain =
+            letter.before == nullptr &&
+            (letter.atWordStart == nullptr ||
+             std::string_view(letter.atWordStart) == letter.piece) &&
+            (letter.afterVowel == nullptr || std::string_view(letter.afterVowel) == letter.piece);
     }
 
+    std::array<CompiledLetter, 0x80> m_ascii{};  // apostrophes, where a scheme has them
     std::array<CompiledLetter, 0x100> m_block{};
     std::vector<std::pair<char32_t, CompiledLetter>> m_others;
     std::vector<CompiledSequence> m_sequences;
@@ -197,24 +214,38 @@ const CompiledScheme& compiledScheme(SchemeId id) {
     return all[static_cast<std::size_t>(id)];
 }
 
+// A character of the name and the scheme's letter it is, if any: looked up once.
+struct Character {
+    char32_t c;
+    const CompiledLetter* letter;
+};
+
 // Where the character before a letter leaves it: at the start of a word, after a vowel (or a
 // sign, as the scheme counts them), or after a consonant.
 enum class Before { WordStart, Vowel, Consonant };
 
 // Writes pieces in one style. The slug keeps the hyphen rule of Translit: a separator writes
 // "-" only after a piece that was none, and an empty piece ends a run of separators.
+//
+// It writes into a buffer of kMaxBytesPerCharacter bytes a character and sizeof(Piece) of slack,
+// as a piece is copied whole.
 class StyledWriter {
   public:
-    explicit StyledWriter(TranslitStyle style) : m_style(style) {}
+    static constexpr std::size_t kMaxBytesPerCharacter = sizeof(Piece::text);
+    static constexpr std::size_t kSlack = sizeof(Piece);
 
-    void piece(const Written& piece, bool capital, bool wholeInCapitals) {
-        if (m_style == TranslitStyle::Slug) {
-            m_out += piece.slug;
-        } else if (capital) {
-            m_out += capitalised(piece.name, wholeInCapitals);
-        } else {
-            m_out += piece.name;
-        }
+    StyledWriter(TranslitStyle style, char* out) : m_style(style), m_begin(out), m_out(out) {}
+
+    // A capital letter's piece is written with its first letter or all of it in capitals.
+    enum class Case { Small, Title, Upper };
+
+    void piece(const Written& piece, Case letterCase) {
+        const Piece& chosen = m_style == TranslitStyle::Slug ? piece.slug
+                              : letterCase == Case::Small    ? piece.small
+                              : letterCase == Case::Title    ? piece.title
+                                                             : piece.upper;
+        std::memcpy(m_out, chosen.text, sizeof chosen.text);
+        m_out += chosen.size;
         m_afterSeparator = false;
     }
 
@@ -222,32 +253,41 @@ class StyledWriter {
         if (m_style == TranslitStyle::Slug && c >= U'A' && c <= U'Z') {
             c += 32;
         }
-        m_out += static_cast<char>(c);
+        *m_out++ = static_cast<char>(c);
         m_afterSeparator = false;
     }
 
     // A character the scheme does not cover: as it is in a name, a separator in a slug.
     void other(char32_t c) {
         if (m_style == TranslitStyle::Name) {
-            appendUtf8(m_out, c);
+            std::string bytes;
+            appendUtf8(bytes, c);
+            std::memcpy(m_out, bytes.data(), bytes.size());
+            m_out += bytes.size();
         } else if (!m_afterSeparator) {
-            m_out += '-';
+            *m_out++ = '-';
         }
         m_afterSeparator = true;
     }
 
-    std::string take() { return std::move(m_out); }
+    std::string take() const { return std::string(m_begin, m_out); }
 
   private:
     TranslitStyle m_style;
-    std::string m_out;
+    char* m_begin;
+    char* m_out;
     bool m_afterSeparator = true;  // the piece before the first character counts as "-"
 };
 
 class SchemeReader {
   public:
-    SchemeReader(const CompiledScheme& scheme, std::u32string_view text, TranslitStyle style)
-        : m_scheme(scheme), m_text(text), m_writer(style) {}
+    // `out` holds StyledWriter's bytes for each character of `text`.
+    SchemeReader(const CompiledScheme& scheme, std::span<const Character> text, TranslitStyle style,
+                 char* out)
+        : m_scheme(scheme),
+          m_text(text),
+          m_writer(style, out),
+          m_slug(style == TranslitStyle::Slug) {}
 
     std::string read() {
         for (std::size_t i = 0; i < m_text.size();) {
@@ -258,25 +298,31 @@ class SchemeReader {
 
   private:
     const CompiledLetter* letterAt(std::size_t i) const {
-        return i < m_text.size() ? m_scheme.find(m_text[i]) : nullptr;
+        return i < m_text.size() ? m_text[i].letter : nullptr;
     }
 
     bool isCapitalAt(std::size_t i) const {
         if (i >= m_text.size()) {
             return false;
         }
-        const CompiledLetter* letter = m_scheme.find(m_text[i]);
-        return letter != nullptr ? letter->capital : (m_text[i] >= U'A' && m_text[i] <= U'Z');
+        const Character& at = m_text[i];
+        return at.letter != nullptr ? at.letter->capital : (at.c >= U'A' && at.c <= U'Z');
     }
 
     bool isLetterAt(std::size_t i) const {
-        return i < m_text.size() && (letterAt(i) != nullptr || isAsciiLetter(m_text[i]));
+        return i < m_text.size() && (m_text[i].letter != nullptr || isAsciiLetter(m_text[i].c));
     }
 
     // A capital is written whole in a word of capitals: before another capital, or as the
     // last letter after one.
-    bool wholeInCapitals(std::size_t first, std::size_t end) const {
-        return isCapitalAt(end) || (!isLetterAt(end) && first > 0 && isCapitalAt(first - 1));
+    StyledWriter::Case caseOf(const CompiledLetter& letter, std::size_t first,
+                              std::size_t end) const {
+        if (!letter.capital) {
+            return StyledWriter::Case::Small;
+        }
+        const bool whole =
+            isCapitalAt(end) || (!isLetterAt(end) && first > 0 && isCapitalAt(first - 1));
+        return whole ? StyledWriter::Case::Upper : StyledWriter::Case::Title;
     }
 
     // The sequence of the scheme that begins at `i`, if any.
@@ -317,8 +363,14 @@ class SchemeReader {
 
     // Writes what begins at `i`; returns where the next step begins.
     std::size_t step(std::size_t i) {
-        const char32_t c = m_text[i];
-        if (const CompiledLetter* letter = m_scheme.find(c)) {
+        const Character& at = m_text[i];
+        if (const CompiledLetter* letter = at.letter) {
+            // Most letters: one piece, and in a slug, or in small letters, no case to decide.
+            if (letter->plain && (m_slug || !letter->capital)) {
+                m_writer.piece(letter->pieces[Inside], StyledWriter::Case::Small);
+                m_before = letter->vowel ? Before::Vowel : Before::Consonant;
+                return i + 1;
+            }
             std::size_t end = i + 1;
             const Written* piece = nullptr;
             if (letter->startsSequence) {
@@ -330,47 +382,119 @@ class SchemeReader {
             if (piece == nullptr) {
                 piece = &pieceOf(*letter, i);
             }
-            m_writer.piece(*piece, letter->capital, letter->capital && wholeInCapitals(i, end));
+            m_writer.piece(*piece, caseOf(*letter, i, end));
             m_before = letterAt(end - 1)->vowel ? Before::Vowel : Before::Consonant;
             return end;
         }
-        if (isAsciiLetter(c) || isAsciiDigit(c)) {
-            m_writer.latinOrDigit(c);
-            m_before = isAsciiLetter(c) ? Before::Consonant : Before::WordStart;
+        if (isAsciiLetter(at.c) || isAsciiDigit(at.c)) {
+            m_writer.latinOrDigit(at.c);
+            m_before = isAsciiLetter(at.c) ? Before::Consonant : Before::WordStart;
             return i + 1;
         }
-        m_writer.other(c);
+        m_writer.other(at.c);
         // A Cyrillic letter the scheme lacks still stands inside its word.
-        m_before = (c >= 0x0400 && c < 0x0500) ? Before::Consonant : Before::WordStart;
+        m_before = (at.c >= 0x0400 && at.c < 0x0500) ? Before::Consonant : Before::WordStart;
         return i + 1;
     }
 
     const CompiledScheme& m_scheme;
-    std::u32string_view m_text;
+    std::span<const Character> m_text;
     StyledWriter m_writer;
+    bool m_slug;
     Before m_before = Before::WordStart;
 };
 
-// The characters of a name, read as Translit reads them: composed first where it is UTF-8.
-std::u32string nameCharacters(std::string_view text) {
+constexpr std::size_t kNotCommon = static_cast<std::size_t>(-1);
+
+// The characters of a common name (ASCII and the two-byte Cyrillic letters, composed by
+// construction) into `out`, which holds a character a byte; their count, or kNotCommon at the
+// first other byte.
+std::size_t decodeCommon(std::string_view text, const CompiledScheme& scheme, Character* out) {
+    auto p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto end = p + text.size();
+    std::size_t count = 0;
+    while (p < end) {
+        char32_t c;
+        if (*p < 0x80) {
+            c = *p++;
+        } else if ((p[0] & 0xFEu) == 0xD0u && p + 1 < end && (p[1] & 0xC0u) == 0x80u) {
+            c = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+            p += 2;
+        } else {
+            return kNotCommon;
+        }
+        out[count++] = {c, scheme.find(c)};
+    }
+    return count;
+}
+
+// The characters of a name, read as Translit reads them: composed first where it is UTF-8,
+// byte by byte as Windows-1251 where it is not.
+std::vector<Character> decodeName(std::string_view text, const CompiledScheme& scheme) {
     std::string composed;
     if (isValidUtf8(text) && composeUtf8IfNeeded(text, composed)) {
         text = composed;
     }
-    std::u32string characters;
-    characters.reserve(text.size());
-    forEachNameCharacter(text, [&](char32_t c) { characters += c; });
+    std::vector<Character> characters;
+    forEachNameCharacter(text, [&](char32_t c) { characters.push_back({c, scheme.find(c)}); });
     return characters;
 }
 
+std::string readWith(const CompiledScheme& scheme, std::span<const Character> characters,
+                     TranslitStyle style) {
+    constexpr std::size_t kStackCharacters = 256;
+    constexpr std::size_t kPerCharacter = StyledWriter::kMaxBytesPerCharacter;
+    if (characters.size() <= kStackCharacters) {
+        char out[kStackCharacters * kPerCharacter + StyledWriter::kSlack];
+        return SchemeReader(scheme, characters, style, out).read();
+    }
+    std::vector<char> out(characters.size() * kPerCharacter + StyledWriter::kSlack);
+    return SchemeReader(scheme, characters, style, out.data()).read();
+}
+
 }  // namespace
+
+namespace translit_scheme {
+
+// Primes, apostrophes and backticks go.
+std::string slugOf(std::string_view piece) {
+    std::string slug;
+    forEachNameCharacter(piece, [&](char32_t c) {
+        if (isAsciiLetter(c) || isAsciiDigit(c)) {
+            slug += static_cast<char>(c >= U'A' && c <= U'Z' ? c + 32 : c);
+        } else if (const MarkedLetter* marked = markedLetter(c)) {
+            slug += marked->plain;
+        }
+    });
+    return slug;
+}
+
+std::string readByRules(std::string_view text, TranslitChoice choice) {
+    const CompiledScheme& scheme = compiledScheme(choice.scheme);
+    constexpr std::size_t kStackBytes = 256;
+    if (text.size() <= kStackBytes) {
+        Character characters[kStackBytes];
+        if (const std::size_t count = decodeCommon(text, scheme, characters); count != kNotCommon) {
+            return readWith(scheme, std::span(characters, count), choice.style);
+        }
+    }
+    return readWith(scheme, decodeName(text, scheme), choice.style);
+}
+
+}  // namespace translit_scheme
 
 std::string Translit(std::string_view text, TranslitChoice choice) {
     if (choice == TranslitChoice{}) {
         return Translit(text);
     }
-    const std::u32string characters = nameCharacters(text);
-    return SchemeReader(compiledScheme(choice.scheme), characters, choice.style).read();
+    if (choice.style == TranslitStyle::Slug) {
+        if (const auto* automaton = translit_scheme::slugAutomaton(choice.scheme)) {
+            if (std::optional<std::string> slug = automaton->slug(text)) {
+                return std::move(*slug);
+            }
+        }
+    }
+    return translit_scheme::readByRules(text, choice);
 }
 
 }  // namespace plitvane

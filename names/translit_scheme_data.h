@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,5 +35,12 @@ struct Scheme {
 
 /// The data of each scheme, read from its standard; made once.
 const Scheme& schemeData(SchemeId id);
+
+/// What a slug keeps of a scheme's piece: its letters without their marks, in small letters.
+std::string slugOf(std::string_view piece);
+
+/// `text` written by `choice` through the engine's reading of the scheme's rules, character by
+/// character: what Translit gives, also where a faster way serves it.
+std::string readByRules(std::string_view text, TranslitChoice choice);
 
 }  // namespace plitvane::translit_scheme

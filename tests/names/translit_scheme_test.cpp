@@ -6,6 +6,8 @@
 #include <string>
 
 #include "names/translit.h"
+#include "names/translit_scheme_data.h"
+#include "names/translit_slug_automaton.h"
 #include "scenario_name.h"
 
 namespace plitvane {
@@ -187,6 +189,33 @@ TEST(Schemes, EachHasItsKeyAndAnExampleThatItChanges) {
     EXPECT_EQ(styleByKey("name"), kName);
     EXPECT_EQ(styleByKey("slug"), kSlug);
     EXPECT_EQ(styleByKey("Name"), std::nullopt);
+}
+
+// The fast slug of the common names gives what the reading of the scheme's rules gives, for
+// every scheme, on names made of the letters, contexts and separators that the rules look at.
+TEST(Schemes, TheFastSlugIsTheRulesSlug) {
+    const std::vector<std::string> pieces = {
+        "з", "г", "ц", "е", "ё", "и", "ю", "я", "є", "ї", "й", "і", "ў", "ь", "ъ", "ы", "э", "щ",
+        "Ц", "Е", "З", "Г", "Я", "Ї", "а", "о", "к", "'", " ", "-", "7", "Q", "x", ".", "ґ"};
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (const SchemeDescription& scheme : translitSchemes()) {
+        // Each scheme's rules fit the fast tables; else this would compare the rules with
+        // themselves.
+        EXPECT_NE(translit_scheme::slugAutomaton(scheme.id), nullptr) << scheme.key;
+        for (int n = 0; n < 3000; ++n) {
+            std::string name;
+            for (std::uint32_t length = next() % 9; length > 0; --length) {
+                name += pieces[next() % pieces.size()];
+            }
+            EXPECT_EQ(Translit(name, {scheme.id, kSlug}),
+                      translit_scheme::readByRules(name, {scheme.id, kSlug}))
+                << scheme.key << ": " << name;
+        }
+    }
 }
 
 // Every scheme's slug is a slug: only "a"-"z", "0"-"9" and "-".
