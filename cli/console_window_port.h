@@ -24,6 +24,7 @@ class ConsoleWindowPort final : public WindowPort {
     ActionMode GetActionMode() override { return m_options.mode; }
     bool GetTranslitOption() override { return m_options.translit; }
     TranslitChoice GetTranslitChoice() override { return m_options.translitChoice; }
+    NumberingChoice GetNumberingChoice() override { return m_options.numberingChoice; }
     bool GetNumbersOption() override { return m_options.numbers; }
     bool GetWhereOption() override { return m_options.destination.has_value(); }
     std::string GetSourceDir() override { return m_options.folder; }

@@ -11,6 +11,7 @@
 #include "cli/run_options.h"
 #include "cli/usage.h"
 #include "core/plan/folder_listing.h"
+#include "core/plan/list_order.h"
 #include "core/run/batch_run.h"
 #include "core/run/batch_texts.h"
 #include "names/name_escape.h"
@@ -152,6 +153,8 @@ int runRunCommand(std::span<const std::string_view> args) {
     const std::unique_ptr<NameCollation> collation =
         makeNameCollation(collationLocaleFromEnvironment());
     FolderListing listing = listFolder(std::move(*contents), options->filter, *collation);
+    orderListed(listing.names, options->numberingChoice,
+                [&](const std::string& name) { return listedFileFacts(options->folder, name); });
     // The folder's entries besides the listed files, for the plan.
     const TargetFolder& others = listing.others;
     int code = 0;

@@ -2,19 +2,35 @@
 
 #include <getopt.h>
 
+#include <charconv>
+
 #include <string>
 #include <vector>
 
 #include "cli/console_language.h"
 #include "cli/translit_options.h"
 #include "core/plan/mask_match.h"
+#include "core/run/run_actions.h"
 
 namespace plitvane::cli {
 
 namespace {
 
 // Options that have only a long form get codes past every character.
-enum LongOnly : int { kOverwrite = 256, kOnCollision, kScheme, kStyle };
+enum LongOnly : int {
+    kOverwrite = 256,
+    kOnCollision,
+    kScheme,
+    kStyle,
+    kOrder,
+    kReverse,
+    kStart,
+    kStep,
+    kWidth,
+};
+
+// The largest first number and step: nine digits, as the widest width.
+constexpr std::int64_t kMaxNumberStart = 999'999'999;
 
 constexpr const char* kShortOptions = ":hVyn0t:f:rcTN";
 
@@ -30,6 +46,11 @@ const struct option kLongOptions[] = {
     {"on-collision", required_argument, nullptr, kOnCollision},
     {"scheme", required_argument, nullptr, kScheme},
     {"style", required_argument, nullptr, kStyle},
+    {"order", required_argument, nullptr, kOrder},
+    {"reverse", no_argument, nullptr, kReverse},
+    {"start", required_argument, nullptr, kStart},
+    {"step", required_argument, nullptr, kStep},
+    {"width", required_argument, nullptr, kWidth},
     {"dry-run", no_argument, nullptr, 'n'},
     {"null", no_argument, nullptr, '0'},
     {"help", no_argument, nullptr, 'h'},
@@ -76,6 +97,48 @@ std::string takeMethod(ActionMode mode, Parsing& parsing) {
     return {};
 }
 
+// A whole number from `least` to `most`, as the option's value.
+std::optional<std::int64_t> boundedNumber(const std::string& value, std::int64_t least,
+                                          std::int64_t most) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || number < least ||
+        number > most) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// --order, --start, --step, --width; what is wrong with the value, empty where nothing is.
+std::string takeNumbering(int code, const std::string& value, NumberingChoice& numbers) {
+    switch (code) {
+        case kOrder:
+            if (const auto order = orderByKey(value)) {
+                numbers.order = *order;
+                return {};
+            }
+            return fillIn(tr("--order takes name, mtime or size, not %1"), {value});
+        case kStart:
+            if (const auto start = boundedNumber(value, 0, kMaxNumberStart)) {
+                numbers.start = *start;
+                return {};
+            }
+            return fillIn(tr("--start takes a number from 0 to 999999999, not %1"), {value});
+        case kStep:
+            if (const auto step = boundedNumber(value, 1, kMaxNumberStart)) {
+                numbers.step = *step;
+                return {};
+            }
+            return fillIn(tr("--step takes a number from 1 to 999999999, not %1"), {value});
+        default:
+            if (const auto width = boundedNumber(value, 1, kMaxNumberWidth)) {
+                numbers.width = static_cast<int>(*width);
+                return {};
+            }
+            return fillIn(tr("--width takes a number from 1 to 9, not %1"), {value});
+    }
+}
+
 // An option that takes a value; what is wrong with the value, empty where it does.
 std::string takeValue(int code, const std::string& value, RunOptions& options) {
     switch (code) {
@@ -93,6 +156,11 @@ std::string takeValue(int code, const std::string& value, RunOptions& options) {
             return takeScheme(value, options.translitChoice);
         case kStyle:
             return takeStyle(value, options.translitChoice);
+        case kOrder:
+        case kStart:
+        case kStep:
+        case kWidth:
+            return takeNumbering(code, value, options.numberingChoice);
         case kOverwrite:
             if (const auto policy = overwritePolicy(value)) {
                 options.overwrite = *policy;
@@ -126,6 +194,9 @@ std::string takeOption(int code, const std::string& value, const std::vector<cha
         case 'y':
             options.yes = true;
             return {};
+        case kReverse:
+            options.numberingChoice.reverse = true;
+            return {};
         case 'n':
             options.dryRun = true;
             return {};
@@ -144,6 +215,10 @@ std::string takeOption(int code, const std::string& value, const std::vector<cha
         case kOnCollision:
         case kScheme:
         case kStyle:
+        case kOrder:
+        case kStart:
+        case kStep:
+        case kWidth:
             return takeValue(code, value, options);
         case ':':
             return fillIn(tr("option %1 needs a value"), {argv[optind - 1]});

@@ -18,6 +18,7 @@ struct RunOptions {
     ActionMode mode = ActionMode::None;
     bool translit = false;
     TranslitChoice translitChoice = {};
+    NumberingChoice numberingChoice = {};
     bool numbers = false;
     std::optional<std::string> destination;  // --to DIR
     std::string filter = "*.*";
@@ -32,7 +33,10 @@ struct RunOptions {
 
     /// What shapes the new names, as the plan takes it.
     NameOptions nameOptions() const {
-        return {.numbering = numbers, .transliteration = translit, .translit = translitChoice};
+        return {.numbering = numbers,
+                .transliteration = translit,
+                .translit = translitChoice,
+                .numbers = numberingChoice};
     }
 };
 

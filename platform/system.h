@@ -36,6 +36,10 @@ std::string collationLocaleFromEnvironment();
 /// Reads the folder in one pass, or tells why it cannot be read.
 Result<FolderContents> readFolderContents(const std::string& folder);
 
+/// The size and time of the last change of the file `name` of `folder` (a link: of its file),
+/// for the list's order; the number fields are not read.
+Result<FileIdentity> listedFileFacts(const std::string& folder, const std::string& name);
+
 /// Which folder stands at `folder` now, told by where it lives (device and number): a folder
 /// renamed, moved or put in another's place by someone else is no longer the one shown.
 Result<FileIdentity> folderIdentity(const std::string& folder);

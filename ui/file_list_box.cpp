@@ -13,6 +13,7 @@
 
 #include "core/folder_files.h"
 #include "core/plan/folder_listing.h"
+#include "core/plan/list_order.h"
 #include "names/name_text.h"
 #include "platform/system.h"
 #include "ui/name_eliding.h"
@@ -254,6 +255,14 @@ std::error_code FileListBox::setMask(const std::string& mask) {
     return read();
 }
 
+std::error_code FileListBox::setOrder(const NumberingChoice& choice) {
+    if (choice.order == m_order.order && choice.reverse == m_order.reverse) {
+        return {};
+    }
+    m_order = choice;
+    return read();
+}
+
 std::error_code FileListBox::read(FolderFiles* freshFiles) {
     FolderFiles files;
     if (freshFiles != nullptr) {
@@ -269,6 +278,8 @@ std::error_code FileListBox::read(FolderFiles* freshFiles) {
     }
     std::vector<std::string> names =
         listFiles(std::move(files.files), m_mask, m_collation, &files.others);
+    orderListed(names, m_order,
+                [this](const std::string& name) { return listedFileFacts(m_folder, name); });
     m_others = std::make_shared<const TargetFolder>(std::move(files.others));
     // A long list shows the busy pointer while it fills.
     const bool busy = names.size() > 100;

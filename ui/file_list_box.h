@@ -71,6 +71,9 @@ class FileListBox : public FocusFramed<QListView> {
     std::error_code setFolder(const std::string& folder, FolderFiles* freshFiles = nullptr);
     /// Shows the files that `mask` takes, unless that is the mask already.
     std::error_code setMask(const std::string& mask);
+    /// Shows the files in the order of `choice` (by name, time or size, turned round), unless
+    /// that is the order already.
+    std::error_code setOrder(const NumberingChoice& choice);
     /// Reads the folder again, or takes `freshFiles` as its files.
     std::error_code read(FolderFiles* freshFiles = nullptr);
 
@@ -95,6 +98,7 @@ class FileListBox : public FocusFramed<QListView> {
     FileNamesModel m_model;
     std::string m_folder;
     std::string m_mask = "*.*";
+    NumberingChoice m_order;  // its order and reverse; the numbers' other settings are not read
     int m_readCount = 0;
     std::shared_ptr<const TargetFolder> m_others;
     QLabel* m_nameHeading = nullptr;

@@ -35,6 +35,7 @@
 #include "ui/history_window.h"
 #include "ui/local_days.h"
 #include "ui/message_dialog.h"
+#include "ui/numbering_choice_button.h"
 #include "ui/place_memory.h"
 #include "ui/preview_controller.h"
 #include "ui/splitter_bar.h"
@@ -200,18 +201,40 @@ void MainWindow::placeHistoryLink() {
 // control of the design keeps its place.
 void MainWindow::placeChoiceButtons() {
     m_translitChoice = new TranslitChoiceButton(m_translitBox->parentWidget());
-    // Just after the checkbox's text, where its design width leaves no room in the column.
-    const QRect box = m_form.layoutOf(m_translitBox->parentWidget())->fixedGeometry(m_translitBox);
-    const int textEnd = box.left() + std::min(box.width(), m_translitBox->sizeHint().width());
-    m_form.layoutOf(m_translitBox->parentWidget())
-        ->addControl(m_translitChoice, Placement::Fixed, 0,
-                     QRect(textEnd + m_builder.scaled(kChoiceButtonGap), box.top(),
-                           m_builder.scaled(kChoiceButtonWidth), box.height()));
+    m_numbersChoice = new NumberingChoiceButton(m_numbersBox->parentWidget());
+    for (const auto& [box, button] :
+         {std::pair<QCheckBox*, QWidget*>{m_translitBox, m_translitChoice},
+          {m_numbersBox, m_numbersChoice}}) {
+        // Just after the checkbox's text, where its design width leaves no room in the column.
+        AlignedLayout* layout = m_form.layoutOf(box->parentWidget());
+        const QRect place = layout->fixedGeometry(box);
+        const int textEnd = place.left() + std::min(place.width(), box->sizeHint().width());
+        layout->addControl(button, Placement::Fixed, 0,
+                           QRect(textEnd + m_builder.scaled(kChoiceButtonGap), place.top(),
+                                 m_builder.scaled(kChoiceButtonWidth), place.height()));
+    }
+    showChoiceTooltips();
+}
+
+// The transliteration checkbox keeps its example, under the scheme chosen; the numbering
+// checkbox names the choices that are not the defaults.
+void MainWindow::showChoiceTooltips() {
     m_translitBox->setToolTip(translitTooltip(m_translitChoice->choice()));
+    const QString numbering = numberingNote(m_numbersChoice->choice());
+    m_numbersBox->setToolTip(numbering.isEmpty() ? QString()
+                                                 : QStringLiteral("Нумерация: ") + numbering);
 }
 
 void MainWindow::onTranslitChoiceChanged() {
-    m_translitBox->setToolTip(translitTooltip(m_translitChoice->choice()));
+    showChoiceTooltips();
+    m_preview->choicesChanged();
+}
+
+// The list takes the order at once, so that it shows what will be numbered.
+void MainWindow::onNumberingChoiceChanged() {
+    showChoiceTooltips();
+    showFolderError(m_fileList, m_fileList->folder(),
+                    m_fileList->setOrder(m_numbersChoice->choice()));
     m_preview->choicesChanged();
 }
 
@@ -281,6 +304,8 @@ void MainWindow::connectHandlers() {
     connect(m_whereBox, &QCheckBox::clicked, this, &MainWindow::onWhereClicked);
     connect(m_translitChoice, &TranslitChoiceButton::choiceChanged, this,
             &MainWindow::onTranslitChoiceChanged);
+    connect(m_numbersChoice, &NumberingChoiceButton::choiceChanged, this,
+            &MainWindow::onNumberingChoiceChanged);
     connect(m_splitter, &SplitterBar::moved, this, &MainWindow::onSplitterMoved);
     connect(m_siteLink, &ClickableLabel::clicked, this, &MainWindow::onSiteLinkClicked);
     connect(m_mailLink, &ClickableLabel::clicked, this, &MainWindow::onMailLinkClicked);
@@ -424,7 +449,9 @@ void MainWindow::rememberPlacesIn(PlaceMemory* memory) {
     const Places places = memory->load();
     m_filterBox->show(places.masks);
     m_translitChoice->setChoice(places.translit);
-    m_translitBox->setToolTip(translitTooltip(places.translit));
+    m_numbersChoice->setChoice(places.numbering);
+    showChoiceTooltips();
+    showFolderError(m_fileList, m_fileList->folder(), m_fileList->setOrder(places.numbering));
     m_rememberedDestination = places.destination;
     if (!places.geometry.isEmpty()) {
         restoreGeometry(places.geometry);
@@ -437,7 +464,8 @@ void MainWindow::savePlaces() {
                         .destination = m_whereTree->currentFolder(),
                         .masks = QString::fromStdString(m_fileList->mask()),
                         .geometry = saveGeometry(),
-                        .translit = m_translitChoice->choice()});
+                        .translit = m_translitChoice->choice(),
+                        .numbering = m_numbersChoice->choice()});
     }
 }
 

@@ -35,6 +35,7 @@ class HistoryWindow;
 class PlaceMemory;
 class PreviewController;
 class TranslitChoiceButton;
+class NumberingChoiceButton;
 class UrlOpener;
 
 /// The main window: builds itself from its stored layout, answers the batch run through the
@@ -76,6 +77,7 @@ class MainWindow : public QWidget, public WindowPort {
     ActionMode GetActionMode() override;
     bool GetTranslitOption() override;
     TranslitChoice GetTranslitChoice() override;
+    NumberingChoice GetNumberingChoice() override;
     bool GetNumbersOption() override;
     bool GetWhereOption() override;
     std::string GetSourceDir() override;
@@ -136,6 +138,8 @@ class MainWindow : public QWidget, public WindowPort {
     void placeHistoryLink();
     void placeChoiceButtons();
     void onTranslitChoiceChanged();
+    void onNumberingChoiceChanged();
+    void showChoiceTooltips();
     void setUpViews(const std::string& startFolder);
     void openStartFolder(const std::string& startFolder);
     void applyMasks(const QString& masks);
@@ -183,6 +187,7 @@ class MainWindow : public QWidget, public WindowPort {
     QCheckBox* m_translitBox = nullptr;
     TranslitChoiceButton* m_translitChoice = nullptr;  // the scheme and style, beside the box
     QCheckBox* m_numbersBox = nullptr;
+    NumberingChoiceButton* m_numbersChoice = nullptr;  // order, start, step, width
     QCheckBox* m_whereBox = nullptr;
     QRadioButton* m_renamingButton = nullptr;
     QRadioButton* m_copyButton = nullptr;

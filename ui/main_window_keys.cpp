@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "ui/main_window.h"
+#include "ui/numbering_choice_button.h"
 #include "ui/translit_choice_button.h"
 
 namespace plitvane::ui {
@@ -74,7 +75,8 @@ void MainWindow::setUpTabOrder() {
     // The choices' buttons stay out of the design's Tab order: from the keyboard, the context
     // menu key (Shift+F10) on an action's checkbox opens the same menu.
     for (const auto& [box, button] :
-         {std::pair<QWidget*, QToolButton*>{m_translitBox, m_translitChoice}}) {
+         {std::pair<QWidget*, QToolButton*>{m_translitBox, m_translitChoice},
+          {m_numbersBox, m_numbersChoice}}) {
         button->setFocusPolicy(Qt::NoFocus);
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, button, [box = box, button = button] {

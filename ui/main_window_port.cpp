@@ -9,6 +9,7 @@
 #include "ui/file_list_box.h"
 #include "ui/main_window.h"
 #include "ui/message_dialog.h"
+#include "ui/numbering_choice_button.h"
 #include "ui/translit_choice_button.h"
 
 namespace plitvane::ui {
@@ -24,6 +25,10 @@ bool MainWindow::GetTranslitOption() {
 
 TranslitChoice MainWindow::GetTranslitChoice() {
     return m_translitChoice->choice();
+}
+
+NumberingChoice MainWindow::GetNumberingChoice() {
+    return m_numbersChoice->choice();
 }
 
 bool MainWindow::GetNumbersOption() {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "names/translit_scheme.h"
+#include "names/compose_new_name.h"
 
 class QSettings;
 
@@ -18,6 +18,7 @@ struct Places {
     QString masks = {};
     QByteArray geometry = {};
     TranslitChoice translit = {};
+    NumberingChoice numbering = {};
 };
 
 /// Keeps the window's places between starts in the desktop's usual place for settings.

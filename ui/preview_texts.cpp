@@ -6,6 +6,7 @@
 #include "core/run/batch_run.h"
 #include "core/run/batch_texts.h"
 #include "names/name_text.h"
+#include "ui/numbering_choice_button.h"
 #include "ui/translit_texts.h"
 
 namespace plitvane::ui {
@@ -97,13 +98,18 @@ PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed) {
     if (compact.isEmpty()) {
         compact << full.front();
     }
-    // A scheme or style of the user's own is named before the counts: the names are its.
-    const QString madeBy = translitNote(plan);
-    const QString madeByShort =
-        plan.options.transliteration ? shortChoiceNote(plan.options.translit) : QString();
+    // Choices of the user's own are named before the counts: the names are theirs.
+    const QString numbering =
+        plan.options.numbering ? numberingNote(plan.options.numbers) : QString();
+    QStringList madeBy{translitNote(plan), numbering};
+    QStringList madeByShort{
+        plan.options.transliteration ? shortChoiceNote(plan.options.translit) : QString(),
+        numbering};
+    madeBy.removeAll(QString());
+    madeByShort.removeAll(QString());
     if (!madeBy.isEmpty()) {
-        full.prepend(madeBy);
-        compact.prepend(madeByShort);
+        full.prepend(madeBy.join(QStringLiteral("; ")));
+        compact.prepend(madeByShort.join(QStringLiteral("; ")));
     }
     // After a run the same choices would process its results again: the line says so first.
     const QString again =
@@ -111,7 +117,8 @@ PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed) {
     return {.full = again + full.join(separator),
             .compact = again + compact.join(separator),
             .signs = (justProcessed ? QStringLiteral("обработан; ") : QString()) +
-                     (madeByShort.isEmpty() ? QString() : madeByShort + separator) +
+                     (madeByShort.isEmpty() ? QString()
+                                            : madeByShort.join(QStringLiteral("; ")) + separator) +
                      QStringLiteral("%1 · ?%2 · ✗%3 · –%4")
                          .arg(tally.willDo)
                          .arg(tally.willAsk)

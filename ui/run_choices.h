@@ -14,6 +14,7 @@ struct RunChoices {
     ActionMode mode = ActionMode::None;
     bool translit = false;
     TranslitChoice translitChoice = {};
+    NumberingChoice numberingChoice = {};
     bool numbers = false;
     bool where = false;
     std::string sourceDir;
@@ -25,6 +26,7 @@ struct RunChoices {
         RunChoices choices{.mode = window.GetActionMode(),
                            .translit = window.GetTranslitOption(),
                            .translitChoice = window.GetTranslitChoice(),
+                           .numberingChoice = window.GetNumberingChoice(),
                            .numbers = window.GetNumbersOption(),
                            .where = window.GetWhereOption(),
                            .sourceDir = window.GetSourceDir(),

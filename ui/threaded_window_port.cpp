@@ -53,6 +53,10 @@ TranslitChoice ThreadedWindowPort::GetTranslitChoice() {
     return m_choices.translitChoice;
 }
 
+NumberingChoice ThreadedWindowPort::GetNumberingChoice() {
+    return m_choices.numberingChoice;
+}
+
 bool ThreadedWindowPort::GetNumbersOption() {
     return m_choices.numbers;
 }

@@ -34,6 +34,7 @@ class ThreadedWindowPort final : public WindowPort,
     ActionMode GetActionMode() override;
     bool GetTranslitOption() override;
     TranslitChoice GetTranslitChoice() override;
+    NumberingChoice GetNumberingChoice() override;
     bool GetNumbersOption() override;
     bool GetWhereOption() override;
     std::string GetSourceDir() override;

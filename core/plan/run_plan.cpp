@@ -34,6 +34,7 @@ class Planner {
     void keyNames();
     std::string_view newKey(std::int32_t file) const;
     std::string_view listedKey(std::int32_t file) const;
+    bool numberTooWide(std::size_t file) const;
     void settleKnownStates();
     void indexClaims();
     void giveSuffixes();
@@ -156,6 +157,17 @@ std::string_view Planner::listedKey(std::int32_t file) const {
                                       : std::string_view(m_request.listed[at(file)]);
 }
 
+// Whether the file's number needs more digits than the width that the user fixed: the plan
+// says so before the start, as a run of a million files under a width of six.
+bool Planner::numberTooWide(std::size_t file) const {
+    const NameOptions& options = m_request.options;
+    if (!options.numbering || options.numbers.width <= 0) {
+        return false;
+    }
+    const std::int64_t number = numberAt(options.numbers, static_cast<std::int64_t>(file));
+    return NumberWidth(number) > options.numbers.width;
+}
+
 // The states that a file's own names and the target decide: Empty, Hidden, TooLong,
 // Unchanged, Invalid, Folder.
 void Planner::settleKnownStates() {
@@ -166,7 +178,9 @@ void Planner::settleKnownStates() {
         PlannedFile& file = m_plan.files[i];
         const std::string_view listed = m_request.listed[i];
         const std::string_view name = m_plan.newName(i);
-        if (name.empty()) {
+        if (numberTooWide(i)) {
+            file.state = PlanState::NumberTooWide;
+        } else if (name.empty()) {
             file.state = PlanState::Empty;
         } else if (traits.hides(name) && !traits.hides(listed)) {
             file.state = PlanState::Hidden;
@@ -376,6 +390,8 @@ const char* planStateName(PlanState state) {
         case PlanState::Unwritable:
         case PlanState::SourceUnwritable:
             return "unwritable";
+        case PlanState::NumberTooWide:
+            return "too-wide";
     }
     return "?";
 }
@@ -383,7 +399,8 @@ const char* planStateName(PlanState state) {
 bool isPlannedFailure(PlanState state) {
     return state == PlanState::Collision || state == PlanState::Folder ||
            state == PlanState::TooLong || state == PlanState::Invalid ||
-           state == PlanState::Unwritable || state == PlanState::SourceUnwritable;
+           state == PlanState::Unwritable || state == PlanState::SourceUnwritable ||
+           state == PlanState::NumberTooWide;
 }
 
 bool takesAStep(PlanState state) {
@@ -402,7 +419,8 @@ std::size_t RunPlan::stepCount() const {
 }
 
 RunPlan planRun(const PlanRequest& request, const TargetFolder& target) {
-    const int width = NumberWidth(static_cast<std::int64_t>(request.listed.size()));
+    const int width =
+        numberingWidth(request.options.numbers, static_cast<std::int64_t>(request.listed.size()));
     RunPlan plan = Planner(request, target).plan([&](std::size_t i) {
         return ComposeNewName(request.listed[i], static_cast<std::int64_t>(i), width,
                               request.options);

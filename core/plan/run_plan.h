@@ -28,10 +28,11 @@ enum class PlanState : std::uint8_t {
     Unwritable,  // no name can be made in the target (RunPlan::unwritable says why): a failure
     SourceUnwritable,  // a move, and no name can be taken away from the source folder
                        // (RunPlan::unwritable says why): a failure
+    NumberTooWide,     // its number has more digits than the fixed width: a failure
 };
 
 /// The state's name in the dry run's output: "ok", "unchanged", "empty", "hidden", "exists",
-/// "collision", "folder", "too-long", "invalid", "unwritable" (of either folder).
+/// "collision", "folder", "too-long", "invalid", "unwritable" (of either folder), "too-wide".
 const char* planStateName(PlanState state);
 
 /// Whether a state is a failure that the plan already knows of.

@@ -19,6 +19,7 @@ enum class FileOutcome {
     Collision,         // failed: another file of this run takes the new name (`otherName`)
     Folder,            // failed: a folder stands at the new name
     TooLong,           // failed: the new name is longer than the target's file system allows
+    NumberTooWide,     // failed: the file's number has more digits than the fixed width
     InvalidName,       // failed: the system refuses the new name as a file name
     Unwritable,        // failed: no name can be made in the target (`error` says why); not tried
     SourceUnwritable,  // failed: a move can take no name from the source (`error` says why);

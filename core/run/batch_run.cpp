@@ -389,6 +389,7 @@ bool isFailure(FileOutcome outcome) {
         case FileOutcome::Collision:
         case FileOutcome::Folder:
         case FileOutcome::TooLong:
+        case FileOutcome::NumberTooWide:
         case FileOutcome::InvalidName:
         case FileOutcome::Unwritable:
         case FileOutcome::SourceUnwritable:
@@ -432,6 +433,8 @@ FileOutcome plannedOutcome(PlanState state) {
             return FileOutcome::Folder;
         case PlanState::TooLong:
             return FileOutcome::TooLong;
+        case PlanState::NumberTooWide:
+            return FileOutcome::NumberTooWide;
         case PlanState::Invalid:
             return FileOutcome::InvalidName;
         case PlanState::Unwritable:

@@ -204,6 +204,8 @@ std::string noteReason(const MessageCatalogue& catalogue, const FileNote& note,
             return said(marked("a folder stands at the new name"));
         case FileOutcome::TooLong:
             return said(marked("the new name is longer than the file system allows"));
+        case FileOutcome::NumberTooWide:
+            return said(marked("its number has more digits than the width chosen"));
         case FileOutcome::InvalidName:
             return said(marked("Windows does not allow this file name"));
         case FileOutcome::Unwritable:

@@ -1,5 +1,7 @@
 #include "core/run/run_actions.h"
 
+#include <charconv>
+#include <optional>
 #include <vector>
 
 namespace plitvane {
@@ -21,6 +23,64 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     return parts;
 }
 
+constexpr std::pair<ListOrder, std::string_view> kOrders[] = {
+    {ListOrder::Name, "name"}, {ListOrder::Modified, "mtime"}, {ListOrder::Size, "size"}};
+
+// The numbering's settings that differ from the defaults: " start=5 step=2 width=3 order=mtime
+// reverse".
+std::string numberSettings(const NumberingChoice& numbers) {
+    const NumberingChoice defaults;
+    std::string text;
+    if (numbers.start != defaults.start) {
+        text += " start=" + std::to_string(numbers.start);
+    }
+    if (numbers.step != defaults.step) {
+        text += " step=" + std::to_string(numbers.step);
+    }
+    if (numbers.width != defaults.width) {
+        text += " width=" + std::to_string(numbers.width);
+    }
+    if (numbers.order != defaults.order) {
+        text += " order=" + std::string(orderKey(numbers.order));
+    }
+    if (numbers.reverse) {
+        text += " reverse";
+    }
+    return text;
+}
+
+std::optional<std::int64_t> numberOf(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void takeNumberSetting(std::string_view setting, NumberingChoice& numbers) {
+    if (setting == "reverse") {
+        numbers.reverse = true;
+        return;
+    }
+    const std::size_t equals = setting.find('=');
+    if (equals == std::string_view::npos) {
+        return;
+    }
+    const std::string_view key = setting.substr(0, equals);
+    const std::string_view value = setting.substr(equals + 1);
+    const std::optional<std::int64_t> number = numberOf(value);
+    if (key == "start" && number) {
+        numbers.start = *number;
+    } else if (key == "step" && number) {
+        numbers.step = *number;
+    } else if (key == "width" && number) {
+        numbers.width = static_cast<int>(*number);
+    } else if (key == "order") {
+        numbers.order = orderByKey(value).value_or(numbers.order);
+    }
+}
+
 // "key=value" of a translit action.
 void takeTranslitSetting(std::string_view setting, TranslitChoice& choice) {
     const std::size_t equals = setting.find('=');
@@ -38,6 +98,24 @@ void takeTranslitSetting(std::string_view setting, TranslitChoice& choice) {
 
 }  // namespace
 
+std::string_view orderKey(ListOrder order) {
+    for (const auto& [known, key] : kOrders) {
+        if (known == order) {
+            return key;
+        }
+    }
+    return "name";
+}
+
+std::optional<ListOrder> orderByKey(std::string_view key) {
+    for (const auto& [order, known] : kOrders) {
+        if (known == key) {
+            return order;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string actionsText(const NameOptions& options) {
     std::string actions;
     if (options.transliteration) {
@@ -49,6 +127,7 @@ std::string actionsText(const NameOptions& options) {
     }
     if (options.numbering) {
         actions += actions.empty() ? "numbers" : ",numbers";
+        actions += numberSettings(options.numbers);
     }
     return actions;
 }
@@ -67,6 +146,9 @@ NameOptions actionsFrom(std::string_view text) {
             }
         } else if (words.front() == "numbers") {
             options.numbering = true;
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                takeNumberSetting(words[i], options.numbers);
+            }
         }
     }
     return options;

@@ -55,6 +55,8 @@ class WindowPort {
     virtual bool GetTranslitOption() = 0;
     /// The scheme and style that transliteration writes in.
     virtual TranslitChoice GetTranslitChoice() = 0;
+    /// How numbering counts; the list stands in its order already.
+    virtual NumberingChoice GetNumberingChoice() = 0;
     virtual bool GetNumbersOption() = 0;
     /// Whether the results go to the destination folder instead of the source folder.
     virtual bool GetWhereOption() = 0;
@@ -79,7 +81,8 @@ class WindowPort {
 inline NameOptions nameOptionsOf(WindowPort& port) {
     return {.numbering = port.GetNumbersOption(),
             .transliteration = port.GetTranslitOption(),
-            .translit = port.GetTranslitChoice()};
+            .translit = port.GetTranslitChoice(),
+            .numbers = port.GetNumberingChoice()};
 }
 
 }  // namespace plitvane

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "core/folder_files.h"
+#include "platform/folder_paths.h"
 #include "platform/posix/directory_reader_posix.h"
 #include "platform/posix/plain_io_posix.h"
 #include "platform/posix/target_folder_posix.h"
@@ -49,6 +50,14 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
         return error;
     }
     return contents;
+}
+
+Result<FileIdentity> listedFileFacts(const std::string& folder, const std::string& name) {
+    struct stat st {};
+    if (fstatat(AT_FDCWD, childPath(folder, name, PathStyle::Posix).c_str(), &st, 0) != 0) {
+        return lastError();
+    }
+    return identityOf(st);
 }
 
 Result<FileIdentity> folderIdentity(const std::string& folder) {

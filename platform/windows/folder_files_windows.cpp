@@ -1,4 +1,5 @@
 #include "core/folder_files.h"
+#include "platform/folder_paths.h"
 #include "platform/system.h"
 #include "platform/windows/folder_reading_windows.h"
 #include "platform/windows/handle_calls_windows.h"
@@ -46,6 +47,21 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
         return error;
     }
     return contents;
+}
+
+// The attributes that a folder's reading gives: no handle is opened, none held against others.
+Result<FileIdentity> listedFileFacts(const std::string& folder, const std::string& name) {
+    const std::wstring path = longPath(childPath(folder, name, PathStyle::Windows));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        return lastWindowsError();
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    info.dwFileAttributes = data.dwFileAttributes;
+    info.ftLastWriteTime = data.ftLastWriteTime;
+    info.nFileSizeHigh = data.nFileSizeHigh;
+    info.nFileSizeLow = data.nFileSizeLow;
+    return identityOf(info);
 }
 
 Result<FileIdentity> folderIdentity(const std::string& folder) {

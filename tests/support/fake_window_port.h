@@ -16,6 +16,7 @@ class FakeWindowPort : public WindowPort {
     ActionMode mode = ActionMode::Rename;
     bool translit = true;
     TranslitChoice translitChoice = {};
+    NumberingChoice numberingChoice = {};
     bool numbers = false;
     bool where = false;
     std::string sourceDir;
@@ -31,6 +32,7 @@ class FakeWindowPort : public WindowPort {
     ActionMode GetActionMode() override { return mode; }
     bool GetTranslitOption() override { return translit; }
     TranslitChoice GetTranslitChoice() override { return translitChoice; }
+    NumberingChoice GetNumberingChoice() override { return numberingChoice; }
     bool GetNumbersOption() override { return numbers; }
     bool GetWhereOption() override { return where; }
     std::string GetSourceDir() override { return sourceDir; }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -170,6 +171,38 @@ class PreviewTest : public QObject {
                      QString("yuliya-scheglova.pdf"));
         QCOMPARE(box->toolTip(), QString("Красивая картинка.jpg > krasivaya-kartinka.jpg"));
         QVERIFY(row.data(Qt::ToolTipRole).toString().isEmpty());
+    }
+
+    // The order and the first number chosen beside the numbering checkbox reorder the list and
+    // renumber the preview at once.
+    void anOrderChosenBesideTheCheckboxReordersAndRenumbers() {
+        test::ScratchFolder folder;
+        folder.write("Фото 1.jpg", "three bytes more");
+        folder.write("Фото 2.jpg", "small");
+        ui::MainWindow window(m_opener, folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* files = window.control<ui::FileListBox>("FileListBox");
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
+        const auto newName = [files](int row) {
+            return files->namesModel().index(row).data(ui::FileNamesModel::kNewNameRole).toString();
+        };
+        QTRY_COMPARE(newName(0), QString("1 Фото 1.jpg"));
+        auto* button = window.findChild<QToolButton*>("NumberingChoiceButton");
+        QVERIFY(button != nullptr);
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == "по размеру") {
+                action->trigger();
+            }
+        }
+        button->findChild<QSpinBox*>("NumberStartSpinBox")->setValue(7);
+        QTRY_COMPARE(newName(0), QString("7 Фото 2.jpg"));
+        QCOMPARE(newName(1), QString("8 Фото 1.jpg"));
+        QVERIFY2(files->previewCounts().startsWith("по размеру, с 7"),
+                 qPrintable(files->previewCounts()));
+        QCOMPARE(window.control<QCheckBox>("NumbersCheckBox")->toolTip(),
+                 QString("Нумерация: по размеру, с 7"));
     }
 
     // A change while a preview is being made: the window stays responsive, and what shows in
