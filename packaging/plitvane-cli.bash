@@ -5,8 +5,28 @@ _plitvane_cli() {
     prev=${COMP_WORDS[COMP_CWORD-1]}
 
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W 'run translit history undo --help --version -h -V' \
-            -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W 'run translit schemes history undo --help --version
+            -h -V' -- "$cur")
+        return
+    fi
+    # The values of the options that run and translit share.
+    case $prev in
+        --scheme)
+            mapfile -t COMPREPLY < <(compgen -W "$(plitvane-cli schemes 2>/dev/null | cut -f1)" \
+                -- "$cur")
+            return
+            ;;
+        --style)
+            mapfile -t COMPREPLY < <(compgen -W 'slug name' -- "$cur")
+            return
+            ;;
+    esac
+    if [[ ${COMP_WORDS[1]} == translit && $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '--scheme --style --help' -- "$cur")
+        return
+    fi
+    if [[ ${COMP_WORDS[1]} == history ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '-l --long -h --help' -- "$cur")
         return
     fi
     if [[ ${COMP_WORDS[1]} == undo ]]; then
@@ -29,6 +49,13 @@ _plitvane_cli() {
             mapfile -t COMPREPLY < <(compgen -W 'report suffix' -- "$cur")
             return
             ;;
+        --order)
+            mapfile -t COMPREPLY < <(compgen -W 'name mtime size' -- "$cur")
+            return
+            ;;
+        --start | --step | --width)
+            return
+            ;;
         -t | --to)
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
             return
@@ -40,8 +67,9 @@ _plitvane_cli() {
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '-r --rename -c --copy -T --translit -N --number
-            -t --to -f --filter -y --yes --overwrite --on-collision -n --dry-run -0 --null
-            -h --help -V --version' -- "$cur")
+            -t --to -f --filter -y --yes --overwrite --on-collision --scheme --style --order
+            --reverse --start --step --width -n --dry-run -0 --null -h --help -V --version' \
+            -- "$cur")
         return
     fi
     mapfile -t COMPREPLY < <(compgen -d -- "$cur")

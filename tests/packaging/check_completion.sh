@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The completion offers the commands, the options and the values of --overwrite and
-# --on-collision, and folders for --to.
+# The completion offers the commands, the options and the values of --overwrite,
+# --on-collision, --order and --style, and folders for --to.
 set -uo pipefail
 source "$1"
 scratch=$(mktemp -d)
@@ -28,4 +28,10 @@ expect "$(complete_words plitvane-cli run --on-collision s)" "suffix"
 expect "$(complete_words plitvane-cli run --dr)" "--dry-run"
 expect "$(complete_words plitvane-cli run --to "$scratch/")" "$scratch/Фото"
 expect "$(complete_words plitvane-cli run -rT "$scratch/")" "$scratch/Фото"
+expect "$(complete_words plitvane-cli s)" "schemes"
+expect "$(complete_words plitvane-cli run --order m)" "mtime"
+expect "$(complete_words plitvane-cli run --rev)" "--reverse"
+expect "$(complete_words plitvane-cli translit --style n)" "name"
+expect "$(complete_words plitvane-cli translit --sch)" "--scheme"
+expect "$(complete_words plitvane-cli history -)" "-l --long -h --help"
 echo "completion ok"
