@@ -18,6 +18,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The Windows build, with its window on Qt for mingw-w64 (made once, in a cache outside the
 # tree). Its tests start Wine in a prefix of the build tree; the window's start an X server.
 qt_mingw=$(scripts/build-qt-mingw.sh)
+libexif_source=$(scripts/fetch-libexif-source.sh)
 scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DPLITVANE_QT_MINGW="$qt_mingw" \
-    -DPLITVANE_WINDOW=ON
+    -DPLITVANE_LIBEXIF_SOURCE="$libexif_source" -DPLITVANE_WINDOW=ON
 (cd build-windows && ctest --output-on-failure --parallel "$(nproc)")

@@ -42,16 +42,7 @@ else
         ;;
     esac
     export DEBIAN_FRONTEND=noninteractive
-    if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-        # A deb-src entry that mirrors the system's deb entries (Debian 12 keeps them here).
-        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-            sed -n 's/^Types: deb$/Types: deb-src/p; t; p' /etc/apt/sources.list.d/debian.sources \
-                > /etc/apt/sources.list.d/plitvane-deb-src.sources
-        else
-            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list > /etc/apt/sources.list.d/plitvane-deb-src.list
-        fi
-        apt-get update -q
-    fi
+    "$(dirname "$0")/enable-deb-src.sh" qt6-base
     apt-get install -y -q --no-install-recommends dpkg-dev ninja-build perl
     work=$cache/qt6-base-source
     rm -rf "$work"

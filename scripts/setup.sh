@@ -9,6 +9,8 @@ packages=(
     # The catalogues of the texts: msgfmt builds them, xgettext and msgcmp check them.
     gettext
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # A photo's date taken, from its EXIF header.
+    libexif-dev
     qt6-base-dev libgl-dev qt6-qpa-plugins
     fonts-liberation fonts-dejavu-core
     locales
