@@ -153,8 +153,19 @@ int runRunCommand(std::span<const std::string_view> args) {
     const std::unique_ptr<NameCollation> collation =
         makeNameCollation(collationLocaleFromEnvironment());
     FolderListing listing = listFolder(std::move(*contents), options->filter, *collation);
-    orderListed(listing.names, options->numberingChoice,
-                [&](const std::string& name) { return listedFileFacts(options->folder, name); });
+    const std::vector<std::string> undated = orderListed(
+        listing.names, options->numberingChoice, [&](const std::string& name, bool withTaken) {
+            return listedFileFacts(options->folder, name, withTaken);
+        });
+    if (!undated.empty()) {
+        printErrorLine("plitvane-cli: " +
+                       fillIn(trPlural("%1 file has no date taken: it is ordered by its "
+                                       "time of change",
+                                       "%1 files have no date taken: they are ordered by "
+                                       "their time of change",
+                                       static_cast<std::int64_t>(undated.size())),
+                              {groupedNumber(static_cast<std::int64_t>(undated.size()))}));
+    }
     // The folder's entries besides the listed files, for the plan.
     const TargetFolder& others = listing.others;
     int code = 0;

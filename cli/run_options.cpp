@@ -117,7 +117,7 @@ std::string takeNumbering(int code, const std::string& value, NumberingChoice& n
                 numbers.order = *order;
                 return {};
             }
-            return fillIn(tr("--order takes name, mtime or size, not %1"), {value});
+            return fillIn(tr("--order takes name, mtime, size or taken, not %1"), {value});
         case kStart:
             if (const auto start = boundedNumber(value, 0, kMaxNumberStart)) {
                 numbers.start = *start;

@@ -9,8 +9,8 @@
 namespace plitvane {
 
 /// The order that the list, and so the numbering, follows: the names (the locale's order,
-/// numbers by value), the time of the last change, or the size.
-enum class ListOrder : std::uint8_t { Name, Modified, Size };
+/// numbers by value), the time of the last change, the size, or when a photo was taken.
+enum class ListOrder : std::uint8_t { Name, Modified, Size, Taken };
 
 /// How numbering counts: the first number, the step between two, the width (0: the digits of
 /// the largest number, as many as the list's count has by default), and the list's order.

@@ -50,7 +50,7 @@ _plitvane_cli() {
             return
             ;;
         --order)
-            mapfile -t COMPREPLY < <(compgen -W 'name mtime size' -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W 'name mtime size taken' -- "$cur")
             return
             ;;
         --start | --step | --width)

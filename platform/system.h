@@ -7,6 +7,7 @@
 #include "core/file_functions.h"
 #include "core/file_identity.h"
 #include "core/folder_files.h"
+#include "core/plan/list_order.h"
 #include "core/plan/name_collation.h"
 #include "core/undo/journal_store.h"
 
@@ -36,9 +37,10 @@ std::string collationLocaleFromEnvironment();
 /// Reads the folder in one pass, or tells why it cannot be read.
 Result<FolderContents> readFolderContents(const std::string& folder);
 
-/// The size and time of the last change of the file `name` of `folder` (a link: of its file),
-/// for the list's order; the number fields are not read.
-Result<FileIdentity> listedFileFacts(const std::string& folder, const std::string& name);
+/// What the list's order reads of the file `name` of `folder` (a link: of its file): its size,
+/// the time of its last change, and with `withTaken` the date a photo's header gives.
+Result<ListedFileFacts> listedFileFacts(const std::string& folder, const std::string& name,
+                                        bool withTaken);
 
 /// Which folder stands at `folder` now, told by where it lives (device and number): a folder
 /// renamed, moved or put in another's place by someone else is no longer the one shown.

@@ -161,6 +161,9 @@ QVariant FileNamesModel::data(const QModelIndex& index, int role) const {
                 if (const QString madeBy = translitNote(*m_plan); !madeBy.isEmpty()) {
                     tip << QStringLiteral("Транслитерация: ") + madeBy;
                 }
+                if (m_undated.contains((*m_names)[row])) {
+                    tip << QStringLiteral("Нет даты съёмки: по дате изменения");
+                }
                 return tip.join(QLatin1Char('\n'));
             }
             return {};
@@ -278,8 +281,11 @@ std::error_code FileListBox::read(FolderFiles* freshFiles) {
     }
     std::vector<std::string> names =
         listFiles(std::move(files.files), m_mask, m_collation, &files.others);
-    orderListed(names, m_order,
-                [this](const std::string& name) { return listedFileFacts(m_folder, name); });
+    const std::vector<std::string> undated =
+        orderListed(names, m_order, [this](const std::string& name, bool withTaken) {
+            return listedFileFacts(m_folder, name, withTaken);
+        });
+    m_model.setUndated({undated.begin(), undated.end()});
     m_others = std::make_shared<const TargetFolder>(std::move(files.others));
     // A long list shows the busy pointer while it fills.
     const bool busy = names.size() > 100;

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/folder_files.h"
@@ -34,6 +35,9 @@ class FileNamesModel : public QAbstractListModel {
     /// other names (the list changed meanwhile) is not taken.
     void setPlan(std::shared_ptr<const RunPlan> plan);
     const RunPlan* plan() const { return m_plan.get(); }
+    /// The names that the order by date taken found no date in: their rows say so.
+    void setUndated(std::unordered_set<std::string> names) { m_undated = std::move(names); }
+    std::size_t undatedCount() const { return m_undated.size(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -42,6 +46,7 @@ class FileNamesModel : public QAbstractListModel {
     std::shared_ptr<const std::vector<std::string>> m_names =
         std::make_shared<const std::vector<std::string>>();
     std::shared_ptr<const RunPlan> m_plan;
+    std::unordered_set<std::string> m_undated;
 };
 
 /// The file list: a folder's files under a mask string, in alphabetical order without regard

@@ -26,6 +26,8 @@ QString orderTitle(ListOrder order) {
             return tr("по дате изменения");
         case ListOrder::Size:
             return tr("по размеру");
+        case ListOrder::Taken:
+            return tr("по дате съёмки");
     }
     return {};
 }
@@ -62,7 +64,8 @@ NumberingChoiceButton::NumberingChoiceButton(QWidget* parent)
     setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(this);
     menu->addSection(tr("Порядок списка"));
-    for (const ListOrder order : {ListOrder::Name, ListOrder::Modified, ListOrder::Size}) {
+    for (const ListOrder order :
+         {ListOrder::Name, ListOrder::Modified, ListOrder::Taken, ListOrder::Size}) {
         QAction* action = menu->addAction(orderTitle(order));
         action->setCheckable(true);
         action->setData(static_cast<int>(order));

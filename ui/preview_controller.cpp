@@ -96,7 +96,7 @@ void PreviewController::ready(std::uint64_t generation, std::shared_ptr<const Ru
         PreviewLine line;
         if (plan != nullptr) {
             line = previewLine(*plan, runKind(transferFor(m_window.GetActionMode()), *plan),
-                               m_justProcessed);
+                               m_justProcessed, m_list.namesModel().undatedCount());
         }
         m_list.showPreview(std::move(plan), std::move(line));
     }

@@ -78,7 +78,8 @@ QString translitNote(const RunPlan& plan) {
     return choiceNote(plan.options.translit);
 }
 
-PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed) {
+PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed,
+                        std::size_t undated) {
     const Tally tally = tallyOf(plan);
     const QString verb = QString::fromUtf8(kindFuture(windowCatalogue(), kind));
     const std::pair<QString, std::size_t> terms[] = {
@@ -99,8 +100,10 @@ PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed) {
         compact << full.front();
     }
     // Choices of the user's own are named before the counts: the names are theirs.
-    const QString numbering =
-        plan.options.numbering ? numberingNote(plan.options.numbers) : QString();
+    QString numbering = plan.options.numbering ? numberingNote(plan.options.numbers) : QString();
+    if (!numbering.isEmpty() && plan.options.numbers.order == ListOrder::Taken && undated > 0) {
+        numbering += QStringLiteral(", без даты съёмки ") + QString::number(undated);
+    }
     QStringList madeBy{translitNote(plan), numbering};
     QStringList madeByShort{
         plan.options.transliteration ? shortChoiceNote(plan.options.translit) : QString(),

@@ -30,7 +30,8 @@ struct PreviewLine {
 };
 
 /// The line for `plan` of a run of `kind`; `justProcessed` where the list shows the result of
-/// the run just made, which the same choices would process again.
-PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed);
+/// the run just made, which the same choices would process again; `undated`: the files that
+/// the order by date taken found no date in.
+PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed, std::size_t undated);
 
 }  // namespace plitvane::ui

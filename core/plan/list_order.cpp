@@ -1,6 +1,7 @@
 #include "core/plan/list_order.h"
 
 #include <algorithm>
+#include <thread>
 #include <tuple>
 
 namespace plitvane {
@@ -18,25 +19,69 @@ struct OrderKey {
     }
 };
 
-OrderKey keyOf(const Result<FileIdentity>& facts, ListOrder order) {
+OrderKey keyOf(const Result<ListedFileFacts>& facts, ListOrder order) {
     if (!facts) {
         return {.unreadable = true};
     }
-    if (order == ListOrder::Size) {
-        return {.major = facts->size};
+    switch (order) {
+        case ListOrder::Size:
+            return {.major = facts->size};
+        case ListOrder::Taken:
+            return {.major = facts->taken.value_or(facts->modifiedLocal),
+                    .minor = facts->taken ? 0 : facts->modifiedNanoseconds};
+        case ListOrder::Name:
+        case ListOrder::Modified:
+            break;
     }
     return {.major = facts->modifiedSeconds, .minor = facts->modifiedNanoseconds};
 }
 
+// What the order knows of one file: its key, and whether the order by date taken found none.
+struct ReadKey {
+    OrderKey key;
+    bool undated = false;
+};
+
+// A file's facts are a wait on the file system (an open and a read of its header where the
+// date taken is asked for): on a long list a second thread reads the second half meanwhile.
+constexpr std::size_t kFilesWorthASecondThread = 512;
+
+std::vector<ReadKey> readKeys(const std::vector<std::string>& names, ListOrder order,
+                              const ReadListedFacts& facts) {
+    const bool byTaken = order == ListOrder::Taken;
+    std::vector<ReadKey> keys(names.size());
+    const auto readRange = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const Result<ListedFileFacts> read = facts(names[i], byTaken);
+            keys[i] = {keyOf(read, order), byTaken && (!read || !read->taken)};
+        }
+    };
+    const std::size_t half = names.size() >= kFilesWorthASecondThread ? names.size() / 2 : 0;
+    const std::size_t split = names.size() - half;
+    if (half > 0) {
+        std::thread helper(readRange, split, names.size());
+        readRange(0, split);
+        helper.join();
+    } else {
+        readRange(0, split);
+    }
+    return keys;
+}
+
 }  // namespace
 
-void orderListed(std::vector<std::string>& names, const NumberingChoice& choice,
-                 const ListedFileFacts& facts) {
+std::vector<std::string> orderListed(std::vector<std::string>& names, const NumberingChoice& choice,
+                                     const ReadListedFacts& facts) {
+    std::vector<std::string> undated;
     if (choice.order != ListOrder::Name) {
+        const std::vector<ReadKey> keys = readKeys(names, choice.order, facts);
         std::vector<std::pair<OrderKey, std::string>> keyed;
         keyed.reserve(names.size());
-        for (std::string& name : names) {
-            keyed.emplace_back(keyOf(facts(name), choice.order), std::move(name));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (keys[i].undated) {
+                undated.push_back(names[i]);
+            }
+            keyed.emplace_back(keys[i].key, std::move(names[i]));
         }
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -47,6 +92,7 @@ void orderListed(std::vector<std::string>& names, const NumberingChoice& choice,
     if (choice.reverse) {
         std::reverse(names.begin(), names.end());
     }
+    return undated;
 }
 
 }  // namespace plitvane

@@ -1,23 +1,37 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/file_identity.h"
 #include "core/result.h"
 #include "names/compose_new_name.h"
 
 namespace plitvane {
 
-/// What the order reads of a listed file: its size and the time of its last change.
-using ListedFileFacts = std::function<Result<FileIdentity>(const std::string& name)>;
+/// What the order reads of a listed file. Times of the calendar are numbers YYYYMMDDhhmmss in
+/// local time, as a camera writes when it took a photo.
+struct ListedFileFacts {
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;  // since 1970, UTC
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t modifiedLocal = 0;     // the same time on the local calendar
+    std::optional<std::int64_t> taken;  // a photo's EXIF date, where it has one
+};
+
+/// Reads the facts of the listed file `name`; `withTaken` where the photo's date is wanted,
+/// which costs a read of its header. Called from two threads at once on a long list.
+using ReadListedFacts =
+    std::function<Result<ListedFileFacts>(const std::string& name, bool withTaken)>;
 
 /// Puts `names`, in the order of names, in the order that `choice` asks for: by the time of the
-/// last change or by size, equal ones in the order of their names, and the files that cannot
-/// be read after the rest; "reverse" turns the whole order round. The order of names needs
-/// no facts.
-void orderListed(std::vector<std::string>& names, const NumberingChoice& choice,
-                 const ListedFileFacts& facts);
+/// last change, by size, or by when a photo was taken (one without that date by the time of
+/// its last change, on the same local calendar); equal ones in the order of their names, and
+/// files that cannot be read after the rest; "reverse" turns the whole order round. The order
+/// of names reads nothing. Returns the files that the order by date taken found no date in.
+std::vector<std::string> orderListed(std::vector<std::string>& names, const NumberingChoice& choice,
+                                     const ReadListedFacts& facts);
 
 }  // namespace plitvane

@@ -23,8 +23,10 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     return parts;
 }
 
-constexpr std::pair<ListOrder, std::string_view> kOrders[] = {
-    {ListOrder::Name, "name"}, {ListOrder::Modified, "mtime"}, {ListOrder::Size, "size"}};
+constexpr std::pair<ListOrder, std::string_view> kOrders[] = {{ListOrder::Name, "name"},
+                                                              {ListOrder::Modified, "mtime"},
+                                                              {ListOrder::Size, "size"},
+                                                              {ListOrder::Taken, "taken"}};
 
 // The numbering's settings that differ from the defaults: " start=5 step=2 width=3 order=mtime
 // reverse".

@@ -13,7 +13,7 @@ namespace plitvane {
 /// "translit,numbers", "translit scheme=icao style=name,numbers start=5 width=3 order=mtime".
 std::string actionsText(const NameOptions& options);
 
-/// The order's name on the command line and in the journal: "name", "mtime", "size".
+/// The order's name on the command line and in the journal: "name", "mtime", "size", "taken".
 std::string_view orderKey(ListOrder order);
 std::optional<ListOrder> orderByKey(std::string_view key);
 

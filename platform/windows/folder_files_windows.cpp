@@ -1,5 +1,6 @@
 #include "core/folder_files.h"
 #include "platform/folder_paths.h"
+#include "platform/photo_date.h"
 #include "platform/system.h"
 #include "platform/windows/folder_reading_windows.h"
 #include "platform/windows/handle_calls_windows.h"
@@ -49,8 +50,41 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
     return contents;
 }
 
-// The attributes that a folder's reading gives: no handle is opened, none held against others.
-Result<FileIdentity> listedFileFacts(const std::string& folder, const std::string& name) {
+namespace {
+
+// YYYYMMDDhhmmss of a file time on the local calendar.
+std::int64_t localCalendarKey(const FILETIME& utc) {
+    FILETIME local{};
+    SYSTEMTIME time{};
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &time)) {
+        return 0;
+    }
+    return ((((time.wYear * 100LL + time.wMonth) * 100 + time.wDay) * 100 + time.wHour) * 100 +
+            time.wMinute) *
+               100 +
+           time.wSecond;
+}
+
+// Up to `count` bytes of the open file from `offset` on.
+std::string readAt(HANDLE file, std::size_t offset, std::size_t count) {
+    std::string bytes(count, '\0');
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(count), &got, &at)) {
+        got = 0;
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace
+
+// The attributes that a folder's reading gives, without a handle where no photo's date is
+// asked for; a photo is opened for reading, shared with every other program.
+Result<ListedFileFacts> listedFileFacts(const std::string& folder, const std::string& name,
+                                        bool withTaken) {
     const std::wstring path = longPath(childPath(folder, name, PathStyle::Windows));
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
@@ -61,7 +95,23 @@ Result<FileIdentity> listedFileFacts(const std::string& folder, const std::strin
     info.ftLastWriteTime = data.ftLastWriteTime;
     info.nFileSizeHigh = data.nFileSizeHigh;
     info.nFileSizeLow = data.nFileSizeLow;
-    return identityOf(info);
+    const FileIdentity identity = identityOf(info);
+    ListedFileFacts facts{.size = identity.size,
+                          .modifiedSeconds = identity.modifiedSeconds,
+                          .modifiedNanoseconds = identity.modifiedNanoseconds,
+                          .modifiedLocal = localCalendarKey(data.ftLastWriteTime),
+                          .taken = std::nullopt};
+    if (withTaken) {
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            facts.taken = photoTakenIn([file](std::size_t offset, std::size_t count) {
+                return readAt(file, offset, count);
+            });
+            CloseHandle(file);
+        }
+    }
+    return facts;
 }
 
 Result<FileIdentity> folderIdentity(const std::string& folder) {

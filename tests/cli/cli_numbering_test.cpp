@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_test_support.h"
+#include "exif_photos.h"
 #include "scenario_name.h"
 #include "scratch_folder.h"
 #include "scratch_user_folders.h"
@@ -99,6 +100,43 @@ INSTANTIATE_TEST_SUITE_P(
         NumberingCase{"bad_step", {"--step", "0"}, "", 2},
         NumberingCase{"bad_start", {"--start", "-1"}, "", 2}),
     test::ScenarioName());
+
+// A photo series whose dates taken disagree with its names and its times of change; one photo
+// has no EXIF header and takes its place by its time of change, on the same calendar (UTC here).
+TEST(CliNumberingByDateTaken, FollowsThePhotosDatesAndSaysWhichHaveNone) {
+    test::ScratchUserFolders user;
+    test::ScratchFolder folder;
+    const struct {
+        const char* name;
+        std::string bytes;
+        time_t changed;
+    } photos[] = {{"Фото 1.jpg", test::jpegTakenAt("2019:07:14 14:00:00"), 100},
+                  {"Фото 2.jpg", test::jpegWithoutExif(), 1563105600},  // 2019-07-14 12:00 UTC
+                  {"Фото 3.jpg", test::jpegTakenAt("2019:07:14 10:00:00"), 300},
+                  {"Фото 4.jpg", test::jpegTakenAt("2019:07:15 08:00:00"), 200}};
+    for (const auto& photo : photos) {
+        folder.write(photo.name, photo.bytes);
+        const timespec times[2] = {{photo.changed, 0}, {photo.changed, 0}};
+        utimensat(AT_FDCWD, folder.pathOf(photo.name).c_str(), times, 0);
+    }
+    setenv("TZ", "UTC", 1);
+    const test::CliResult plan =
+        runCli({"run", "-r", "-N", "--order", "taken", "-n", folder.path()});
+    EXPECT_EQ(plan.exitCode, 0) << plan.err;
+    EXPECT_EQ(plan.out,
+              "Фото 3.jpg\t1 Фото 3.jpg\tok\nФото 2.jpg\t2 Фото 2.jpg\tok\n"
+              "Фото 1.jpg\t3 Фото 1.jpg\tok\nФото 4.jpg\t4 Фото 4.jpg\tok\n");
+    EXPECT_NE(plan.err.find("у 1 файла нет даты съёмки"), std::string::npos) << plan.err;
+    const test::CliResult reversed =
+        runCli({"run", "-r", "-N", "--order", "taken", "--reverse", "-y", folder.path()});
+    ASSERT_EQ(reversed.exitCode, 0) << reversed.err;
+    EXPECT_EQ(folder.contents(),
+              (std::map<std::string, std::string>{{"1 Фото 4.jpg", photos[3].bytes},
+                                                  {"2 Фото 1.jpg", photos[0].bytes},
+                                                  {"3 Фото 2.jpg", photos[1].bytes},
+                                                  {"4 Фото 3.jpg", photos[2].bytes}}));
+    unsetenv("TZ");
+}
 
 // The run numbers what the dry run showed: each number on the file that held its bytes, and
 // the journal keeps the choices.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/run/batch_run.h"
+#include "exif_photos.h"
 #include "platform/posix/file_functions_posix.h"
 #include "scratch_folder.h"
 #include "scratch_mount.h"
@@ -21,6 +22,22 @@
 using namespace plitvane;
 
 namespace {
+
+// Triggers the action of `button`'s menu whose text starts with `starting`; false where none.
+bool choose(const QToolButton* button, const QString& starting) {
+    for (QAction* action : button->menu()->actions()) {
+        if (action->text().startsWith(starting)) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The new name that the preview shows in `row` of the list.
+QString newNameAt(const ui::FileListBox* files, int row) {
+    return files->namesModel().index(row).data(ui::FileNamesModel::kNewNameRole).toString();
+}
 
 // The system's file layer, counting its readings of a target folder.
 class CountingFiles : public PosixFileFunctions {
@@ -147,17 +164,8 @@ class PreviewTest : public QObject {
                      QString("yuliya-scheglova.pdf"));
         auto* button = window.findChild<QToolButton*>("TranslitChoiceButton");
         QVERIFY(button != nullptr);
-        const auto choose = [button](const QString& starting) {
-            for (QAction* action : button->menu()->actions()) {
-                if (action->text().startsWith(starting)) {
-                    action->trigger();
-                    return true;
-                }
-            }
-            return false;
-        };
-        QVERIFY(choose("ICAO Doc 9303"));
-        QVERIFY(choose("как в имени"));
+        QVERIFY(choose(button, "ICAO Doc 9303"));
+        QVERIFY(choose(button, "как в имени"));
         QTRY_COMPARE(row.data(ui::FileNamesModel::kNewNameRole).toString(),
                      QString("Iuliia Shcheglova.pdf"));
         const QString note("ICAO Doc 9303 (загранпаспорта РФ с 2013 г.), как в имени");
@@ -166,7 +174,7 @@ class PreviewTest : public QObject {
         QCOMPARE(box->toolTip(), "Красивая картинка.jpg > Krasivaia kartinka.jpg (" + note + ")");
         QCOMPARE(window.GetTranslitChoice(), (TranslitChoice{SchemeId::Icao, TranslitStyle::Name}));
 
-        QVERIFY(choose("По умолчанию"));
+        QVERIFY(choose(button, "По умолчанию"));
         QTRY_COMPARE(row.data(ui::FileNamesModel::kNewNameRole).toString(),
                      QString("yuliya-scheglova.pdf"));
         QCOMPARE(box->toolTip(), QString("Красивая картинка.jpg > krasivaya-kartinka.jpg"));
@@ -185,24 +193,46 @@ class PreviewTest : public QObject {
         auto* files = window.control<ui::FileListBox>("FileListBox");
         window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
         window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
-        const auto newName = [files](int row) {
-            return files->namesModel().index(row).data(ui::FileNamesModel::kNewNameRole).toString();
-        };
-        QTRY_COMPARE(newName(0), QString("1 Фото 1.jpg"));
+        QTRY_COMPARE(newNameAt(files, 0), QString("1 Фото 1.jpg"));
         auto* button = window.findChild<QToolButton*>("NumberingChoiceButton");
         QVERIFY(button != nullptr);
-        for (QAction* action : button->menu()->actions()) {
-            if (action->text() == "по размеру") {
-                action->trigger();
-            }
-        }
+        QVERIFY(choose(button, "по размеру"));
         button->findChild<QSpinBox*>("NumberStartSpinBox")->setValue(7);
-        QTRY_COMPARE(newName(0), QString("7 Фото 2.jpg"));
-        QCOMPARE(newName(1), QString("8 Фото 1.jpg"));
+        QTRY_COMPARE(newNameAt(files, 0), QString("7 Фото 2.jpg"));
+        QCOMPARE(newNameAt(files, 1), QString("8 Фото 1.jpg"));
         QVERIFY2(files->previewCounts().startsWith("по размеру, с 7"),
                  qPrintable(files->previewCounts()));
         QCOMPARE(window.control<QCheckBox>("NumbersCheckBox")->toolTip(),
                  QString("Нумерация: по размеру, с 7"));
+    }
+
+    // By date taken, the photos' EXIF dates make the order, not their names; a file without
+    // one is placed by its time of change, and its row and the line under the list say so.
+    void theOrderByDateTakenReadsThePhotosAndNamesTheUndated() {
+        test::ScratchFolder folder;
+        folder.write("Фото 1.jpg", test::jpegTakenAt("2021:05:01 12:00:00"));
+        folder.write("Фото 2.jpg", test::jpegTakenAt("2019:05:01 12:00:00"));
+        folder.write("Фото 3.jpg", test::jpegWithoutExif());  // changed now: after both
+        ui::MainWindow window(m_opener, folder.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* files = window.control<ui::FileListBox>("FileListBox");
+        window.control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
+        auto* button = window.findChild<QToolButton*>("NumberingChoiceButton");
+        QVERIFY(button != nullptr);
+        QVERIFY(choose(button, "по дате съёмки"));
+        QTRY_COMPARE(newNameAt(files, 0), QString("1 Фото 2.jpg"));
+        QCOMPARE(newNameAt(files, 1), QString("2 Фото 1.jpg"));
+        QCOMPARE(newNameAt(files, 2), QString("3 Фото 3.jpg"));
+        QVERIFY2(files->previewCounts().startsWith("по дате съёмки, без даты съёмки 1"),
+                 qPrintable(files->previewCounts()));
+        QVERIFY(files->namesModel()
+                    .index(2)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains("Нет даты съёмки: по дате изменения"));
+        QVERIFY(files->namesModel().index(0).data(Qt::ToolTipRole).toString().isEmpty());
     }
 
     // A change while a preview is being made: the window stays responsive, and what shows in

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunActions, WordsOfALaterVersionArePassedOver) {
     const NameOptions options = actionsFrom(
-        "translit scheme=iso9 style=name colour=blue,numbers start=5 order=taken "
+        "translit scheme=iso9 style=name colour=blue,numbers start=5 order=random "
         "width=x,sorting");
     EXPECT_TRUE(options.transliteration);
     EXPECT_TRUE(options.numbering);

@@ -36,6 +36,9 @@ timeout 180 wine "$installer" /S
 onPath || fail "installing over the installed version took the PATH entry away"
 cmp -s <(tr -d '\r' <"$programs/LICENSE.txt") "$(dirname "$0")/../../../LICENSE" ||
     fail "no LICENSE.txt beside the programs"
+for file in licenses/libexif/LGPL-2.1.txt licenses/libexif/libexif-copyright.txt; do
+    [ -f "$programs/$file" ] || fail "the installer did not put $file in place"
+done
 
 if [ "${WINDOW:-0}" = 1 ]; then
     for file in bin/plitvane.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll \
