@@ -10,11 +10,13 @@
 //   move:   10,000 files of 4 KiB from tmpfs to the disk, against mv;
 //   sparse: a 1 GiB file holding 4 KiB, copied, against cp --sparse=always;
 //   suffix: the dry run of 100,000 names that all become one new name, giving each a suffix,
-//           against the same dry run that reports them as collisions.
+//           against the same dry run that reports them as collisions;
+//   taken:  numbering 10,000 photos of 32 KiB (an EXIF header of 8 KiB) by the date taken,
+//           against numbering them by their names: the run, and the dry run.
 // The plain loops give the files the same new names as plitvane-cli, made before their clocks
 // start. Prints medians, their ratio and the command's peak memory.
 //
-// Usage: run_bench PLITVANE_CLI [REPETITIONS]
+// Usage: run_bench PLITVANE_CLI [REPETITIONS] [ONLY]   (ONLY: run the lines whose titles hold it)
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -29,12 +31,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench_files.h"
+#include "exif_photos.h"
 #include "names/compose_new_name.h"
 #include "names/number_prefix.h"
 
@@ -331,15 +335,68 @@ void compareSuffixes(Spawner& spawner, const char* title, std::size_t count, int
     std::fflush(stdout);
 }
 
+// Photos of 32 KiB whose dates taken run against their names' order, so that the order by
+// date is a real sort, laid out as a camera writes them: the EXIF segment first, 8 KiB with its
+// preview image.
+void makePhotos(const std::string& folder, const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t minutes = names.size() - i;
+        const std::size_t days = minutes / 1440;
+        char date[64];
+        std::snprintf(date, sizeof date, "2024:%02zu:%02zu %02zu:%02zu:00", 1 + days / 28 % 12,
+                      1 + days % 28, minutes / 60 % 24, minutes % 60);
+        std::string photo = plitvane::test::jpegTakenAt(date, 0, 8 * 1024);
+        photo.resize(32 * 1024, 'd');
+        const std::string path = folder + "/" + names[i];
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || write(fd, photo.data(), photo.size()) != static_cast<ssize_t>(photo.size())) {
+            throw std::runtime_error("could not make " + path);
+        }
+        close(fd);
+    }
+    sync();
+}
+
+// Numbering by date taken against numbering by name, the dry run or the run itself, on fresh
+// photos each time, alternating.
+void compareTakenOrder(Spawner& spawner, const char* title, const std::string& parent,
+                       std::size_t count, int repetitions, const std::string& cli, bool dryRun) {
+    std::vector<std::string> names = distinctFileNames(count);
+    for (std::string& name : names) {
+        name += ".jpg";
+    }
+    std::vector<double> taken;
+    std::vector<double> named;
+    for (int r = 0; r < repetitions; ++r) {
+        for (const bool byTaken : {true, false}) {
+            const std::string folder = makeTempFolder(parent);
+            makePhotos(folder, names);
+            std::vector<std::string> args{cli, "run", "--rename", "--translit", "--number"};
+            if (byTaken) {
+                args.insert(args.end(), {"--order", "taken"});
+            }
+            args.push_back(dryRun ? "--dry-run" : "--yes");
+            args.push_back(folder);
+            (byTaken ? taken : named).push_back(spawner.run(args).seconds);
+            removeTree(folder);
+        }
+    }
+    std::printf("%-34s by taken     %7.3f s   by name    %7.3f s   ratio %.2f\n", title,
+                median(taken), median(named), median(taken) / median(named));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: run_bench PLITVANE_CLI [REPETITIONS]\n");
+        std::fprintf(stderr, "usage: run_bench PLITVANE_CLI [REPETITIONS] [ONLY]\n");
         return 2;
     }
     const std::string cli = argv[1];
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
+    // Only the lines whose titles hold this text.
+    const std::string_view only = argc > 3 ? argv[3] : "";
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     // The runs' journals and trash go to a scratch home on the disk, not the user's.
     const std::string home = makeTempFolder("/tmp");
@@ -348,20 +405,54 @@ int main(int argc, char** argv) {
     std::printf("medians of %d runs each, alternating\n", repetitions);
     try {
         Spawner spawner;
-        compare(spawner, "rename 100000 files, tmpfs", "/dev/shm", 100000, 0, repetitions, cli,
-                false);
-        compare(spawner, "rename 100000 files, disk (/tmp)", "/tmp", 100000, 0, repetitions, cli,
-                false);
-        compareDryRun(spawner, "dry run 100000 files, tmpfs", "/dev/shm", 100000, repetitions, cli);
-        compareDryRun(spawner, "dry run 100000 files, disk (/tmp)", "/tmp", 100000, repetitions,
-                      cli);
-        compare(spawner, "copy 10000 x 4 KiB, tmpfs", "/dev/shm", 10000, 4096, repetitions, cli,
-                true);
-        compare(spawner, "copy 10000 x 4 KiB, disk (/tmp)", "/tmp", 10000, 4096, repetitions, cli,
-                true);
-        compareMoveAcross(spawner, "move 10000 x 4 KiB, tmpfs -> disk", 10000, repetitions, cli);
-        compareSparseCopy(spawner, "copy of a sparse 1 GiB file, disk", repetitions, cli);
-        compareSuffixes(spawner, "dry run 100000 of one new name", 100000, repetitions, cli);
+        using Line = std::function<void(const char* title)>;
+        const std::pair<const char*, Line> lines[] = {
+            {"rename 100000 files, tmpfs",
+             [&](const char* t) {
+                 compare(spawner, t, "/dev/shm", 100000, 0, repetitions, cli, false);
+             }},
+            {"rename 100000 files, disk (/tmp)",
+             [&](const char* t) {
+                 compare(spawner, t, "/tmp", 100000, 0, repetitions, cli, false);
+             }},
+            {"dry run 100000 files, tmpfs",
+             [&](const char* t) {
+                 compareDryRun(spawner, t, "/dev/shm", 100000, repetitions, cli);
+             }},
+            {"dry run 100000 files, disk (/tmp)",
+             [&](const char* t) { compareDryRun(spawner, t, "/tmp", 100000, repetitions, cli); }},
+            {"copy 10000 x 4 KiB, tmpfs",
+             [&](const char* t) {
+                 compare(spawner, t, "/dev/shm", 10000, 4096, repetitions, cli, true);
+             }},
+            {"copy 10000 x 4 KiB, disk (/tmp)",
+             [&](const char* t) {
+                 compare(spawner, t, "/tmp", 10000, 4096, repetitions, cli, true);
+             }},
+            {"move 10000 x 4 KiB, tmpfs -> disk",
+             [&](const char* t) { compareMoveAcross(spawner, t, 10000, repetitions, cli); }},
+            {"copy of a sparse 1 GiB file, disk",
+             [&](const char* t) { compareSparseCopy(spawner, t, repetitions, cli); }},
+            {"dry run 100000 of one new name",
+             [&](const char* t) { compareSuffixes(spawner, t, 100000, repetitions, cli); }},
+            {"number 10000 photos, tmpfs",
+             [&](const char* t) {
+                 compareTakenOrder(spawner, t, "/dev/shm", 10000, repetitions, cli, false);
+             }},
+            {"number 10000 photos, disk (/tmp)",
+             [&](const char* t) {
+                 compareTakenOrder(spawner, t, "/tmp", 10000, repetitions, cli, false);
+             }},
+            {"number 10000 photos, dry run, tmpfs",
+             [&](const char* t) {
+                 compareTakenOrder(spawner, t, "/dev/shm", 10000, repetitions, cli, true);
+             }},
+        };
+        for (const auto& [title, line] : lines) {
+            if (std::string_view(title).find(only) != std::string_view::npos) {
+                line(title);
+            }
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "run_bench: %s\n", error.what());
         removeTree(home);
