@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exif_photos.h"
 #include "platform/windows/wtf8.h"
 #include "scenario_name.h"
 #include "windows_scratch.h"
@@ -140,6 +141,11 @@ TEST_P(CliOnWindows, RunsAsOnLinux) {
 
 const Files kPhotos = {{"Фото 1.jpg", "one"}, {"Красивая картинка.jpg", "pretty"}};
 
+// Photos whose dates taken run against their names, and one without (changed now: last).
+const std::string kTakenLater = test::jpegTakenAt("2020:01:02 03:04:05");
+const std::string kTakenEarlier = test::jpegTakenAt("2019:01:02 03:04:05");
+const std::string kUndated = test::jpegWithoutExif();
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliOnWindows,
     testing::Values(
@@ -150,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "Готово: 2, пропущено: 0, ошибок: 0",
                 {{"1-krasivaya-kartinka.jpg", "pretty"}, {"2-foto-1.jpg", "one"}},
+                {}},
+        CliCase{"numbering_by_the_date_taken",
+                {{"a.jpg", kUndated}, {"b.jpg", kTakenLater}, {"c.jpg", kTakenEarlier}},
+                {},
+                {{"run", "-r", "-N", "--order", "taken", "-y", "SRC"}},
+                0,
+                "у 1 файла нет даты съёмки",
+                {{"1 c.jpg", kTakenEarlier}, {"2 b.jpg", kTakenLater}, {"3 a.jpg", kUndated}},
                 {}},
         CliCase{
             "copy_to_another_folder",
