@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "names/common_characters.h"
 #include "names/translit_table.h"
 #include "names/unicode_rules.h"
 #include "names/utf8.h"
@@ -36,66 +37,13 @@ class PieceWriter {
     bool m_previousSeparator = true;  // the piece before the first character counts as "-"
 };
 
-// `condition` (0 or 1) ? a : b, without a branch.
-unsigned select(unsigned condition, unsigned a, unsigned b) {
-    return b ^ ((a ^ b) & (0u - condition));
-}
-
-bool isCyrillicPair(unsigned lead, unsigned next) {
-    return ((lead & 0xFEu) == 0xD0u) & ((next & 0xC0u) == 0x80u);
-}
-
-// Where the common table holds the piece of a character U+0400 to U+047F.
-unsigned cyrillicIndex(unsigned lead, unsigned next) {
-    return 128u | (lead & 1u) << 6 | (next & 0x3Fu);
-}
-
-// The common case: ASCII and the two-byte sequences of the Cyrillic block, which hold the
-// Russian alphabet and are composed by construction. Words switch between one-byte and
-// two-byte characters often, so a step is taken without a branch on the script; and the bytes
-// of the next step are read before this step's length is known and picked afterwards, so that
-// no load waits for the one before. Returns nullptr at the first other byte sequence; the
-// caller then reads the whole text by the general path.
+// The common case, ASCII and the Cyrillic block; nullptr at the first other byte sequence,
+// where the caller reads the whole text by the general path.
 char* translitCommonUtf8(std::string_view text, char* out) {
     PieceWriter writer(out);
-    auto p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto end = p + text.size();
-    if (end - p >= 4) {
-        // The two bytes at p, lead byte in the low half: little-endian byte order is not
-        // assumed, the bytes are put together by hand.
-        auto pairAt = [](const unsigned char* at) {
-            return unsigned{at[0]} | unsigned{at[1]} << 8;
-        };
-        unsigned pair = pairAt(p);
-        for (; p + 3 < end;) {
-            const unsigned afterOne = pairAt(p + 1);
-            const unsigned afterTwo = pairAt(p + 2);
-            const unsigned first = pair & 0xFFu;
-            const unsigned twoBytes = first >> 7;
-            // Lead byte 0xD0 or 0xD1 in the low half, a continuation byte in the high half.
-            const unsigned cyrillic = (pair & 0xC0FEu) == 0x80D0u;
-            if (twoBytes & ~cyrillic) [[unlikely]] {
-                return nullptr;
-            }
-            const unsigned letterIndex = 128u | (pair & 1u) << 6 | (pair >> 8 & 0x3Fu);
-            writer.put(kCommonPieces[select(twoBytes, letterIndex, first)]);
-            p += 1 + twoBytes;
-            pair = select(twoBytes, afterTwo, afterOne);
-        }
-    }
-    // The last few bytes, one character at a time.
-    while (p < end) {
-        if (*p < 0x80) {
-            writer.put(kCommonPieces[*p]);
-            ++p;
-        } else if (p + 1 < end && isCyrillicPair(p[0], p[1])) {
-            writer.put(kCommonPieces[cyrillicIndex(p[0], p[1])]);
-            p += 2;
-        } else {
-            return nullptr;
-        }
-    }
-    return writer.end();
+    const bool common = forEachCommonCharacter(
+        text, [&writer](unsigned index) { writer.put(kCommonPieces[index]); });
+    return common ? writer.end() : nullptr;
 }
 
 // Any well-formed UTF-8: every character outside ASCII and the Russian alphabet is a
@@ -109,7 +57,7 @@ char* translitUtf8(std::string_view text, char* out) {
             writer.put(kCommonPieces[*p]);
             ++p;
         } else if (*p == 0xD0 || *p == 0xD1) {
-            writer.put(kCommonPieces[cyrillicIndex(p[0], p[1])]);
+            writer.put(kCommonPieces[common_characters::cyrillicIndex(p[0], p[1])]);
             p += 2;
         } else {
             char32_t ignored;

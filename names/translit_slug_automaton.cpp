@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "names/common_characters.h"
+
 namespace plitvane::translit_scheme {
 
 namespace {
@@ -183,30 +185,21 @@ std::optional<SlugAutomaton> SlugAutomaton::compile(const Scheme& scheme) {
 }
 
 // Writes the slug of `text` into `out`, which holds four bytes an input byte and four of slack;
-// the end is nullptr at the first byte sequence outside the common ones. The context stays in
-// a local: the output's bytes could alias anything reached through a reference.
+// the end is nullptr at the first byte sequence outside the common ones. The context and the
+// output position stay in locals: the output's bytes could alias anything reached through a
+// member.
 SlugAutomaton::Ending SlugAutomaton::write(std::string_view text, char* out) const {
-    auto p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto end = p + text.size();
     std::uint8_t context = WordStart;
     bool afterSeparator = true;  // the piece before the first character counts as "-"
-    while (p < end) {
-        std::size_t index;
-        if (*p < 0x80) {
-            index = *p++;
-        } else if ((p[0] & 0xFEu) == 0xD0u && p + 1 < end && (p[1] & 0xC0u) == 0x80u) {
-            index = 128u | (p[0] & 1u) << 6 | (p[1] & 0x3Fu);
-            p += 2;
-        } else {
-            return {nullptr, context};
-        }
-        const Step& step = m_steps[context][index];
+    const auto& steps = m_steps;
+    const bool common = forEachCommonCharacter(text, [&](unsigned index) {
+        const Step& step = steps[context][index];
         std::memcpy(out, step.text, sizeof step.text);
         out += step.advance[afterSeparator];
         afterSeparator = step.separator;
         context = step.next;
-    }
-    return {out, context};
+    });
+    return {common ? out : nullptr, context};
 }
 
 std::optional<std::string> SlugAutomaton::slug(std::string_view text) const {
