@@ -443,7 +443,7 @@ int main(int argc, char** argv) {
              [&](const char* t) {
                  compareTakenOrder(spawner, t, "/tmp", 10000, repetitions, cli, false);
              }},
-            {"number 10000 photos, dry run, tmpfs",
+            {"dry run 10000 photos, tmpfs",
              [&](const char* t) {
                  compareTakenOrder(spawner, t, "/dev/shm", 10000, repetitions, cli, true);
              }},
