@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/undo/journal_ids.h"
 
@@ -63,18 +64,21 @@ char lastByteOf(JournalFile& file) {
     return last;
 }
 
-Result<std::string> wholeTextOf(JournalFile& file) {
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const Result<std::size_t> got = file.readAt(text.size(), buffer, sizeof buffer);
+// Reads the journal in `file` a piece at a time.
+Result<std::optional<Journal>> journalIn(JournalFile& file) {
+    const Result<std::uint64_t> size = file.size();
+    JournalReader reader(size ? *size : 0);
+    std::vector<char> buffer(1 << 20);
+    for (std::uint64_t offset = 0;;) {
+        const Result<std::size_t> got = file.readAt(offset, buffer.data(), buffer.size());
         if (!got) {
             return got.error();
         }
         if (*got == 0) {
-            return text;
+            return std::move(reader).finish();
         }
-        text.append(buffer, *got);
+        reader.take(std::string_view(buffer.data(), *got));
+        offset += *got;
     }
 }
 
@@ -204,15 +208,14 @@ Result<Journal> FolderJournalStore::read(const std::string& id) {
     if (!file) {
         return file.error();
     }
-    const Result<std::string> text = wholeTextOf(**file);
-    if (!text) {
-        return text.error();
-    }
-    std::optional<Journal> journal = parseJournal(*text);
+    Result<std::optional<Journal>> journal = journalIn(**file);
     if (!journal) {
+        return journal.error();
+    }
+    if (!*journal) {
         return make_error_code(std::errc::invalid_argument);  // no journal of this program
     }
-    return std::move(*journal);
+    return std::move(**journal);
 }
 
 bool FolderJournalStore::inUse(const std::string& id) {

@@ -1,5 +1,7 @@
 #include "core/undo/run_journal.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 #include "core/errors.h"
@@ -390,50 +392,90 @@ void appendUndoLine(std::string& out, bool begins) {
     out += begins ? "undo\tbegin\n" : "undo\tend\n";
 }
 
-std::optional<Journal> parseJournal(std::string_view text) {
-    const std::size_t firstEnd = text.find('\n');
-    if (!text.starts_with(kMagic) || firstEnd == std::string_view::npos) {
+JournalReader::JournalReader(std::uint64_t textSize) : m_textSize(textSize) {}
+
+void JournalReader::take(std::string_view piece) {
+    if (m_state == State::NotAJournal) {
+        return;
+    }
+    if (!m_partial.empty()) {
+        const std::size_t end = piece.find('\n');
+        if (end == std::string_view::npos) {
+            m_partial.append(piece);
+            return;
+        }
+        m_partial.append(piece.substr(0, end));
+        readLine(m_partial);
+        m_partial.clear();
+        piece.remove_prefix(end + 1);
+    }
+    for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos;) {
+        readLine(piece.substr(0, end));
+        piece.remove_prefix(end + 1);
+    }
+    // Whatever follows the last line end waits for the rest of its line, or was cut off.
+    m_partial.assign(piece);
+}
+
+std::optional<Journal> JournalReader::finish() && {
+    if (m_state != State::Body) {
         return std::nullopt;
     }
-    const std::string_view version = text.substr(kMagic.size(), firstEnd - kMagic.size());
-    if (version != "1" && version != kVersion) {
-        return std::nullopt;
-    }
-    Journal journal;
-    // Only whole lines: whatever follows the last line end was cut off.
-    text = text.substr(0, text.rfind('\n') + 1);
-    text.remove_prefix(firstEnd + 1);
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        Fields fields(text.substr(0, end));
-        text.remove_prefix(end + 1);
-        const auto tag = fields.next();
-        if (!tag || tag->empty()) {
-            continue;
-        }
-        if (*tag == "s") {
-            readStepLine(fields, journal);
-        } else if (*tag == "end") {
-            journal.ending = fields.next() == std::optional<std::string_view>("stopped")
-                                 ? JournalEnding::Stopped
-                                 : JournalEnding::Complete;
-        } else if (*tag == "undo") {
-            journal.undoOpen = fields.next() == std::optional<std::string_view>("begin");
-            journal.undos += journal.undoOpen ? 1 : 0;
-        } else if (tag->size() == 1) {
-            readAfterLine(tag->front(), fields, journal);
-        } else {
-            readHeaderLine(*tag, fields, journal.header);
-        }
-    }
-    if (version == kVersion) {
-        for (JournalStep& step : journal.steps) {
+    if (m_current) {
+        for (JournalStep& step : m_journal.steps) {
             if (step.planned == PlannedTarget::Unknown) {
                 step.planned = PlannedTarget::Free;
             }
         }
     }
-    return journal;
+    return std::move(m_journal);
+}
+
+void JournalReader::readLine(std::string_view line) {
+    if (m_state == State::First) {
+        const std::string_view version =
+            line.starts_with(kMagic) ? line.substr(kMagic.size()) : std::string_view();
+        m_current = version == kVersion;
+        m_state = m_current || version == "1" ? State::Body : State::NotAJournal;
+        return;
+    }
+    if (m_state != State::Body) {
+        return;
+    }
+    Fields fields(line);
+    const auto tag = fields.next();
+    if (!tag || tag->empty()) {
+        return;
+    }
+    if (*tag == "s") {
+        // The header tells how many steps follow: room for them at once, so that a long
+        // journal is not copied as it grows (no more than the text can hold, whatever the
+        // header says).
+        if (m_journal.steps.capacity() == 0 && m_journal.header.files > 0) {
+            constexpr std::uint64_t kShortestStepLine = 16;
+            m_journal.steps.reserve(static_cast<std::size_t>(
+                std::min(static_cast<std::uint64_t>(m_journal.header.files),
+                         m_textSize / kShortestStepLine + 1)));
+        }
+        readStepLine(fields, m_journal);
+    } else if (*tag == "end") {
+        m_journal.ending = fields.next() == std::optional<std::string_view>("stopped")
+                               ? JournalEnding::Stopped
+                               : JournalEnding::Complete;
+    } else if (*tag == "undo") {
+        m_journal.undoOpen = fields.next() == std::optional<std::string_view>("begin");
+        m_journal.undos += m_journal.undoOpen ? 1 : 0;
+    } else if (tag->size() == 1) {
+        readAfterLine(tag->front(), fields, m_journal);
+    } else {
+        readHeaderLine(*tag, fields, m_journal.header);
+    }
+}
+
+std::optional<Journal> parseJournal(std::string_view text) {
+    JournalReader reader(text.size());
+    reader.take(text);
+    return std::move(reader).finish();
 }
 
 }  // namespace plitvane

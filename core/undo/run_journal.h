@@ -127,6 +127,31 @@ void appendFileBackLine(std::string& out, std::int64_t seq);
 void appendEndLine(std::string& out, bool stopped);
 void appendUndoLine(std::string& out, bool begins);
 
+/// Reads a journal's text piece by piece, as it comes from its file, so that a long journal's
+/// text is never held whole beside what is read of it. Only whole lines count: a journal cut
+/// off mid-line is read up to its last line end.
+class JournalReader {
+  public:
+    /// `textSize`: how long the whole text is, as far as known; it bounds the room made ahead.
+    explicit JournalReader(std::uint64_t textSize);
+
+    /// Takes the next piece of the text, which may end inside a line.
+    void take(std::string_view piece);
+
+    /// The journal read; nothing when the text is no journal of this program.
+    std::optional<Journal> finish() &&;
+
+  private:
+    void readLine(std::string_view line);
+
+    enum class State { First, Body, NotAJournal };
+    State m_state = State::First;
+    bool m_current = false;  // of this version, not version 1
+    std::uint64_t m_textSize;
+    std::string m_partial;  // the start of a line that goes on in the next piece
+    Journal m_journal;
+};
+
 /// Reads a journal's text; nothing when it is no journal of this program.
 std::optional<Journal> parseJournal(std::string_view text);
 

@@ -363,32 +363,44 @@ UndoPlan planUndo(Journal journal, FileFunctions& files, const PlanningWatch& wa
             opening.failed == FolderSide::Target ? header.folder : header.target;
         return plan;
     }
-    // Nothing moves while the plan is made: a long journal's older half is looked at on the
-    // other core meanwhile. The decisions then go last step first, in one pass.
-    constexpr std::int64_t kStepsWorthAThread = 4096;
-    const auto count = static_cast<std::int64_t>(plan.journal.steps.size());
-    const std::int64_t half = count >= kStepsWorthAThread ? count / 2 : 0;
     // Undo's source is the run's target, and its target the run's folder.
     const FileSideNumbers numbers{.atNewNames = files.fileNumbers(FolderSide::Source),
                                   .atOldNames = files.fileNumbers(FolderSide::Target)};
+    const auto count = static_cast<std::int64_t>(plan.journal.steps.size());
     Looking looking{.watch = watch, .total = count};
-    auto older = std::async(half > 0 ? std::launch::async : std::launch::deferred, [&] {
-        return lookAtSteps(plan.journal, files, 0, half, numbers.atNewNames, looking, false);
-    });
-    const std::vector<StepLooks> newer =
-        lookAtSteps(plan.journal, files, half, count, numbers.atNewNames, looking, true);
-    const std::vector<StepLooks> olderLooks = older.get();
-    if (looking.stopped()) {
-        plan.stopped = true;
-        return plan;
-    }
     UndoPlanner planner(plan.journal, files.targetTraits(), numbers);
-    for (std::int64_t seq = count - 1; seq >= 0; --seq) {
-        if (needsUndo(plan.journal.steps[static_cast<std::size_t>(seq)])) {
-            planner.decide(seq,
-                           seq >= half ? newer[static_cast<std::size_t>(seq - half)]
-                                       : olderLooks[static_cast<std::size_t>(seq)],
-                           plan.items);
+    plan.items.reserve(static_cast<std::size_t>(std::count_if(
+        plan.journal.steps.begin(), plan.journal.steps.end(),
+        [](const JournalStep& step) { return needsUndo(step) + (step.trashed >= 0); })));
+    // Nothing moves while the plan is made. The steps are looked at a stretch at a time, the
+    // last stretch first, its older half on the other core meanwhile, and each stretch is
+    // decided, last step first, as soon as it is looked at: a long journal's looks are never
+    // all held at once.
+    constexpr std::int64_t kStretch = 16384;
+    constexpr std::int64_t kStepsWorthAThread = 4096;
+    for (std::int64_t end = count; end > 0; end -= kStretch) {
+        const std::int64_t begin = std::max<std::int64_t>(0, end - kStretch);
+        const std::int64_t half = end - begin >= kStepsWorthAThread ? (end - begin) / 2 : 0;
+        const std::int64_t split = begin + half;
+        auto older = std::async(half > 0 ? std::launch::async : std::launch::deferred, [&] {
+            return lookAtSteps(plan.journal, files, begin, split, numbers.atNewNames, looking,
+                               false);
+        });
+        const std::vector<StepLooks> newer =
+            lookAtSteps(plan.journal, files, split, end, numbers.atNewNames, looking, true);
+        const std::vector<StepLooks> olderLooks = older.get();
+        if (looking.stopped()) {
+            plan.stopped = true;
+            plan.items.clear();
+            return plan;
+        }
+        for (std::int64_t seq = end - 1; seq >= begin; --seq) {
+            if (needsUndo(plan.journal.steps[static_cast<std::size_t>(seq)])) {
+                planner.decide(seq,
+                               seq >= split ? newer[static_cast<std::size_t>(seq - split)]
+                                            : olderLooks[static_cast<std::size_t>(seq - begin)],
+                               plan.items);
+            }
         }
     }
     planner.freeTakenNames(plan.items);

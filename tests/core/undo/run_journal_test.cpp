@@ -81,6 +81,33 @@ TEST(RunJournal, EveryLineReadsBackAsWritten) {
     EXPECT_EQ(doneCount(*journal), 3);
 }
 
+// A journal read from its file a piece at a time reads as the whole text does, wherever the
+// pieces break its lines.
+TEST(RunJournal, ReadInPiecesItReadsAsAWhole) {
+    const std::string text = fullJournal() + "d\t3";  // and a line cut off
+    const auto whole = parseJournal(text);
+    ASSERT_TRUE(whole);
+    const auto stepsText = [](const Journal& journal) {
+        std::string out;
+        for (const JournalStep& step : journal.steps) {
+            appendStepLine(out, 0, step.op, step.before, step.from, step.to);
+            out += std::to_string(static_cast<int>(step.result)) + (step.made ? "m" : "") +
+                   std::to_string(step.trashed) + (step.fileBack ? "b" : "") + "\n";
+        }
+        return out + journal.header.id + journal.header.folder +
+               std::to_string(static_cast<int>(journal.ending));
+    };
+    for (std::size_t piece = 1; piece <= 64; ++piece) {
+        JournalReader reader(text.size());
+        for (std::size_t at = 0; at < text.size(); at += piece) {
+            reader.take(std::string_view(text).substr(at, piece));
+        }
+        const auto pieces = std::move(reader).finish();
+        ASSERT_TRUE(pieces) << piece;
+        EXPECT_EQ(stepsText(*pieces), stepsText(*whole)) << piece;
+    }
+}
+
 // Journals of the version before kept no identity for a trashed file: it reads as unknown.
 TEST(RunJournal, ATrashLineWithoutItsFilesIdentityReadsAsUnknown) {
     JournalHeader header;
