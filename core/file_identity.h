@@ -11,7 +11,8 @@ struct FileIdentity {
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
+    std::int32_t modifiedNanoseconds = 0;  // below a second: 32 bits, where a run's journal of
+                                           // a million files holds two identities a file
     bool folder = false;  // a folder, not a file: what a journal's files never are
 
     bool sameInode(const FileIdentity& other) const {

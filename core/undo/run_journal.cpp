@@ -133,7 +133,7 @@ class Fields {
             return std::nullopt;
         }
         const auto seconds = wholeNumber<std::int64_t>(time->substr(0, dot));
-        const auto nanoseconds = wholeNumber<std::int64_t>(time->substr(dot + 1));
+        const auto nanoseconds = wholeNumber<std::int32_t>(time->substr(dot + 1));
         if (!seconds || !nanoseconds) {
             return std::nullopt;
         }
@@ -178,14 +178,13 @@ void readStepLine(Fields& fields, Journal& journal) {
     const auto opField = fields.next();
     const auto op = opField ? opNamed(*opField) : std::nullopt;
     const auto before = fields.identity();
-    auto from = fields.name();
-    auto to = fields.name();
+    const auto from = fields.name();
+    const auto to = fields.name();
     if (!seq || *seq != static_cast<std::int64_t>(journal.steps.size()) || !op || !before ||
         !from || !to) {
         return;
     }
-    journal.steps.push_back(
-        {.op = *op, .before = *before, .from = std::move(*from), .to = std::move(*to)});
+    journal.addStep({.op = *op, .before = *before}, *from, *to);
 }
 
 void readAfterLine(char tag, Fields& fields, Journal& journal) {
@@ -201,23 +200,23 @@ void readAfterLine(char tag, Fields& fields, Journal& journal) {
         case 'm':
             if (const auto made = fields.identity()) {
                 step.result = StepResult::Done;
-                step.made = made;
+                journal.keepIdentity(step.madeAt, *made);
             }
             break;
         case 'c':
             if (const auto made = fields.identity()) {
-                step.made = made;
+                journal.keepIdentity(step.madeAt, *made);
             }
             break;
         case 'x':
             if (const auto held = fields.identity()) {
                 step.planned = PlannedTarget::Held;
-                step.heldAtPlan = *held;
+                journal.keepIdentity(step.heldAt, *held);
             }
             break;
         case 'f':
             step.result = StepResult::Failed;
-            step.error = systemError(fields.number<int>().value_or(0));
+            step.errorNumber = fields.number<std::int32_t>().value_or(0);
             break;
         case 't': {
             auto file = fields.name();
@@ -245,6 +244,28 @@ void readAfterLine(char tag, Fields& fields, Journal& journal) {
 }
 
 }  // namespace
+
+bool Journal::addStep(JournalStep step, std::string_view from, std::string_view to) {
+    constexpr std::size_t kLongestName = 0xFFFF;
+    if (from.size() > kLongestName || to.size() > kLongestName) {
+        return false;
+    }
+    step.namesAt = names.size();
+    step.fromSize = static_cast<std::uint16_t>(from.size());
+    step.toSize = static_cast<std::uint16_t>(to.size());
+    names.append(from).append(to);
+    steps.push_back(step);
+    return true;
+}
+
+void Journal::keepIdentity(std::int32_t& index, const FileIdentity& identity) {
+    if (index < 0) {
+        index = static_cast<std::int32_t>(identities.size());
+        identities.push_back(identity);
+    } else {
+        identities[static_cast<std::size_t>(index)] = identity;
+    }
+}
 
 bool mayHaveChanged(const JournalStep& step) {
     return step.result != StepResult::Failed || step.trashed >= 0;
@@ -456,6 +477,9 @@ void JournalReader::readLine(std::string_view line) {
             m_journal.steps.reserve(static_cast<std::size_t>(
                 std::min(static_cast<std::uint64_t>(m_journal.header.files),
                          m_textSize / kShortestStepLine + 1)));
+            // The names are no longer than the text that holds them; the room not taken is
+            // never touched.
+            m_journal.names.reserve(static_cast<std::size_t>(m_textSize));
         }
         readStepLine(fields, m_journal);
     } else if (*tag == "end") {

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/file_identity.h"
 #include "core/trashed_file.h"
 
@@ -36,9 +37,9 @@ namespace plitvane {
 // stood at TO when planned is unknown there.
 
 /// What a step does: Move and Copy take a listed file from the folder to the target.
-enum class JournalOp { Move, Copy };
+enum class JournalOp : std::uint8_t { Move, Copy };
 
-enum class StepResult { Unknown, Done, Failed };
+enum class StepResult : std::uint8_t { Unknown, Done, Failed };
 
 struct JournalHeader {
     std::string id;       // a token without spaces, newest last in byte order
@@ -52,27 +53,32 @@ struct JournalHeader {
 };
 
 /// What stood at a step's new name when the run planned it.
-enum class PlannedTarget {
+enum class PlannedTarget : std::uint8_t {
     Unknown,  // the journal does not tell (version 1)
     Free,
-    Held,  // JournalStep::heldAtPlan stood there
+    Held,  // Journal::heldAtPlan(step) stood there
 };
 
+/// One step of a run. An undo holds every step of its run at once, so a step is kept small: its
+/// names stand in Journal::names and the files that few steps have in Journal::identities,
+/// which the Journal's accessors read.
 struct JournalStep {
     JournalOp op = JournalOp::Move;
-    FileIdentity before;  // the file at `from` just before the step
     PlannedTarget planned = PlannedTarget::Unknown;
-    FileIdentity heldAtPlan = {};
-    std::string from;  // in the folder
-    std::string to;    // in the target
     StepResult result = StepResult::Unknown;
-    std::error_code error = {};             // why it failed, where the system told
-    std::optional<FileIdentity> made = {};  // the file it made (a copy; a move that copied),
-                                            // told before it took its name
-    std::int32_t trashed = -1;  // the file at `to` kept in the trash: Journal::trashed[this]
     bool notRestorable = false;
-    bool undone = false;    // reversed in full
-    bool fileBack = false;  // its file reversed, but not the file it replaced
+    bool undone = false;           // reversed in full
+    bool fileBack = false;         // its file reversed, but not the file it replaced
+    std::int32_t trashed = -1;     // the file at `to` kept in the trash: Journal::trashed[this]
+    std::int32_t madeAt = -1;      // Journal::identities[this]: see Journal::made
+    std::int32_t heldAt = -1;      // Journal::identities[this]: see Journal::heldAtPlan
+    std::int32_t errorNumber = 0;  // why it failed, where the system told: its errno
+    std::uint16_t fromSize = 0;
+    std::uint16_t toSize = 0;
+    std::uint64_t namesAt = 0;  // where `from` and then `to` stand in Journal::names
+    FileIdentity before;        // the file at `from` just before the step
+
+    std::error_code error() const { return systemError(errorNumber); }
 };
 
 enum class JournalEnding { None, Complete, Stopped };
@@ -81,9 +87,36 @@ struct Journal {
     JournalHeader header;
     std::vector<JournalStep> steps;  // by sequence number
     std::vector<TrashedFile> trashed;
+    std::string names;                     // the steps' names, one after another
+    std::vector<FileIdentity> identities;  // the files that steps made or found held
     JournalEnding ending = JournalEnding::None;
     int undos = 0;          // how many undos began
     bool undoOpen = false;  // the last undo has not told its end (it goes, or was killed)
+
+    /// The step's old name, in the run's folder.
+    std::string_view from(const JournalStep& step) const {
+        return std::string_view(names).substr(step.namesAt, step.fromSize);
+    }
+    /// Its new name, in the run's target.
+    std::string_view to(const JournalStep& step) const {
+        return std::string_view(names).substr(step.namesAt + step.fromSize, step.toSize);
+    }
+    /// The file the step made (a copy; a move that copied), told before it took its name.
+    const FileIdentity* made(const JournalStep& step) const { return identityAt(step.madeAt); }
+    /// What stood at its new name when the run planned it (PlannedTarget::Held).
+    const FileIdentity* heldAtPlan(const JournalStep& step) const {
+        return identityAt(step.heldAt);
+    }
+
+    /// Adds a step from `from` to `to`; false where a name is longer than any name can be.
+    bool addStep(JournalStep step, std::string_view from, std::string_view to);
+    /// Keeps `identity` at `index` of `identities` (-1: a new place).
+    void keepIdentity(std::int32_t& index, const FileIdentity& identity);
+
+  private:
+    const FileIdentity* identityAt(std::int32_t index) const {
+        return index >= 0 ? &identities[static_cast<std::size_t>(index)] : nullptr;
+    }
 };
 
 /// A run as the history lists it; Running where a run or an undo holds its journal now (which

@@ -27,11 +27,11 @@ struct StepLooks {
 };
 
 // The file found under a name, if any.
-std::optional<FileIdentity> lookUp(FileFunctions& files, FolderSide side, const std::string& name) {
+std::optional<FileIdentity> lookUp(FileFunctions& files, FolderSide side, std::string_view name) {
     if (name.empty()) {
         return std::nullopt;
     }
-    Result<FileIdentity> found = files.identify(side, name);
+    Result<FileIdentity> found = files.identify(side, std::string(name));
     return found ? std::optional<FileIdentity>(*found) : std::nullopt;
 }
 
@@ -40,16 +40,17 @@ std::optional<FileIdentity> lookUp(FileFunctions& files, FolderSide side, const 
 // file's two copies (a move that copied, or a copy, cut off before the journal told it all).
 StepLooks lookAt(const Journal& journal, const JournalStep& step, FileFunctions& files,
                  FileNumbers atNewNames) {
-    StepLooks looks{.atNew = lookUp(files, FolderSide::Source, step.to),
-                    .atOld = lookUp(files, FolderSide::Target, step.from)};
+    StepLooks looks{.atNew = lookUp(files, FolderSide::Source, journal.to(step)),
+                    .atOld = lookUp(files, FolderSide::Target, journal.from(step))};
     if (step.trashed >= 0) {
         looks.inTrash = lookUp(files, FolderSide::Source, trashedOf(journal, step).file);
     }
-    const bool madeKnown =
-        step.made && looks.atNew && stillTheSame(atNewNames, *looks.atNew, *step.made);
+    const FileIdentity* made = journal.made(step);
+    const bool madeKnown = made && looks.atNew && stillTheSame(atNewNames, *looks.atNew, *made);
     if (looks.atNew && looks.atOld && !looks.atNew->sameInode(*looks.atOld) &&
         looks.atNew->sameStamp(*looks.atOld) && !(step.op == JournalOp::Copy && madeKnown)) {
-        looks.sameBytes = !files.sameContent(step.to, step.from);
+        looks.sameBytes =
+            !files.sameContent(std::string(journal.to(step)), std::string(journal.from(step)));
     }
     return looks;
 }
@@ -170,7 +171,8 @@ void UndoPlanner::freeTakenNames(std::vector<UndoItem>& items) const {
         const auto found = leaving.find({taken.occupant.device, taken.occupant.inode});
         UndoItem& item = items[taken.item];
         if (found != leaving.end() && found->second < taken.item &&
-            sameName(stepOfItem(items[found->second]).to, stepOfItem(item).from)) {
+            sameName(m_journal.to(stepOfItem(items[found->second])),
+                     m_journal.from(stepOfItem(item)))) {
             item.action = UndoAction::MoveBack;
             item.afterEarlier = true;
             leaves(taken.item);
@@ -186,9 +188,11 @@ bool UndoPlanner::sameName(std::string_view a, std::string_view b) const {
 
 // Whether `found`, at the step's new name, is the file that stood there when the run planned
 // the step.
-bool stoodThereWhenPlanned(const JournalStep& step, const FileIdentity& found,
-                           FileNumbers atNewNames) {
-    return step.planned == PlannedTarget::Held && sameFile(atNewNames, found, step.heldAtPlan);
+bool stoodThereWhenPlanned(const Journal& journal, const JournalStep& step,
+                           const FileIdentity& found, FileNumbers atNewNames) {
+    const FileIdentity* held = journal.heldAtPlan(step);
+    return step.planned == PlannedTarget::Held && held != nullptr &&
+           sameFile(atNewNames, found, *held);
 }
 
 // Whether `found`, at the step's new name, is the file that the step put there: the listed
@@ -198,19 +202,19 @@ bool stoodThereWhenPlanned(const JournalStep& step, const FileIdentity& found,
 // bytes is taken for it, unless it is the very file that stood at the name when the run was
 // planned. Known limit: a file made at the name after the run's file was removed may be given
 // that file's inode number again, and is then taken for it.
-bool stepsOwnFile(const JournalStep& step, const FileIdentity& found, const StepLooks& looks,
-                  FileNumbers atNewNames) {
+bool stepsOwnFile(const Journal& journal, const JournalStep& step, const FileIdentity& found,
+                  const StepLooks& looks, FileNumbers atNewNames) {
     if (step.before.inode == 0) {
         return false;
     }
     if (step.op == JournalOp::Move && sameFile(atNewNames, found, step.before)) {
         return true;
     }
-    if (step.made) {
-        return sameFile(atNewNames, found, *step.made);
+    if (const FileIdentity* made = journal.made(step)) {
+        return sameFile(atNewNames, found, *made);
     }
-    return !stoodThereWhenPlanned(step, found, atNewNames) && found.sameStamp(step.before) &&
-           looks.sameBytes;
+    return !stoodThereWhenPlanned(journal, step, found, atNewNames) &&
+           found.sameStamp(step.before) && looks.sameBytes;
 }
 
 // What stands at the new name where it is not the step's file: a folder, or another file.
@@ -225,7 +229,8 @@ UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
     const std::optional<FileIdentity>& atNew = looks.atNew;
     const std::optional<FileIdentity>& atOld = looks.atOld;
     const bool known = step.before.inode != 0;
-    const bool stepsFile = atNew && stepsOwnFile(step, *atNew, looks, m_numbers.atNewNames);
+    const bool stepsFile =
+        atNew && stepsOwnFile(m_journal, step, *atNew, looks, m_numbers.atNewNames);
     const bool original = atOld && known && sameFile(m_numbers.atOldNames, *atOld, step.before);
     if (stepsFile) {
         item.found = *atNew;
@@ -234,7 +239,8 @@ UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
         item.action = UndoAction::MoveBack;
     } else if (stepsFile && sameFile(m_numbers.atNewNames, *atOld, *atNew)) {
         // A rename between two links of one file does nothing: only a change of case is one.
-        const bool caseOnly = m_comparison.ignoresCase() && differOnlyInCase(step.from, step.to);
+        const bool caseOnly = m_comparison.ignoresCase() &&
+                              differOnlyInCase(m_journal.from(step), m_journal.to(step));
         item.action = caseOnly ? UndoAction::MoveBack : UndoAction::SameFile;
         item.oneFile = caseOnly;
     } else if (stepsFile && (original || looks.sameBytes)) {
@@ -261,12 +267,13 @@ UndoItem UndoPlanner::decideCopy(std::int64_t seq, const JournalStep& step,
         return item;  // never made, or removed already
     }
     const FileIdentity& found = *looks.atNew;
-    if (stepsOwnFile(step, found, looks, m_numbers.atNewNames)) {
-        const bool changed = step.made && !stillTheSame(m_numbers.atNewNames, found, *step.made);
+    if (stepsOwnFile(m_journal, step, found, looks, m_numbers.atNewNames)) {
+        const FileIdentity* made = m_journal.made(step);
+        const bool changed = made && !stillTheSame(m_numbers.atNewNames, found, *made);
         item.action = changed ? UndoAction::Changed : UndoAction::RemoveCopy;
         item.found = found;
     } else if (step.result == StepResult::Done &&
-               !stoodThereWhenPlanned(step, found, m_numbers.atNewNames)) {
+               !stoodThereWhenPlanned(m_journal, step, found, m_numbers.atNewNames)) {
         // The file that stood there before the run (never replaced, or back already) is not
         // the copy's; any other is someone's since.
         item.action = strangerAtNewName(found);
@@ -413,16 +420,16 @@ std::string_view undoFrom(const UndoPlan& plan, const UndoItem& item) {
         return step.trashed >= 0 ? std::string_view(trashedOf(plan.journal, step).file)
                                  : std::string_view();
     }
-    return step.to;
+    return plan.journal.to(step);
 }
 
 std::string_view undoTo(const UndoPlan& plan, const UndoItem& item) {
     const JournalStep& step = stepOf(plan, item);
     if (item.replaced) {
-        return step.to;
+        return plan.journal.to(step);
     }
     const bool goes = step.op == JournalOp::Copy || item.action == UndoAction::RemoveCopy;
-    return goes ? std::string_view() : std::string_view(step.from);
+    return goes ? std::string_view() : plan.journal.from(step);
 }
 
 bool hasWork(const UndoPlan& plan) {

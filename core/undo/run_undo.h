@@ -17,7 +17,7 @@ namespace plitvane {
 
 /// What an undo does about one step of a run, decided from its journal and the folders as they
 /// stand now.
-enum class UndoAction {
+enum class UndoAction : std::uint8_t {
     MoveBack,       // the file goes back from its new name to its old one
     RemoveCopy,     // the file at the new name goes: a copy the run made, or a second copy of
                     // a file that stands at its old name already (a move that copied, cut off)
@@ -48,10 +48,10 @@ struct UndoItem {
     bool replaced = false;      // the item of the file that the run replaced
     bool oneFile = false;       // MoveBack: both names lead to the file (they differ in case only)
     bool afterEarlier = false;  // MoveBack: its old name is free once an earlier item is done
-    FileIdentity found = {};    // MoveBack, RemoveCopy: the file at the new name as the plan
-                                // found it (RemoveCopy removes it only while it still is)
     bool dropsNote = false;     // the replaced file's item: no file is in its place in the
                                 // trash, so the note kept there for it goes
+    FileIdentity found = {};    // MoveBack, RemoveCopy: the file at the new name as the plan
+                                // found it (RemoveCopy removes it only while it still is)
 };
 
 /// An undo decided in full before anything moves, last step first, as a whole: a name that an

@@ -11,7 +11,7 @@ namespace plitvane {
 
 namespace {
 
-std::error_code settleErrorFor(const std::vector<UnsettledMove>& failed, const std::string& name) {
+std::error_code settleErrorFor(const std::vector<UnsettledMove>& failed, std::string_view name) {
     for (const UnsettledMove& move : failed) {
         if (move.listed == name) {
             return move.error;
@@ -141,16 +141,19 @@ UndoReport Undo::perform() {
 
 std::error_code Undo::carryOut(const UndoItem& item) {
     const JournalStep& step = stepOf(m_plan, item);
+    const std::string to(m_plan.journal.to(step));
     switch (item.action) {
-        case UndoAction::MoveBack:
+        case UndoAction::MoveBack: {
+            const std::string from(m_plan.journal.from(step));
             if (item.oneFile) {
-                return m_files.replace(Transfer::Move, step.to, step.from).error;
+                return m_files.replace(Transfer::Move, to, from).error;
             }
-            return m_files.transfer(Transfer::Move, step.to, step.from).error;
+            return m_files.transfer(Transfer::Move, to, from).error;
+        }
         case UndoAction::RemoveCopy:
-            return m_files.removeIfSame(step.to, item.found);
+            return m_files.removeIfSame(to, item.found);
         case UndoAction::Restore:
-            return m_files.restoreFromTrash(trashedOf(m_plan.journal, step), step.to);
+            return m_files.restoreFromTrash(trashedOf(m_plan.journal, step), to);
         default:
             if (item.dropsNote) {
                 m_files.dropTrashReservation(trashedOf(m_plan.journal, step));
@@ -183,7 +186,8 @@ void Undo::finishStep(const StepProgress& step) {
 void Undo::settle() {
     const std::vector<UnsettledMove> failed = m_files.settleMoves({});
     for (const UndoItem* item : m_unsettled) {
-        if (const std::error_code error = settleErrorFor(failed, stepOf(m_plan, *item).to)) {
+        if (const std::error_code error =
+                settleErrorFor(failed, m_plan.journal.to(stepOf(m_plan, *item)))) {
             --m_report.reversed;
             noteFailure(*item, UndoAction::MoveBack, error);
             for (StepProgress& step : m_waitingSteps) {

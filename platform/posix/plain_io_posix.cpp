@@ -12,7 +12,7 @@ FileIdentity identityOf(const struct stat& st) {
             .inode = st.st_ino,
             .size = st.st_size,
             .modifiedSeconds = st.st_mtim.tv_sec,
-            .modifiedNanoseconds = st.st_mtim.tv_nsec,
+            .modifiedNanoseconds = static_cast<std::int32_t>(st.st_mtim.tv_nsec),
             .folder = S_ISDIR(st.st_mode)};
 }
 

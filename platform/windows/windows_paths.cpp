@@ -83,7 +83,7 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
             .size = static_cast<std::int64_t>(
                 (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
             .modifiedSeconds = ticks / kTicksPerSecond - kSecondsBefore1970,
-            .modifiedNanoseconds = (ticks % kTicksPerSecond) * 100,
+            .modifiedNanoseconds = static_cast<std::int32_t>((ticks % kTicksPerSecond) * 100),
             .folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
 }
 

@@ -61,19 +61,20 @@ TEST(RunJournal, EveryLineReadsBackAsWritten) {
     EXPECT_EQ(journal->header.files, 4);
     ASSERT_EQ(journal->steps.size(), 4u);
     const auto& steps = journal->steps;
-    EXPECT_EQ(steps[0].from, "Ёлка\n.txt");
+    EXPECT_EQ(journal->from(steps[0]), "Ёлка\n.txt");
     EXPECT_EQ(steps[0].before, kBefore);
     EXPECT_EQ(steps[0].result, StepResult::Done);
-    EXPECT_FALSE(steps[0].made);
+    EXPECT_EQ(journal->made(steps[0]), nullptr);
     EXPECT_EQ(steps[1].op, JournalOp::Copy);
-    EXPECT_EQ(steps[1].from, "back\\slash\x01");
-    EXPECT_EQ(steps[1].to, "\xff\xfe.bin");
-    EXPECT_EQ(steps[1].made, kMade);
-    EXPECT_EQ(steps[2].to, "c");
+    EXPECT_EQ(journal->from(steps[1]), "back\\slash\x01");
+    EXPECT_EQ(journal->to(steps[1]), "\xff\xfe.bin");
+    ASSERT_NE(journal->made(steps[1]), nullptr);
+    EXPECT_EQ(*journal->made(steps[1]), kMade);
+    EXPECT_EQ(journal->to(steps[2]), "c");
     EXPECT_TRUE(steps[2].fileBack);
     EXPECT_FALSE(steps[2].undone);
     EXPECT_EQ(steps[3].result, StepResult::Failed);
-    EXPECT_EQ(steps[3].error, systemError(28));
+    EXPECT_EQ(steps[3].error(), systemError(28));
     ASSERT_EQ(steps[3].trashed, 0);
     EXPECT_EQ(journal->trashed.at(0),
               (TrashedFile{"/home/u/.local/share/Trash/files/d", "/t/info/d.trashinfo", kMade}));
@@ -90,8 +91,8 @@ TEST(RunJournal, ReadInPiecesItReadsAsAWhole) {
     const auto stepsText = [](const Journal& journal) {
         std::string out;
         for (const JournalStep& step : journal.steps) {
-            appendStepLine(out, 0, step.op, step.before, step.from, step.to);
-            out += std::to_string(static_cast<int>(step.result)) + (step.made ? "m" : "") +
+            appendStepLine(out, 0, step.op, step.before, journal.from(step), journal.to(step));
+            out += std::to_string(static_cast<int>(step.result)) + (journal.made(step) ? "m" : "") +
                    std::to_string(step.trashed) + (step.fileBack ? "b" : "") + "\n";
         }
         return out + journal.header.id + journal.header.folder +
