@@ -4,6 +4,8 @@
 //           and sorts the folder and calls renameat2(RENAME_NOREPLACE) once per file; then
 //           `plitvane-cli undo` of that run against the same loop, and the size of the run's
 //           journal (kept on the disk, as in a home folder) per file beyond the names;
+//   large:  the same rename and undo of 1,000,000 files on tmpfs (or LARGE), with the undo's
+//           peak memory a file; then that run against mmv giving every file a new name;
 //   dry run: the plan of 100,000 files printed, against `ls -1` of that folder;
 //   copy:   10,000 files of 4 KiB into another folder, against a loop of open(O_EXCL),
 //           copy_file_range and futimens;
@@ -16,7 +18,8 @@
 // The plain loops give the files the same new names as plitvane-cli, made before their clocks
 // start. Prints medians, their ratio and the command's peak memory.
 //
-// Usage: run_bench PLITVANE_CLI [REPETITIONS] [ONLY]   (ONLY: run the lines whose titles hold it)
+// Usage: run_bench PLITVANE_CLI [REPETITIONS] [ONLY] [LARGE]
+//   ONLY: run the lines whose titles hold it; LARGE: the count of the large rename (1000000).
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -151,6 +154,7 @@ void compare(Spawner& spawner, const char* title, const std::string& parent, std
     std::vector<double> undos;
     double journalBytes = 0;
     long peakKiB = 0;
+    long undoPeakKiB = 0;
     for (int r = 0; r < repetitions; ++r) {
         for (const bool ourTurn : {true, false}) {
             const std::string folder = makeTempFolder(parent);
@@ -169,7 +173,9 @@ void compare(Spawner& spawner, const char* title, const std::string& parent, std
                 peakKiB = std::max(peakKiB, m.peakKiB);
                 if (!copy) {
                     journalBytes = journalBytesPerFile(names, targets);
-                    undos.push_back(spawner.run({cli, "undo", "--yes"}).seconds);
+                    const ProcessRun undo = spawner.run({cli, "undo", "--yes"});
+                    undos.push_back(undo.seconds);
+                    undoPeakKiB = std::max(undoPeakKiB, undo.peakKiB);
                 }
             } else {
                 plain.push_back(copy ? plainCopyLoop(folder, destination, targets).seconds
@@ -187,8 +193,10 @@ void compare(Spawner& spawner, const char* title, const std::string& parent, std
     if (!undos.empty()) {
         std::printf(
             "%-34s plitvane-cli %7.3f s   plain loop %7.3f s   ratio %.2f   journal "
-            "%.1f B/file beyond names\n",
-            "  its undo", median(undos), plainMedian, median(undos) / plainMedian, journalBytes);
+            "%.1f B/file beyond names   peak %.1f MiB, %.0f B/file\n",
+            "  its undo", median(undos), plainMedian, median(undos) / plainMedian, journalBytes,
+            static_cast<double>(undoPeakKiB) / 1024.0,
+            static_cast<double>(undoPeakKiB) * 1024.0 / static_cast<double>(count));
     }
     std::fflush(stdout);
 }
@@ -335,6 +343,35 @@ void compareSuffixes(Spawner& spawner, const char* title, std::size_t count, int
     std::fflush(stdout);
 }
 
+// The run against mmv renaming the same files in the same folder (each name given a letter in
+// front: a rename of every file, planned whole as mmv plans it, without transliteration, journal
+// or undo), on fresh files each time, alternating.
+void compareMmv(Spawner& spawner, const char* title, const std::string& parent, std::size_t count,
+                int repetitions, const std::string& cli) {
+    const std::vector<std::string> names = distinctFileNames(count);
+    std::vector<double> ours;
+    std::vector<double> mmv;
+    for (int r = 0; r < repetitions; ++r) {
+        for (const bool ourTurn : {true, false}) {
+            const std::string folder = makeTempFolder(parent);
+            makeFiles(folder, names, 0);
+            if (ourTurn) {
+                ours.push_back(
+                    spawner.run({cli, "run", "--rename", "--translit", "--number", "--yes", folder})
+                        .seconds);
+            } else {
+                mmv.push_back(
+                    spawner.run({"/bin/sh", "-c", "cd \"$0\" && exec mmv -r '*' 'x#1'", folder})
+                        .seconds);
+            }
+            removeTree(folder);
+        }
+    }
+    std::printf("%-34s plitvane-cli %7.3f s   mmv        %7.3f s   ratio %.2f\n", title,
+                median(ours), median(mmv), median(ours) / median(mmv));
+    std::fflush(stdout);
+}
+
 // Photos of 32 KiB whose dates taken run against their names' order, so that the order by
 // date is a real sort, laid out as a camera writes them: the EXIF segment first, 8 KiB with its
 // preview image.
@@ -390,13 +427,17 @@ void compareTakenOrder(Spawner& spawner, const char* title, const std::string& p
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: run_bench PLITVANE_CLI [REPETITIONS] [ONLY]\n");
+        std::fprintf(stderr, "usage: run_bench PLITVANE_CLI [REPETITIONS] [ONLY] [LARGE]\n");
         return 2;
     }
     const std::string cli = argv[1];
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
     // Only the lines whose titles hold this text.
     const std::string_view only = argc > 3 ? argv[3] : "";
+    // The count of the large line.
+    const std::size_t large = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1000000;
+    const std::string largeTitle = "rename " + std::to_string(large) + " files, tmpfs";
+    const std::string largeMmvTitle = "  the same against mmv";
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     // The runs' journals and trash go to a scratch home on the disk, not the user's.
     const std::string home = makeTempFolder("/tmp");
@@ -411,6 +452,12 @@ int main(int argc, char** argv) {
              [&](const char* t) {
                  compare(spawner, t, "/dev/shm", 100000, 0, repetitions, cli, false);
              }},
+            {largeTitle.c_str(),
+             [&](const char* t) {
+                 compare(spawner, t, "/dev/shm", large, 0, repetitions, cli, false);
+             }},
+            {largeMmvTitle.c_str(),
+             [&](const char* t) { compareMmv(spawner, t, "/dev/shm", large, repetitions, cli); }},
             {"rename 100000 files, disk (/tmp)",
              [&](const char* t) {
                  compare(spawner, t, "/tmp", 100000, 0, repetitions, cli, false);

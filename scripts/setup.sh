@@ -14,6 +14,8 @@ packages=(
     qt6-base-dev libgl-dev qt6-qpa-plugins
     fonts-liberation fonts-dejavu-core
     locales
+    # The benchmark of the run compares it with mmv, another renamer of many files.
+    mmv
     # What the packaging tests use: validators, manual pages, and the .deb tools.
     desktop-file-utils appstream man-db groff-base dpkg-dev
     # A file system of Windows' family for the tests of runs into one (exFAT through FUSE).
