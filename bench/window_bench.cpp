@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
     const bool previewOnly = argc > 3 && std::string(argv[3]) == "preview";
     const bool paintOnly = argc > 3 && std::string(argv[3]) == "paint";
+    const bool runOnly = argc > 3 && std::string(argv[3]) == "run";
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     // The runs' journals go to a scratch home on the disk, not the user's.
     const std::string home = makeTempFolder("/tmp");
@@ -216,7 +217,7 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     std::printf("medians of %d runs each, alternating\n", repetitions);
     try {
-        if (!previewOnly) {
+        if (!previewOnly && !runOnly) {
             compareFirstPaints("/proc/self/exe", repetitions);
         }
         if (paintOnly) {
@@ -226,8 +227,10 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         QApplication application(qtArgc, argv);
         std::setlocale(LC_NUMERIC, "C");  // Qt took the Russian locale's decimal comma
-        measurePreview(repetitions);
-        measurePreviewMemory();
+        if (!runOnly) {
+            measurePreview(repetitions);
+            measurePreviewMemory();
+        }
         if (previewOnly) {
             removeTree(home);
             return 0;
