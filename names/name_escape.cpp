@@ -1,5 +1,7 @@
 #include "names/name_escape.h"
 
+#include <algorithm>
+
 namespace plitvane {
 
 namespace {
@@ -16,8 +18,19 @@ int hexValue(char c) {
 
 // Control bytes as escapes, and backslashes too where `backslashes` (then every field reads
 // back to its bytes).
+bool needsEscape(char c, bool backslashes) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || (c == '\\' && backslashes);
+}
+
 void appendEscaped(std::string& out, std::string_view name, bool backslashes) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    // Most names hold nothing to escape: their bytes go in at once, a run up to the first that
+    // needs an escape, and the rest byte by byte.
+    const auto first = std::find_if(name.begin(), name.end(),
+                                    [backslashes](char c) { return needsEscape(c, backslashes); });
+    out.append(name.begin(), first);
+    name.remove_prefix(static_cast<std::size_t>(first - name.begin()));
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\t') {
