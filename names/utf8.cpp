@@ -63,6 +63,12 @@ bool isValidUtf8(std::string_view text) {
             ++p;
             continue;
         }
+        // Two bytes (Cyrillic among them) need no decoding: a lead of C2 to DF and a
+        // continuation are always a character, never too short for it.
+        if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && isContinuation(p[1])) {
+            p += 2;
+            continue;
+        }
         char32_t ignored;
         const std::size_t length = decodeUtf8(p, end, &ignored);
         if (length == 0) {
