@@ -102,7 +102,7 @@ PreviewLine previewLine(const RunPlan& plan, RunKind kind, bool justProcessed,
     // Choices of the user's own are named before the counts: the names are theirs.
     QString numbering = plan.options.numbering ? numberingNote(plan.options.numbers) : QString();
     if (!numbering.isEmpty() && plan.options.numbers.order == ListOrder::Taken && undated > 0) {
-        numbering += QStringLiteral(", без даты съёмки ") + QString::number(undated);
+        numbering += QStringLiteral(" (без даты: ") + QString::number(undated) + QLatin1Char(')');
     }
     QStringList madeBy{translitNote(plan), numbering};
     QStringList madeByShort{

@@ -225,7 +225,7 @@ class PreviewTest : public QObject {
         QTRY_COMPARE(newNameAt(files, 0), QString("1 Фото 2.jpg"));
         QCOMPARE(newNameAt(files, 1), QString("2 Фото 1.jpg"));
         QCOMPARE(newNameAt(files, 2), QString("3 Фото 3.jpg"));
-        QVERIFY2(files->previewCounts().startsWith("по дате съёмки, без даты съёмки 1"),
+        QVERIFY2(files->previewCounts().startsWith("по дате съёмки (без даты: 1)"),
                  qPrintable(files->previewCounts()));
         QVERIFY(files->namesModel()
                     .index(2)
