@@ -1,8 +1,9 @@
 #include "core/plan/list_order.h"
 
 #include <algorithm>
-#include <thread>
 #include <tuple>
+
+#include "core/two_halves.h"
 
 namespace plitvane {
 
@@ -50,21 +51,13 @@ std::vector<ReadKey> readKeys(const std::vector<std::string>& names, ListOrder o
                               const ReadListedFacts& facts) {
     const bool byTaken = order == ListOrder::Taken;
     std::vector<ReadKey> keys(names.size());
-    const auto readRange = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const Result<ListedFileFacts> read = facts(names[i], byTaken);
-            keys[i] = {keyOf(read, order), byTaken && (!read || !read->taken)};
-        }
-    };
-    const std::size_t half = names.size() >= kFilesWorthASecondThread ? names.size() / 2 : 0;
-    const std::size_t split = names.size() - half;
-    if (half > 0) {
-        std::thread helper(readRange, split, names.size());
-        readRange(0, split);
-        helper.join();
-    } else {
-        readRange(0, split);
-    }
+    inTwoHalves(names.size(), kFilesWorthASecondThread,
+                [&](std::size_t begin, std::size_t end, bool) {
+                    for (std::size_t i = begin; i < end; ++i) {
+                        const Result<ListedFileFacts> read = facts(names[i], byTaken);
+                        keys[i] = {keyOf(read, order), byTaken && (!read || !read->taken)};
+                    }
+                });
     return keys;
 }
 

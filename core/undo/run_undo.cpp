@@ -1,9 +1,9 @@
 #include "core/undo/run_undo.h"
 
 #include <algorithm>
-#include <future>
 #include <map>
 
+#include "core/two_halves.h"
 #include "core/undo/undo_steps.h"
 #include "names/name_case.h"
 
@@ -384,18 +384,20 @@ UndoPlan planUndo(Journal journal, FileFunctions& files, const PlanningWatch& wa
     // decided, last step first, as soon as it is looked at: a long journal's looks are never
     // all held at once.
     constexpr std::int64_t kStretch = 16384;
-    constexpr std::int64_t kStepsWorthAThread = 4096;
+    constexpr std::size_t kStepsWorthAThread = 4096;
     for (std::int64_t end = count; end > 0; end -= kStretch) {
         const std::int64_t begin = std::max<std::int64_t>(0, end - kStretch);
-        const std::int64_t half = end - begin >= kStepsWorthAThread ? (end - begin) / 2 : 0;
-        const std::int64_t split = begin + half;
-        auto older = std::async(half > 0 ? std::launch::async : std::launch::deferred, [&] {
-            return lookAtSteps(plan.journal, files, begin, split, numbers.atNewNames, looking,
-                               false);
-        });
-        const std::vector<StepLooks> newer =
-            lookAtSteps(plan.journal, files, split, end, numbers.atNewNames, looking, true);
-        const std::vector<StepLooks> olderLooks = older.get();
+        // The older half on the other thread; this one tells the progress.
+        std::vector<StepLooks> olderLooks;
+        std::vector<StepLooks> newer;
+        const auto lookAtPart = [&](std::size_t from, std::size_t to, bool older) {
+            (older ? olderLooks : newer) = lookAtSteps(
+                plan.journal, files, begin + static_cast<std::int64_t>(from),
+                begin + static_cast<std::int64_t>(to), numbers.atNewNames, looking, !older);
+        };
+        const auto stretch = static_cast<std::size_t>(end - begin);
+        const std::int64_t split =
+            begin + static_cast<std::int64_t>(inTwoHalves(stretch, kStepsWorthAThread, lookAtPart));
         if (looking.stopped()) {
             plan.stopped = true;
             plan.items.clear();
