@@ -21,6 +21,12 @@ struct ListedFileFacts {
     std::optional<std::int64_t> taken;  // a photo's EXIF date, where it has one
 };
 
+/// The number YYYYMMDDhhmmss of a moment on the calendar, as ListedFileFacts keeps times.
+constexpr std::int64_t calendarNumber(std::int64_t year, std::int64_t month, std::int64_t day,
+                                      std::int64_t hour, std::int64_t minute, std::int64_t second) {
+    return ((((year * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second;
+}
+
 /// Reads the facts of the listed file `name`; `withTaken` where the photo's date is wanted,
 /// which costs a read of its header. Called from two threads at once on a long list.
 using ReadListedFacts =

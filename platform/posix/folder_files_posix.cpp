@@ -60,12 +60,8 @@ namespace {
 std::int64_t localCalendarKey(time_t seconds) {
     struct tm local {};
     localtime_r(&seconds, &local);
-    return (((((local.tm_year + 1900) * 100LL + local.tm_mon + 1) * 100 + local.tm_mday) * 100 +
-             local.tm_hour) *
-                100 +
-            local.tm_min) *
-               100 +
-           local.tm_sec;
+    return calendarNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min, local.tm_sec);
 }
 
 // Up to `count` bytes of the open file from `offset` on.

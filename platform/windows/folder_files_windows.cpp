@@ -59,10 +59,8 @@ std::int64_t localCalendarKey(const FILETIME& utc) {
     if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &time)) {
         return 0;
     }
-    return ((((time.wYear * 100LL + time.wMonth) * 100 + time.wDay) * 100 + time.wHour) * 100 +
-            time.wMinute) *
-               100 +
-           time.wSecond;
+    return calendarNumber(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
+                          time.wSecond);
 }
 
 // Up to `count` bytes of the open file from `offset` on.
