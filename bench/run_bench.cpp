@@ -343,32 +343,48 @@ void compareSuffixes(Spawner& spawner, const char* title, std::size_t count, int
     std::fflush(stdout);
 }
 
-// The run against mmv renaming the same files in the same folder (each name given a letter in
-// front: a rename of every file, planned whole as mmv plans it, without transliteration, journal
-// or undo), on fresh files each time, alternating.
-void compareMmv(Spawner& spawner, const char* title, const std::string& parent, std::size_t count,
-                int repetitions, const std::string& cli) {
-    const std::vector<std::string> names = distinctFileNames(count);
-    std::vector<double> ours;
-    std::vector<double> mmv;
+struct Medians {
+    double first = 0;
+    double second = 0;
+};
+
+// Times `first` and `second` (each gives the seconds of its command) over fresh folders in
+// `parent` that `fill` makes, alternating, so that drift hits both alike; the medians.
+Medians alternateOnFreshFolders(const std::string& parent, int repetitions,
+                                const std::function<void(const std::string&)>& fill,
+                                const std::function<double(const std::string&)>& first,
+                                const std::function<double(const std::string&)>& second) {
+    std::vector<double> firsts;
+    std::vector<double> seconds;
     for (int r = 0; r < repetitions; ++r) {
-        for (const bool ourTurn : {true, false}) {
+        for (const bool firstTurn : {true, false}) {
             const std::string folder = makeTempFolder(parent);
-            makeFiles(folder, names, 0);
-            if (ourTurn) {
-                ours.push_back(
-                    spawner.run({cli, "run", "--rename", "--translit", "--number", "--yes", folder})
-                        .seconds);
-            } else {
-                mmv.push_back(
-                    spawner.run({"/bin/sh", "-c", "cd \"$0\" && exec mmv -r '*' 'x#1'", folder})
-                        .seconds);
-            }
+            fill(folder);
+            (firstTurn ? firsts : seconds).push_back((firstTurn ? first : second)(folder));
             removeTree(folder);
         }
     }
-    std::printf("%-34s plitvane-cli %7.3f s   mmv        %7.3f s   ratio %.2f\n", title,
-                median(ours), median(mmv), median(ours) / median(mmv));
+    return {median(firsts), median(seconds)};
+}
+
+// The run against mmv renaming the same files in the same folder (each name given a letter in
+// front: a rename of every file, planned whole as mmv plans it, without transliteration, journal
+// or undo).
+void compareMmv(Spawner& spawner, const char* title, const std::string& parent, std::size_t count,
+                int repetitions, const std::string& cli) {
+    const std::vector<std::string> names = distinctFileNames(count);
+    const Medians m = alternateOnFreshFolders(
+        parent, repetitions, [&](const std::string& folder) { makeFiles(folder, names, 0); },
+        [&](const std::string& folder) {
+            return spawner.run({cli, "run", "--rename", "--translit", "--number", "--yes", folder})
+                .seconds;
+        },
+        [&](const std::string& folder) {
+            return spawner.run({"/bin/sh", "-c", "cd \"$0\" && exec mmv -r '*' 'x#1'", folder})
+                .seconds;
+        });
+    std::printf("%-34s plitvane-cli %7.3f s   mmv        %7.3f s   ratio %.2f\n", title, m.first,
+                m.second, m.first / m.second);
     std::fflush(stdout);
 }
 
@@ -394,32 +410,29 @@ void makePhotos(const std::string& folder, const std::vector<std::string>& names
     sync();
 }
 
-// Numbering by date taken against numbering by name, the dry run or the run itself, on fresh
-// photos each time, alternating.
+// Numbering by date taken against numbering by name, the dry run or the run itself.
 void compareTakenOrder(Spawner& spawner, const char* title, const std::string& parent,
                        std::size_t count, int repetitions, const std::string& cli, bool dryRun) {
     std::vector<std::string> names = distinctFileNames(count);
     for (std::string& name : names) {
         name += ".jpg";
     }
-    std::vector<double> taken;
-    std::vector<double> named;
-    for (int r = 0; r < repetitions; ++r) {
-        for (const bool byTaken : {true, false}) {
-            const std::string folder = makeTempFolder(parent);
-            makePhotos(folder, names);
+    const auto numbering = [&](bool byTaken) {
+        return [&, byTaken](const std::string& folder) {
             std::vector<std::string> args{cli, "run", "--rename", "--translit", "--number"};
             if (byTaken) {
                 args.insert(args.end(), {"--order", "taken"});
             }
             args.push_back(dryRun ? "--dry-run" : "--yes");
             args.push_back(folder);
-            (byTaken ? taken : named).push_back(spawner.run(args).seconds);
-            removeTree(folder);
-        }
-    }
-    std::printf("%-34s by taken     %7.3f s   by name    %7.3f s   ratio %.2f\n", title,
-                median(taken), median(named), median(taken) / median(named));
+            return spawner.run(args).seconds;
+        };
+    };
+    const Medians m = alternateOnFreshFolders(
+        parent, repetitions, [&](const std::string& folder) { makePhotos(folder, names); },
+        numbering(true), numbering(false));
+    std::printf("%-34s by taken     %7.3f s   by name    %7.3f s   ratio %.2f\n", title, m.first,
+                m.second, m.first / m.second);
     std::fflush(stdout);
 }
 
