@@ -60,7 +60,7 @@ class Undo {
     UndoReport perform();
 
   private:
-    std::error_code carryOut(const UndoItem& item);
+    Transferred carryOut(const UndoItem& item);
     void noteFailure(const UndoItem& item, UndoAction action, std::error_code error);
     void finishStep(const StepProgress& step);
     bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
@@ -72,8 +72,9 @@ class Undo {
     const std::atomic<bool>* m_stop;
     const UndoProgress& m_progress;
     UndoReport m_report;
-    // Moves back whose sources (the files at the new names) may wait for the next flush, and
-    // the steps that wait with them to be marked.
+    // Moves back across file systems, whose sources (the files at the new names) wait for the
+    // next flush, and the steps that wait with them to be marked: only those, so that what is
+    // held stays as short as a flush's group.
     std::vector<const UndoItem*> m_unsettled;
     std::vector<StepProgress> m_waitingSteps;
 };
@@ -103,7 +104,8 @@ UndoReport Undo::perform() {
             if (item.action == UndoAction::Restore || item.afterEarlier) {
                 settle();  // the name is free only once a move back has removed what stood there
             }
-            const std::error_code error = carryOut(item);
+            const Transferred carried = carryOut(item);
+            const std::error_code error = carried.error;
             bool& back = item.replaced ? step.replacedBack : step.fileBack;
             if (error && error == std::errc::operation_canceled) {
                 m_report.stopped = true;
@@ -113,7 +115,7 @@ UndoReport Undo::perform() {
                 back = false;
             } else if (item.action != UndoAction::Nothing) {
                 ++(item.replaced ? m_report.restored : m_report.reversed);
-                if (item.action == UndoAction::MoveBack) {
+                if (item.action == UndoAction::MoveBack && carried.sourceWaits) {
                     m_unsettled.push_back(&item);
                     waits = true;
                 }
@@ -139,21 +141,21 @@ UndoReport Undo::perform() {
     return std::move(m_report);
 }
 
-std::error_code Undo::carryOut(const UndoItem& item) {
+Transferred Undo::carryOut(const UndoItem& item) {
     const JournalStep& step = stepOf(m_plan, item);
     const std::string to(m_plan.journal.to(step));
     switch (item.action) {
         case UndoAction::MoveBack: {
             const std::string from(m_plan.journal.from(step));
             if (item.oneFile) {
-                return m_files.replace(Transfer::Move, to, from).error;
+                return m_files.replace(Transfer::Move, to, from);
             }
-            return m_files.transfer(Transfer::Move, to, from).error;
+            return m_files.transfer(Transfer::Move, to, from);
         }
         case UndoAction::RemoveCopy:
-            return m_files.removeIfSame(to, item.found);
+            return {.error = m_files.removeIfSame(to, *foundFile(m_plan, item))};
         case UndoAction::Restore:
-            return m_files.restoreFromTrash(trashedOf(m_plan.journal, step), to);
+            return {.error = m_files.restoreFromTrash(trashedOf(m_plan.journal, step), to)};
         default:
             if (item.dropsNote) {
                 m_files.dropTrashReservation(trashedOf(m_plan.journal, step));
