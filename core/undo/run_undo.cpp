@@ -102,8 +102,10 @@ class UndoPlanner {
   public:
     /// `folder` is what the run's folder allows; `numbers` tell how the run's target and its
     /// folder tell their files apart.
-    UndoPlanner(const Journal& journal, const TargetTraits& folder, FileSideNumbers numbers)
+    UndoPlanner(const Journal& journal, const TargetTraits& folder, FileSideNumbers numbers,
+                std::vector<FileIdentity>& foundFiles)
         : m_journal(journal),
+          m_foundFiles(foundFiles),
           m_inPlace(folder.isSourceFolder),
           m_comparison(folder.comparison),
           m_numbers(numbers) {}
@@ -113,8 +115,9 @@ class UndoPlanner {
     void freeTakenNames(std::vector<UndoItem>& items) const;
 
   private:
-    UndoItem decideMove(std::int64_t seq, const JournalStep& step, const StepLooks& looks) const;
-    UndoItem decideCopy(std::int64_t seq, const JournalStep& step, const StepLooks& looks) const;
+    UndoItem decideMove(std::int64_t seq, const JournalStep& step, const StepLooks& looks);
+    UndoItem decideCopy(std::int64_t seq, const JournalStep& step, const StepLooks& looks);
+    std::int32_t keepFound(const JournalStep& step, const FileIdentity& found);
     std::optional<UndoItem> decideReplaced(std::int64_t seq, const JournalStep& step,
                                            const StepLooks& looks) const;
     bool sameName(std::string_view a, std::string_view b) const;
@@ -123,6 +126,7 @@ class UndoPlanner {
     }
 
     const Journal& m_journal;
+    std::vector<FileIdentity>& m_foundFiles;
     const bool m_inPlace;
     const NameComparison m_comparison;
     const FileSideNumbers m_numbers;
@@ -161,7 +165,9 @@ void UndoPlanner::freeTakenNames(std::vector<UndoItem>& items) const {
         const UndoItem& item = items[at];
         if (!item.replaced &&
             (item.action == UndoAction::MoveBack || item.action == UndoAction::RemoveCopy)) {
-            leaving[{item.found.device, item.found.inode}] = at;
+            if (const FileIdentity* found = foundIn(m_journal, m_foundFiles, item)) {
+                leaving[{found->device, found->inode}] = at;
+            }
         }
     };
     for (std::size_t at = 0; at < items.size(); ++at) {
@@ -222,9 +228,22 @@ UndoAction strangerAtNewName(const FileIdentity& found) {
     return found.folder ? UndoAction::Folder : UndoAction::OtherFile;
 }
 
+// Where the item's found file is kept: as the journal's own file of the step where it is that
+// very file, unchanged, else in the plan.
+std::int32_t UndoPlanner::keepFound(const JournalStep& step, const FileIdentity& found) {
+    if (found == step.before) {
+        return UndoItem::kFoundAsBefore;
+    }
+    if (const FileIdentity* made = m_journal.made(step); made && found == *made) {
+        return UndoItem::kFoundAsMade;
+    }
+    m_foundFiles.push_back(found);
+    return static_cast<std::int32_t>(m_foundFiles.size() - 1);
+}
+
 // A step that moved a file: back from `to` in the target to `from`.
 UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
-                                 const StepLooks& looks) const {
+                                 const StepLooks& looks) {
     UndoItem item{.seq = seq, .action = UndoAction::Missing};
     const std::optional<FileIdentity>& atNew = looks.atNew;
     const std::optional<FileIdentity>& atOld = looks.atOld;
@@ -233,7 +252,7 @@ UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
         atNew && stepsOwnFile(m_journal, step, *atNew, looks, m_numbers.atNewNames);
     const bool original = atOld && known && sameFile(m_numbers.atOldNames, *atOld, step.before);
     if (stepsFile) {
-        item.found = *atNew;
+        item.foundAt = keepFound(step, *atNew);
     }
     if (stepsFile && !atOld) {
         item.action = UndoAction::MoveBack;
@@ -261,7 +280,7 @@ UndoItem UndoPlanner::decideMove(std::int64_t seq, const JournalStep& step,
 // stands at the new name otherwise is not the run's: the step never made its copy, or the copy
 // was put aside since.
 UndoItem UndoPlanner::decideCopy(std::int64_t seq, const JournalStep& step,
-                                 const StepLooks& looks) const {
+                                 const StepLooks& looks) {
     UndoItem item{.seq = seq, .action = UndoAction::Nothing};
     if (!looks.atNew) {
         return item;  // never made, or removed already
@@ -271,7 +290,7 @@ UndoItem UndoPlanner::decideCopy(std::int64_t seq, const JournalStep& step,
         const FileIdentity* made = m_journal.made(step);
         const bool changed = made && !stillTheSame(m_numbers.atNewNames, found, *made);
         item.action = changed ? UndoAction::Changed : UndoAction::RemoveCopy;
-        item.found = found;
+        item.foundAt = keepFound(step, found);
     } else if (step.result == StepResult::Done &&
                !stoodThereWhenPlanned(m_journal, step, found, m_numbers.atNewNames)) {
         // The file that stood there before the run (never replaced, or back already) is not
@@ -375,7 +394,7 @@ UndoPlan planUndo(Journal journal, FileFunctions& files, const PlanningWatch& wa
                                   .atOldNames = files.fileNumbers(FolderSide::Target)};
     const auto count = static_cast<std::int64_t>(plan.journal.steps.size());
     Looking looking{.watch = watch, .total = count};
-    UndoPlanner planner(plan.journal, files.targetTraits(), numbers);
+    UndoPlanner planner(plan.journal, files.targetTraits(), numbers, plan.foundFiles);
     plan.items.reserve(static_cast<std::size_t>(std::count_if(
         plan.journal.steps.begin(), plan.journal.steps.end(),
         [](const JournalStep& step) { return needsUndo(step) + (step.trashed >= 0); })));
@@ -414,6 +433,10 @@ UndoPlan planUndo(Journal journal, FileFunctions& files, const PlanningWatch& wa
     }
     planner.freeTakenNames(plan.items);
     return plan;
+}
+
+const FileIdentity* foundFile(const UndoPlan& plan, const UndoItem& item) {
+    return foundIn(plan.journal, plan.foundFiles, item);
 }
 
 std::string_view undoFrom(const UndoPlan& plan, const UndoItem& item) {

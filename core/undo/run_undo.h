@@ -41,17 +41,25 @@ bool isUndoFailure(UndoAction action);
 std::string_view undoActionName(UndoAction action);
 
 /// What to do about one step; a step whose file the run put over another has a second item,
-/// for that file.
+/// for that file. An undo holds an item for each step of its run, so an item is kept small: the
+/// file it found stands in its plan (see foundFile).
 struct UndoItem {
     std::int64_t seq = 0;
     UndoAction action = UndoAction::Nothing;
-    bool replaced = false;      // the item of the file that the run replaced
-    bool oneFile = false;       // MoveBack: both names lead to the file (they differ in case only)
-    bool afterEarlier = false;  // MoveBack: its old name is free once an earlier item is done
-    bool dropsNote = false;     // the replaced file's item: no file is in its place in the
-                                // trash, so the note kept there for it goes
-    FileIdentity found = {};    // MoveBack, RemoveCopy: the file at the new name as the plan
-                                // found it (RemoveCopy removes it only while it still is)
+    bool replaced : 1 = false;      // the item of the file that the run replaced
+    bool oneFile : 1 = false;       // MoveBack: both names lead to the file (they differ in case
+                                    // only)
+    bool afterEarlier : 1 = false;  // MoveBack: its old name is free once an earlier item is done
+    bool dropsNote : 1 = false;     // the replaced file's item: no file is in its place in the
+                                    // trash, so the note kept there for it goes
+    // MoveBack, RemoveCopy: the file at the new name as the plan found it (RemoveCopy removes
+    // it only while it still is). Most often it is, to the nanosecond, the step's file before
+    // the step or the file the step made, which the journal holds already.
+    std::int32_t foundAt = kNotFound;
+
+    static constexpr std::int32_t kNotFound = -1;
+    static constexpr std::int32_t kFoundAsBefore = -2;  // the step's file before the step
+    static constexpr std::int32_t kFoundAsMade = -3;    // the file the step made
 };
 
 /// An undo decided in full before anything moves, last step first, as a whole: a name that an
@@ -60,10 +68,14 @@ struct UndoItem {
 struct UndoPlan {
     Journal journal;
     std::vector<UndoItem> items;
-    std::string unavailableFolder;  // empty when the plan was made
+    std::vector<FileIdentity> foundFiles;  // the items' found files that the journal lacks
+    std::string unavailableFolder;         // empty when the plan was made
     std::error_code error;
     bool stopped = false;  // asked to stop while it was made: it holds no items
 };
+
+/// The file at the new name as the plan found it; none where the item found none.
+const FileIdentity* foundFile(const UndoPlan& plan, const UndoItem& item);
 
 /// Told as an undo goes: how many of its steps are through, of how many.
 using UndoProgress = std::function<void(std::int64_t done, std::int64_t total)>;
