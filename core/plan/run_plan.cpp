@@ -142,9 +142,8 @@ void Planner::keyNames() {
     m_foldedNew.resize(count());
     m_foldedListed.resize(count());
     for (std::size_t i = 0; i < count(); ++i) {
-        std::string folded;
-        m_foldedNew[i] = m_comparison.key(m_plan.newName(i), folded);
-        m_foldedListed[i] = m_comparison.key(m_request.listed[i], folded);
+        m_comparison.appendKey(m_foldedNew[i], m_plan.newName(i));
+        m_comparison.appendKey(m_foldedListed[i], m_request.listed[i]);
     }
 }
 

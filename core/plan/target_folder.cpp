@@ -9,8 +9,17 @@ std::string_view NameComparison::key(std::string_view name, std::string& storage
     if (!m_ignoresCase) {
         return name;
     }
-    storage = caseFoldedUtf8(name);
+    storage.clear();
+    appendCaseFolded(storage, name);
     return storage;
+}
+
+void NameComparison::appendKey(std::string& out, std::string_view name) const {
+    if (m_ignoresCase) {
+        appendCaseFolded(out, name);
+    } else {
+        out += name;
+    }
 }
 
 bool TargetTraits::tooLong(std::string_view name) const {
@@ -29,8 +38,7 @@ void TargetFolder::add(std::string_view name, EntryKind kind) {
     if (name.starts_with(kTemporaryPrefix)) {
         m_temporaries.emplace_back(name);
     }
-    std::string folded;
-    m_keys += m_traits.comparison.key(name, folded);
+    m_traits.comparison.appendKey(m_keys, name);
     m_ends.push_back(static_cast<std::uint32_t>(m_keys.size()));
     m_kinds.push_back(kind);
 }

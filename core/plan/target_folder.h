@@ -31,6 +31,8 @@ class NameComparison {
     /// The key under which the file system finds `name`: the name itself, or its case-folded
     /// form kept in `storage`.
     std::string_view key(std::string_view name, std::string& storage) const;
+    /// The same key added to the end of `out`.
+    void appendKey(std::string& out, std::string_view name) const;
 
   private:
     bool m_ignoresCase = false;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/plan/target_folder.h"
+#include "names/cp1251.h"
+#include "names/name_case.h"
 #include "names/translit.h"
 #include "names/unicode_rules.h"
+#include "names/utf8.h"
 #include "scenario_name.h"
 
 namespace plitvane {
@@ -69,6 +72,33 @@ INSTANTIATE_TEST_SUITE_P(Names, UnicodeRulesCaseKeys,
                                          CaseKeyCase{"beyond_the_plane_kept", "a\xF0\x9F\x98\x80",
                                                      "A\xF0\x9F\x98\x80", true}),
                          test::ScenarioName());
+
+// A key folds each character as the system's rules fold it alone, whatever the length of its
+// UTF-8 bytes (one, two, three: either side of the edges at U+0080 and U+0800), and a legacy
+// name by its Windows-1251 reading.
+TEST(UnicodeRulesCaseKeys, EachCharacterOfAKeyIsItsFold) {
+    for (char32_t c = 1; c < 0x1100; ++c) {
+        std::string name = "Q";
+        appendUtf8(name, c);
+        std::string expected;
+        appendUtf8(expected, foldCase(U'Q'));
+        appendUtf8(expected, foldCase(c));
+        ASSERT_EQ(caseFoldedUtf8(name), expected) << "U+" << std::hex << static_cast<int>(c);
+    }
+    std::string legacy;
+    for (const int byte : {0xC0, 0xE1, 0xA8, 0x41}) {
+        appendUtf8(legacy, foldCase(cp1251ToUnicode(static_cast<unsigned char>(byte))));
+    }
+    EXPECT_EQ(caseFoldedUtf8("\xC0\xE1\xA8\x41"), legacy);
+}
+
+// One room serves key after key: each holds that name's key alone.
+TEST(UnicodeRulesCaseKeys, ARoomUsedAgainHoldsTheLastKeyOnly) {
+    const NameComparison comparison(true);
+    std::string room;
+    comparison.key("Длинное имя файла.txt", room);
+    EXPECT_EQ(comparison.key("Ёж.TXT", room), caseFoldedUtf8("ёж.txt"));
+}
 
 }  // namespace
 }  // namespace plitvane
