@@ -23,6 +23,19 @@ class SortKeys {
         reserve(bytes);
     }
 
+    void append(const SortKeyMaker& make, std::string_view name, const SortKeysAhead* ahead) {
+        if (ahead != nullptr) {
+            if (const std::optional<std::string_view> key = ahead->keyOf(name)) {
+                reserve(m_size + key->size());
+                std::memcpy(m_bytes.get() + m_size, key->data(), key->size());
+                m_size += key->size();
+                m_ends.push_back(m_size);
+                return;
+            }
+        }
+        append(make, name);
+    }
+
     void append(const SortKeyMaker& make, std::string_view name) {
         std::size_t room = name.size() * 4 + 16;
         for (;;) {
@@ -88,7 +101,7 @@ void permute(std::vector<std::string>& names, std::vector<std::uint32_t>& order)
 }  // namespace
 
 void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
-                const SortKeyMaker* second, const TieBreak& tieBreak) {
+                const SortKeyMaker* second, const TieBreak& tieBreak, const SortKeysAhead* ahead) {
     // Making the keys is the costly part.
     const std::size_t half =
         second != nullptr && names.size() >= kNamesWorthASecondThread ? names.size() / 2 : 0;
@@ -103,10 +116,10 @@ void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
     const std::size_t split = names.size() - half;
     SortKeys head(split, guess(0, split));
     SortKeys tail(half, guess(split, names.size()));
-    auto keyRange = [&names](const SortKeyMaker& make, SortKeys& keys, std::size_t begin,
-                             std::size_t end) {
+    auto keyRange = [&names, ahead](const SortKeyMaker& make, SortKeys& keys, std::size_t begin,
+                                    std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            keys.append(make, names[i]);
+            keys.append(make, names[i], ahead);
         }
     };
     if (half > 0) {
@@ -127,6 +140,22 @@ void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
         return comparison != 0 ? comparison < 0 : names[a] < names[b];
     });
     permute(names, order);
+}
+
+SortKeysAhead sortKeysAhead(std::span<const std::string_view> names, const SortKeyMaker& make) {
+    std::size_t bytes = 0;
+    for (const std::string_view name : names) {
+        bytes += name.size() * 4 + 16;  // the name, and about three bytes a character of key
+    }
+    SortKeys keys(names.size(), bytes);
+    for (const std::string_view name : names) {
+        keys.append(make, name);
+    }
+    SortKeysAhead ahead(names.size(), bytes);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ahead.add(names[i], keys.key(i));
+    }
+    return ahead;
 }
 
 }  // namespace plitvane

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/plan/sort_keys_ahead.h"
 
 namespace plitvane {
 
@@ -24,8 +27,12 @@ using TieBreak = std::function<int(std::string_view first, std::string_view seco
 /// Sorts `names` by their sort keys; names with equal keys by `tieBreak` (where given), then by
 /// their bytes, so the order is total and fixed. With `second` (a maker for another thread: a
 /// collator is not shared between threads), the second half of a long list is keyed on a second
-/// thread.
+/// thread. The keys that `ahead` holds (where given) are taken from there.
 void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
-                const SortKeyMaker* second, const TieBreak& tieBreak = {});
+                const SortKeyMaker* second, const TieBreak& tieBreak = {},
+                const SortKeysAhead* ahead = nullptr);
+
+/// The keys of `names` as `make` makes them, for a later sortByKeys.
+SortKeysAhead sortKeysAhead(std::span<const std::string_view> names, const SortKeyMaker& make);
 
 }  // namespace plitvane

@@ -279,8 +279,9 @@ std::error_code FileListBox::read(FolderFiles* freshFiles) {
         files.files = std::move(contents->files);
         files.others = std::move(contents->others);
     }
-    std::vector<std::string> names =
-        listFiles(std::move(files.files), m_mask, m_collation, &files.others);
+    const std::optional<SortKeysAhead> ahead = takeKeysAhead();
+    std::vector<std::string> names = listFiles(std::move(files.files), m_mask, m_collation,
+                                               &files.others, ahead ? &*ahead : nullptr);
     const std::vector<std::string> undated =
         orderListed(names, m_order, [this](const std::string& name, bool withTaken) {
             return listedFileFacts(m_folder, name, withTaken);
@@ -300,6 +301,41 @@ std::error_code FileListBox::read(FolderFiles* freshFiles) {
     }
     emit changed();
     return {};
+}
+
+// The plan belongs to its run: its names are copied in one piece, and read as views there.
+void FileListBox::expectNewNames(const RunPlan& plan) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> bounds;
+    bounds.reserve(plan.files.size());
+    for (const PlannedFile& file : plan.files) {
+        bounds.emplace_back(file.nameBegin, file.nameEnd);
+    }
+    auto job = [&collation = m_collation, text = plan.names, bounds = std::move(bounds)] {
+        std::vector<std::string_view> names;
+        names.reserve(bounds.size());
+        for (const auto& [begin, end] : bounds) {
+            names.push_back(std::string_view(text).substr(begin, end - begin));
+        }
+        return collation.keysAhead(names);
+    };
+    const std::lock_guard lock(m_aheadMutex);
+    try {
+        m_keysAhead = std::async(std::launch::async, std::move(job));
+    } catch (const std::system_error&) {
+        // No thread to spare: the reading makes the keys itself.
+    }
+}
+
+std::optional<SortKeysAhead> FileListBox::takeKeysAhead() {
+    std::future<SortKeysAhead> expected;
+    {
+        const std::lock_guard lock(m_aheadMutex);
+        expected = std::move(m_keysAhead);
+    }
+    if (!expected.valid()) {
+        return std::nullopt;
+    }
+    return expected.get();
 }
 
 }  // namespace plitvane::ui

@@ -2,7 +2,10 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -81,6 +84,12 @@ class FileListBox : public FocusFramed<QListView> {
     std::error_code setOrder(const NumberingChoice& choice);
     /// Reads the folder again, or takes `freshFiles` as its files.
     std::error_code read(FolderFiles* freshFiles = nullptr);
+    /// Has the sort keys of the new names of `plan` (a run in place, about to give them) made
+    /// on a thread of their own, for the list's next reading, which waits for them and takes
+    /// them. Any thread may call it.
+    void expectNewNames(const RunPlan& plan);
+    /// Waits for keys expected and not taken, and drops them.
+    void dropKeysAhead() { takeKeysAhead(); }
 
     /// The preview: each file's new name beside its name, under a heading, with `counts` in a
     /// line under the list; nothing shows the plain list.
@@ -112,6 +121,10 @@ class FileListBox : public FocusFramed<QListView> {
     PreviewLine m_line;
 
     void placePreviewLabels();
+    std::optional<SortKeysAhead> takeKeysAhead();
+
+    std::mutex m_aheadMutex;  // expectNewNames comes from a run's thread
+    std::future<SortKeysAhead> m_keysAhead;
 };
 
 }  // namespace plitvane::ui

@@ -121,6 +121,7 @@ MainWindow::~MainWindow() {
     // served while its controls stand; the window does nothing more at its end.
     disconnect(m_runs.get(), nullptr, this, nullptr);
     m_runs.reset();
+    m_fileList->dropKeysAhead();  // they are made with the collation, which goes first
 }
 
 // The design size where the screen's free area holds it with the window's frame, else the free
@@ -353,7 +354,12 @@ void MainWindow::onStartClicked() {
         }
         return;
     }
-    m_runs->startRun();
+    // A run in place gives the list its new names: their sort keys are made while it goes.
+    m_runs->startRun(m_fileList->others(), [list = m_fileList](const RunPlan& plan) {
+        if (plan.inPlace) {
+            list->expectNewNames(plan);
+        }
+    });
 }
 
 void MainWindow::onUndoPressed() {
@@ -396,6 +402,7 @@ void MainWindow::onWorkFinished() {
         m_history->setUndoAllowed(true);
         m_history->reload();
     }
+    m_fileList->dropKeysAhead();  // a run whose list was not read again
     if (m_runs->lastRunChangedFiles()) {
         m_preview->noteListProcessed();
     } else {

@@ -33,20 +33,26 @@ void RunController::begin(Work work, RunChoices choices) {
     emit started();
 }
 
-void RunController::startRun() {
+// A run in place plans from the list's own reading of the folder, as the preview does: the run
+// does what the preview showed. The folder's watch reads the list again when the folder
+// changes, and a file found at a new name when the run comes to it is asked about as ever.
+void RunController::startRun(std::shared_ptr<const TargetFolder> listedEntries,
+                             std::function<void(const RunPlan&)> planned) {
     if (going()) {
         return;
     }
     // The run reads the choices as they are at the click, whatever the window shows later.
     begin(Work::Run, RunChoices::readFrom(m_window));
-    m_thread = std::thread([this, files = m_fileLayer()] {
+    m_thread = std::thread([this, files = m_fileLayer(), entries = std::move(listedEntries),
+                            planned = std::move(planned)] {
         const BatchReport report = BatchRun(*m_runPort, *files,
                                             {.collisions = CollisionRule::Report,
-                                             .sourceEntries = nullptr,
+                                             .sourceEntries = entries.get(),
                                              .journals = m_journals,
                                              .undoHint = kWindowUndoHint,
                                              .catalogue = windowCatalogue(),
-                                             .stop = &m_stopRequested});
+                                             .stop = &m_stopRequested,
+                                             .planned = planned});
         m_lastRunChanged = report.done > 0;
         QMetaObject::invokeMethod(this, &RunController::workEnded, Qt::QueuedConnection);
     });

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "core/file_functions.h"
+#include "core/plan/run_plan.h"
+#include "core/plan/target_folder.h"
 #include "core/run/window_port.h"
 #include "core/undo/journal_store.h"
 #include "core/undo/run_undo.h"
@@ -45,7 +47,11 @@ class RunController : public QObject {
     bool lastRunChangedFiles() const { return m_lastRunChanged; }
 
     /// Starts a run on the worker thread unless one is going; finished() comes when it is over.
-    void startRun();
+    /// `listedEntries` are the source folder's entries besides the listed names, from the
+    /// list's own reading (none: the run reads the folder). `planned` is told the run's plan
+    /// on the worker thread.
+    void startRun(std::shared_ptr<const TargetFolder> listedEntries,
+                  std::function<void(const RunPlan&)> planned);
     /// Undoes on the worker thread the run `id`, or else the newest run of the journal store
     /// (this window's or any other's) with something left to undo: says what it will undo and
     /// asks, then shows its progress on the start button and its report. finished() comes when

@@ -12,7 +12,8 @@ FolderListing listFolder(FolderContents contents, std::string_view maskString,
 }
 
 std::vector<std::string> listFiles(std::vector<std::string> files, std::string_view maskString,
-                                   const NameCollation& collation, TargetFolder* others) {
+                                   const NameCollation& collation, TargetFolder* others,
+                                   const SortKeysAhead* ahead) {
     const MaskSet masks(maskString);
     std::erase_if(files, [&](const std::string& name) {
         if (masks.matches(name)) {
@@ -26,7 +27,7 @@ std::vector<std::string> listFiles(std::vector<std::string> files, std::string_v
     if (others != nullptr) {
         others->seal();
     }
-    collation.sort(files);
+    collation.sort(files, ahead);
     return files;
 }
 

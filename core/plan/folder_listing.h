@@ -26,8 +26,9 @@ FolderListing listFolder(FolderContents contents, std::string_view maskString,
 
 /// The same for a folder's files read already (FolderContents::files). With `others` (the
 /// folder's other entries, unsealed), the files that no mask takes join them, and they are
-/// sealed.
+/// sealed. The sort takes the keys that `ahead` holds.
 std::vector<std::string> listFiles(std::vector<std::string> files, std::string_view maskString,
-                                   const NameCollation& collation, TargetFolder* others = nullptr);
+                                   const NameCollation& collation, TargetFolder* others = nullptr,
+                                   const SortKeysAhead* ahead = nullptr);
 
 }  // namespace plitvane

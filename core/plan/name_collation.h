@@ -1,7 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/plan/sort_keys_ahead.h"
 
 namespace plitvane {
 
@@ -13,7 +17,14 @@ class NameCollation {
   public:
     virtual ~NameCollation() = default;
 
-    virtual void sort(std::vector<std::string>& names) const = 0;
+    void sort(std::vector<std::string>& names) const { sort(names, nullptr); }
+    /// The same, taking the keys of names that `ahead` holds from there (none: every key is
+    /// made now).
+    virtual void sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const = 0;
+
+    /// The keys of `names`, made on the calling thread with a collator of its own: any thread
+    /// may ask, while another sorts.
+    virtual SortKeysAhead keysAhead(std::span<const std::string_view> names) const = 0;
 };
 
 }  // namespace plitvane

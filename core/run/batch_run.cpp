@@ -122,6 +122,9 @@ bool RunInProgress::planned(ActionMode mode) {
     m_report.kind = runKind(m_transfer, m_plan);
     m_report.sourceFolder = m_sourceFolder;
     m_report.targetFolder = m_targetFolder;
+    if (m_settings.planned && !m_plan.stopped) {
+        m_settings.planned(m_plan);
+    }
     return true;
 }
 

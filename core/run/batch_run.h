@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct RunSettings {
     /// Set from elsewhere (a signal, the window) to stop the run after the current file; a
     /// long copy gives up at once and leaves the file as it was.
     const std::atomic<bool>* stop = nullptr;
+    /// Told on the run's thread once the run is planned, before it asks to start: a front end
+    /// that reads the folder again at the end may get ready for the new names meanwhile.
+    std::function<void(const RunPlan& plan)> planned = {};
 };
 
 /// One run over every name that the window's file list shows: checks the choices, plans the

@@ -50,7 +50,9 @@ class IcuNameCollation final : public NameCollation {
     IcuNameCollation(const IcuNameCollation&) = delete;
     IcuNameCollation& operator=(const IcuNameCollation&) = delete;
 
-    void sort(std::vector<std::string>& names) const override;
+    using NameCollation::sort;
+    void sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const override;
+    SortKeysAhead keysAhead(std::span<const std::string_view> names) const override;
 
   private:
     struct Collator {
@@ -87,7 +89,7 @@ IcuNameCollation::~IcuNameCollation() {
     }
 }
 
-void IcuNameCollation::sort(std::vector<std::string>& names) const {
+void IcuNameCollation::sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const {
     if (m_collator->collator == nullptr) {
         std::sort(names.begin(), names.end());
         return;
@@ -106,10 +108,28 @@ void IcuNameCollation::sort(std::vector<std::string>& names) const {
     const TieBreak tieBreak = [plain](std::string_view a, std::string_view b) {
         return plain != nullptr ? plainComparison(plain, a, b) : 0;
     };
-    sortByKeys(names, mine, clone != nullptr ? &helpers : nullptr, tieBreak);
+    sortByKeys(names, mine, clone != nullptr ? &helpers : nullptr, tieBreak, ahead);
     if (clone != nullptr) {
         ucol_close(clone);
     }
+}
+
+// A collator is used by one thread at a time: this one works on a clone of its own.
+SortKeysAhead IcuNameCollation::keysAhead(std::span<const std::string_view> names) const {
+    if (m_collator->collator == nullptr) {
+        return SortKeysAhead(0, 0);  // no keys: the sort orders by bytes
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* clone = ucol_clone(m_collator->collator, &status);
+    if (clone == nullptr || U_FAILURE(status)) {
+        if (clone != nullptr) {
+            ucol_close(clone);
+        }
+        return SortKeysAhead(0, 0);
+    }
+    SortKeysAhead ahead = sortKeysAhead(names, icuKeys(clone));
+    ucol_close(clone);
+    return ahead;
 }
 
 }  // namespace

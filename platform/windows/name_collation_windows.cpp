@@ -57,7 +57,9 @@ class WindowsNameCollation final : public NameCollation {
   public:
     explicit WindowsNameCollation(const std::string& localeName);
 
-    void sort(std::vector<std::string>& names) const override;
+    using NameCollation::sort;
+    void sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const override;
+    SortKeysAhead keysAhead(std::span<const std::string_view> names) const override;
 
   private:
     const wchar_t* localeName() const {
@@ -82,7 +84,7 @@ WindowsNameCollation::WindowsNameCollation(const std::string& localeName)
     }
 }
 
-void WindowsNameCollation::sort(std::vector<std::string>& names) const {
+void WindowsNameCollation::sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const {
     const wchar_t* locale = localeName();
     // Names that the keys tie are put in the locale's plain order (case counted).
     const TieBreak plain = [locale](std::string_view a, std::string_view b) {
@@ -96,7 +98,12 @@ void WindowsNameCollation::sort(std::vector<std::string>& names) const {
     };
     const SortKeyMaker mine = windowsKeys(locale);
     const SortKeyMaker helpers = windowsKeys(locale);
-    sortByKeys(names, mine, &helpers, plain);
+    sortByKeys(names, mine, &helpers, plain, ahead);
+}
+
+// LCMapStringEx keeps no state between calls: any thread may make keys.
+SortKeysAhead WindowsNameCollation::keysAhead(std::span<const std::string_view> names) const {
+    return sortKeysAhead(names, windowsKeys(localeName()));
 }
 
 }  // namespace

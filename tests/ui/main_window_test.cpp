@@ -438,6 +438,29 @@ class MainWindowTest : public QObject {
         QVERIFY(m_window->control("StartButton")->isEnabled());
     }
 
+    // The run plans from the list's reading, as its preview does. A file made at a new name
+    // since that reading, before the folder's watch told of it, is asked about all the same
+    // when the run comes to it, and kept on a no.
+    void aFileMadeAtANewNameSinceTheListWasReadIsAskedAbout() {
+        m_window->control<QRadioButton>("RenamingRadioButton")->setChecked(true);
+        m_window->control<QCheckBox>("TranslitCheckBox")->setChecked(true);
+        m_folder->write("semya.jpg", "made since");
+        test::DialogAnswerer answerer({"OK", "N&o to All", "OK"});
+        QTest::mouseClick(m_window->control("StartButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->runGoing(), 10000);
+        QCOMPARE(answerer.texts.size(), 3u);
+        QCOMPARE(answerer.texts[1], QString("Файлов semya.jpg существует. Перезаписать?\n"));
+        QVERIFY2(answerer.texts[2].contains(
+                     "Семья.jpg → semya.jpg: файл с этим именем не заменён, по ответу"),
+                 qPrintable(answerer.texts[2]));
+        QCOMPARE(m_folder->contents(),
+                 (std::map<std::string, std::string>{{"krasivaya-kartinka.jpg", "picture"},
+                                                     {"Семья.jpg", "family"},
+                                                     {"semya.jpg", "made since"},
+                                                     {"readme", "text"},
+                                                     {"Фото", "<folder>"}}));
+    }
+
     // The window opens within the screen's free area, and every control stands inside it
     // without overlapping the columns; it cannot be made smaller than that.
     void fitsTheScreen() {

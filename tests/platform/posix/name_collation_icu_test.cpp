@@ -93,11 +93,15 @@ TEST_P(NameCollationLocales, SortsAsIcuComparesWithoutRegardToCase) {
     // Short lists and long ones: a long list is keyed on two threads.
     for (const std::size_t families : {20, 1500, 1500}) {
         std::vector<std::string> names = randomNames(random, families);
+        std::vector<std::string> withKeysAhead = names;
         collation->sort(names);
         for (std::size_t i = 1; i < names.size(); ++i) {
             ASSERT_TRUE(reference.inOrder(names[i - 1], names[i]))
                 << GetParam() << ": \"" << names[i - 1] << "\" before \"" << names[i] << "\"";
         }
+        const SortKeysAhead ahead = test::keysAheadOfSome(*collation, withKeysAhead);
+        collation->sort(withKeysAhead, &ahead);
+        EXPECT_EQ(withKeysAhead, names) << GetParam() << ", keys made ahead";
     }
 }
 
