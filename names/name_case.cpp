@@ -9,13 +9,6 @@
 
 namespace plitvane {
 
-std::u32string caseFolded(std::string_view name) {
-    std::u32string folded;
-    folded.reserve(name.size());
-    forEachNameCharacter(name, [&folded](char32_t c) { folded += foldCase(c); });
-    return folded;
-}
-
 namespace {
 
 // The characters of one and two UTF-8 bytes (ASCII, Latin, Greek, Cyrillic...), of which most
@@ -36,30 +29,25 @@ const ShortFolds& shortFolds() {
     return folds;
 }
 
+// Each character of the name (read as for showing), its case folded away.
+template <typename Visit>
+void forEachFoldedCharacter(std::string_view name, Visit visit) {
+    const ShortFolds& folds = shortFolds();
+    forEachNameCharacter(name,
+                         [&](char32_t c) { visit(c < kShortCharacters ? folds[c] : foldCase(c)); });
+}
+
 }  // namespace
 
+std::u32string caseFolded(std::string_view name) {
+    std::u32string folded;
+    folded.reserve(name.size());
+    forEachFoldedCharacter(name, [&folded](char32_t c) { folded += c; });
+    return folded;
+}
+
 void appendCaseFolded(std::string& out, std::string_view name) {
-    if (!isValidUtf8(name)) {
-        forEachNameCharacter(name, [&out](char32_t c) { appendUtf8(out, foldCase(c)); });
-        return;
-    }
-    const ShortFolds& folds = shortFolds();
-    auto p = reinterpret_cast<const unsigned char*>(name.data());
-    const auto end = p + name.size();
-    while (p < end) {
-        char32_t c = 0;
-        if (*p < 0x80) {
-            c = *p++;
-        } else if (*p < 0xE0) {  // valid: a lead byte of two, and its continuation
-            c = static_cast<char32_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else {
-            p += decodeUtf8(p, end, &c);
-            appendUtf8(out, foldCase(c));
-            continue;
-        }
-        appendUtf8(out, folds[c]);
-    }
+    forEachFoldedCharacter(name, [&out](char32_t c) { appendUtf8(out, c); });
 }
 
 std::string caseFoldedUtf8(std::string_view name) {
