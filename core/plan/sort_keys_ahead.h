@@ -26,8 +26,6 @@ class SortKeysAhead {
     /// The key kept for `name`, or nothing where none was made ahead for it.
     std::optional<std::string_view> keyOf(std::string_view name) const;
 
-    std::size_t size() const { return m_entries.size(); }
-
   private:
     struct Entry {
         std::uint64_t at = 0;  // where the name, then its key, stand in m_bytes
