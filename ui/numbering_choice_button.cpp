@@ -56,21 +56,13 @@ QString numberingNote(const NumberingChoice& choice) {
 }
 
 NumberingChoiceButton::NumberingChoiceButton(QWidget* parent)
-    : QToolButton(parent), m_orders(new QActionGroup(this)) {
-    setObjectName("NumberingChoiceButton");
-    setText(QStringLiteral("…"));
-    setAccessibleName(tr("Порядок и номера"));
-    setPopupMode(QToolButton::InstantPopup);
-    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(this);
+    : ChoiceMenuButton(parent, "NumberingChoiceButton", tr("Порядок и номера")),
+      m_orders(new QActionGroup(this)) {
+    QMenu* menu = &choiceMenu();
     menu->addSection(tr("Порядок списка"));
     for (const ListOrder order :
          {ListOrder::Name, ListOrder::Modified, ListOrder::Taken, ListOrder::Size}) {
-        QAction* action = menu->addAction(orderTitle(order));
-        action->setCheckable(true);
-        action->setData(static_cast<int>(order));
-        m_orders->addAction(action);
-        connect(action, &QAction::triggered, this, [this, order] {
+        addEntry(*m_orders, orderTitle(order), static_cast<int>(order), [this, order] {
             NumberingChoice choice = m_choice;
             choice.order = order;
             choose(choice);
@@ -121,17 +113,13 @@ NumberingChoiceButton::NumberingChoiceButton(QWidget* parent)
         choice.width = m_width->itemData(index).toInt();
         choose(choice);
     });
-    menu->addSeparator();
-    connect(menu->addAction(tr("По умолчанию")), &QAction::triggered, this, [this] { choose({}); });
-    setMenu(menu);
+    addDefaultsEntry([this] { choose({}); });
     setChoice({});
 }
 
 void NumberingChoiceButton::setChoice(NumberingChoice choice) {
     m_choice = choice;
-    for (QAction* action : m_orders->actions()) {
-        action->setChecked(action->data().toInt() == static_cast<int>(choice.order));
-    }
+    checkEntry(*m_orders, static_cast<int>(choice.order));
     const QSignalBlocker reverse(m_reverse);
     const QSignalBlocker start(m_start);
     const QSignalBlocker step(m_step);
@@ -144,13 +132,13 @@ void NumberingChoiceButton::setChoice(NumberingChoice choice) {
     setToolTip(tr("Порядок и номера: %1").arg(note.isEmpty() ? tr("по умолчанию") : note));
 }
 
+// The menu and its fields follow the choice kept, changed or not.
 void NumberingChoiceButton::choose(NumberingChoice choice) {
-    if (choice == m_choice) {
-        setChoice(choice);
-        return;
-    }
+    const bool changed = choice != m_choice;
     setChoice(choice);
-    emit choiceChanged();
+    if (changed) {
+        emit choiceChanged();
+    }
 }
 
 }  // namespace plitvane::ui

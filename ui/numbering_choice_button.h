@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QToolButton>
-
 #include "names/compose_new_name.h"
+#include "ui/choice_menu_button.h"
 
 class QActionGroup;
 class QAction;
@@ -14,7 +13,7 @@ namespace plitvane::ui {
 /// The small "…" button beside the numbering checkbox: its menu chooses the order that the list
 /// and the numbers follow (by name, by the time of the last change, by size; turned round), the
 /// first number, the step and the width, and has a way back to the defaults.
-class NumberingChoiceButton : public QToolButton {
+class NumberingChoiceButton : public ChoiceMenuButton {
     Q_OBJECT
 
   public:
@@ -23,10 +22,6 @@ class NumberingChoiceButton : public QToolButton {
     NumberingChoice choice() const { return m_choice; }
     /// Shows `choice` as chosen; tells nobody.
     void setChoice(NumberingChoice choice);
-
-  signals:
-    /// The user chose another order, start, step or width.
-    void choiceChanged();
 
   private:
     void choose(NumberingChoice choice);

@@ -19,62 +19,45 @@ QString schemeEntry(const SchemeDescription& scheme) {
 }  // namespace
 
 TranslitChoiceButton::TranslitChoiceButton(QWidget* parent)
-    : QToolButton(parent), m_schemes(new QActionGroup(this)), m_styles(new QActionGroup(this)) {
-    setObjectName("TranslitChoiceButton");
-    setText(QStringLiteral("…"));
-    setAccessibleName(tr("Схема транслитерации"));
-    setPopupMode(QToolButton::InstantPopup);
-    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(this);
-    menu->addSection(tr("Схема"));
+    : ChoiceMenuButton(parent, "TranslitChoiceButton", tr("Схема транслитерации")),
+      m_schemes(new QActionGroup(this)),
+      m_styles(new QActionGroup(this)) {
+    choiceMenu().addSection(tr("Схема"));
     for (const SchemeDescription& scheme : translitSchemes()) {
-        QAction* action = menu->addAction(schemeEntry(scheme));
-        action->setCheckable(true);
-        action->setData(static_cast<int>(scheme.id));
-        m_schemes->addAction(action);
-        connect(action, &QAction::triggered, this, [this, id = scheme.id] {
-            choose({id, m_choice.style});
-        });
+        addEntry(*m_schemes, schemeEntry(scheme), static_cast<int>(scheme.id),
+                 [this, id = scheme.id] {
+                     choose({id, m_choice.style});
+                 });
     }
-    menu->addSection(tr("Запись"));
+    choiceMenu().addSection(tr("Запись"));
     const std::pair<TranslitStyle, QString> styles[] = {
         {TranslitStyle::Slug, tr("строчными, через дефис (krasivaya-kartinka)")},
         {TranslitStyle::Name, tr("как в имени: заглавные, пробелы, знаки (Krasivaya kartinka)")}};
     for (const auto& [style, text] : styles) {
-        QAction* action = menu->addAction(text);
-        action->setCheckable(true);
-        action->setData(static_cast<int>(style));
-        m_styles->addAction(action);
-        connect(action, &QAction::triggered, this, [this, style = style] {
+        addEntry(*m_styles, text, static_cast<int>(style), [this, style = style] {
             choose({m_choice.scheme, style});
         });
     }
-    menu->addSeparator();
-    connect(menu->addAction(tr("По умолчанию")), &QAction::triggered, this, [this] { choose({}); });
-    setMenu(menu);
+    addDefaultsEntry([this] { choose({}); });
     setChoice({});
 }
 
 void TranslitChoiceButton::setChoice(TranslitChoice choice) {
     m_choice = choice;
-    for (QAction* action : m_schemes->actions()) {
-        action->setChecked(action->data().toInt() == static_cast<int>(choice.scheme));
-    }
-    for (QAction* action : m_styles->actions()) {
-        action->setChecked(action->data().toInt() == static_cast<int>(choice.style));
-    }
+    checkEntry(*m_schemes, static_cast<int>(choice.scheme));
+    checkEntry(*m_styles, static_cast<int>(choice.style));
     setToolTip(tr("Схема транслитерации: %1")
                    .arg(choiceNote(choice).isEmpty() ? schemeTitle(SchemeId::Default)
                                                      : choiceNote(choice)));
 }
 
+// The menu's check marks follow the choice kept, changed or not.
 void TranslitChoiceButton::choose(TranslitChoice choice) {
-    if (choice == m_choice) {
-        setChoice(choice);  // the menu's check marks follow the choice kept
-        return;
-    }
+    const bool changed = choice != m_choice;
     setChoice(choice);
-    emit choiceChanged();
+    if (changed) {
+        emit choiceChanged();
+    }
 }
 
 }  // namespace plitvane::ui

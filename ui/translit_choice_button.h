@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QToolButton>
-
 #include "names/translit_scheme.h"
+#include "ui/choice_menu_button.h"
 
 class QActionGroup;
 
@@ -10,7 +9,7 @@ namespace plitvane::ui {
 
 /// The small "…" button beside the transliteration checkbox: its menu chooses the scheme (each
 /// with what it makes of an example) and the style, and has a way back to the defaults.
-class TranslitChoiceButton : public QToolButton {
+class TranslitChoiceButton : public ChoiceMenuButton {
     Q_OBJECT
 
   public:
@@ -19,10 +18,6 @@ class TranslitChoiceButton : public QToolButton {
     TranslitChoice choice() const { return m_choice; }
     /// Shows `choice` as chosen; tells nobody.
     void setChoice(TranslitChoice choice);
-
-  signals:
-    /// The user chose another scheme or style.
-    void choiceChanged();
 
   private:
     void choose(TranslitChoice choice);
