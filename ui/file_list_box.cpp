@@ -303,18 +303,13 @@ std::error_code FileListBox::read(FolderFiles* freshFiles) {
     return {};
 }
 
-// The plan belongs to its run: its names are copied in one piece, and read as views there.
+// The plan belongs to its run: the job keeps a copy of its own.
 void FileListBox::expectNewNames(const RunPlan& plan) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> bounds;
-    bounds.reserve(plan.files.size());
-    for (const PlannedFile& file : plan.files) {
-        bounds.emplace_back(file.nameBegin, file.nameEnd);
-    }
-    auto job = [&collation = m_collation, text = plan.names, bounds = std::move(bounds)] {
+    auto job = [&collation = m_collation, plan] {
         std::vector<std::string_view> names;
-        names.reserve(bounds.size());
-        for (const auto& [begin, end] : bounds) {
-            names.push_back(std::string_view(text).substr(begin, end - begin));
+        names.reserve(plan.files.size());
+        for (std::size_t i = 0; i < plan.files.size(); ++i) {
+            names.push_back(plan.newName(i));
         }
         return collation.keysAhead(names);
     };
