@@ -1,27 +1,24 @@
-// windows.h comes first: the shell's header rests on it.
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/console.h"
+#include "platform/windows/command_line_windows.h"
 #include "platform/windows/console_handles.h"
 #include "platform/windows/wtf8.h"
 
 namespace plitvane {
 
 std::vector<std::string> commandArguments(int, char**) {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    const std::vector<std::wstring> wide = splitCommandLine(GetCommandLineW());
     std::vector<std::string> arguments;
-    for (int i = 1; wide != nullptr && i < count; ++i) {
+    for (std::size_t i = 1; i < wide.size(); ++i) {
         arguments.push_back(wtf8FromWide(wide[i]));
     }
-    LocalFree(wide);
     return arguments;
 }
 

@@ -7,6 +7,7 @@
 #include <shobjidl.h>
 
 #include "core/errors.h"
+#include "platform/windows/system_library.h"
 #include "platform/windows/windows_error.h"
 
 namespace plitvane {
@@ -60,7 +61,7 @@ class RecycleWatch final : public IFileOperationProgressSink {
         wchar_t* path = nullptr;
         if (recycled != nullptr && SUCCEEDED(recycled->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
             m_where = path;
-            CoTaskMemFree(path);
+            freeComMemory(path);
         }
         return S_OK;
     }
@@ -106,20 +107,45 @@ class RecycleWatch final : public IFileOperationProgressSink {
     std::wstring m_where;
 };
 
+// The COM and shell functions that recycling calls, loaded at its first use.
+struct ShellCalls {
+    decltype(CoInitializeEx)* initialize =
+        systemFunction<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    decltype(CoUninitialize)* uninitialize =
+        systemFunction<decltype(CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    decltype(CoCreateInstance)* createInstance =
+        systemFunction<decltype(CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
+    decltype(SHCreateItemFromParsingName)* itemFromPath =
+        systemFunction<decltype(SHCreateItemFromParsingName)>(L"shell32.dll",
+                                                              "SHCreateItemFromParsingName");
+
+    bool found() const {
+        return initialize != nullptr && uninitialize != nullptr && createInstance != nullptr &&
+               itemFromPath != nullptr;
+    }
+};
+
+const ShellCalls& shellCalls() {
+    static const ShellCalls calls;
+    return calls;
+}
+
 // COM for this thread while it lives, where no one set it up otherwise.
 class ComForThisThread {
   public:
-    ComForThisThread()
-        : m_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    explicit ComForThisThread(const ShellCalls& calls)
+        : m_calls(calls),
+          m_result(calls.initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
     ~ComForThisThread() {
         if (SUCCEEDED(m_result)) {
-            CoUninitialize();
+            m_calls.uninitialize();
         }
     }
     ComForThisThread(const ComForThisThread&) = delete;
     ComForThisThread& operator=(const ComForThisThread&) = delete;
 
   private:
+    const ShellCalls& m_calls;
     HRESULT m_result;
 };
 
@@ -132,10 +158,15 @@ std::error_code errorOf(HRESULT result) {
 }  // namespace
 
 Result<std::wstring> ShellRecycleBin::recycle(const std::wstring& path) {
-    const ComForThisThread com;
+    const ShellCalls& calls = shellCalls();
+    if (!calls.found()) {
+        return windowsError(ERROR_PROC_NOT_FOUND);
+    }
+    const ComForThisThread com(calls);
     Held<IFileOperation> operation;
-    HRESULT result = CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
-                                      reinterpret_cast<void**>(operation.out()));
+    HRESULT result =
+        calls.createInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
+                             reinterpret_cast<void**>(operation.out()));
     if (FAILED(result)) {
         return errorOf(result);
     }
@@ -144,8 +175,8 @@ Result<std::wstring> ShellRecycleBin::recycle(const std::wstring& path) {
                                           FOFX_EARLYFAILURE);
     Held<IShellItem> item;
     if (SUCCEEDED(result)) {
-        result = SHCreateItemFromParsingName(path.c_str(), nullptr, IID_IShellItem,
-                                             reinterpret_cast<void**>(item.out()));
+        result = calls.itemFromPath(path.c_str(), nullptr, IID_IShellItem,
+                                    reinterpret_cast<void**>(item.out()));
     }
     RecycleWatch watch;
     if (SUCCEEDED(result)) {

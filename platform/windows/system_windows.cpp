@@ -66,9 +66,15 @@ std::string programFolder() {
 
 // The path in upper case, in its normal form: Windows compares paths without regard to case.
 std::string upperFolder(const std::string& folder) {
-    std::wstring wide = wideFromWtf8(normalFolderPath(folder, PathStyle::Windows));
-    CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-    return wtf8FromWide(wide);
+    const std::wstring wide = wideFromWtf8(normalFolderPath(folder, PathStyle::Windows));
+    // Upper case keeps the length of UTF-16 text: each unit maps to one.
+    std::wstring upper(wide.size(), L'\0');
+    if (!wide.empty()) {
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(),
+                      static_cast<int>(wide.size()), upper.data(), static_cast<int>(upper.size()),
+                      nullptr, nullptr, 0);
+    }
+    return wtf8FromWide(upper);
 }
 
 // Where a program started by a shortcut of its own folder (an older install's, one the user

@@ -1,5 +1,6 @@
 #include "platform/windows/windows_paths.h"
 
+#include "platform/windows/system_library.h"
 #include "platform/windows/wtf8.h"
 
 namespace plitvane {
@@ -62,12 +63,14 @@ std::string shownPath(const std::wstring& path) {
 }
 
 std::string knownFolderPath(REFKNOWNFOLDERID id) {
+    static const auto getPath =
+        systemFunction<decltype(SHGetKnownFolderPath)>(L"shell32.dll", "SHGetKnownFolderPath");
     wchar_t* path = nullptr;
     std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) {
+    if (getPath != nullptr && SUCCEEDED(getPath(id, 0, nullptr, &path))) {
         folder = wtf8FromWide(path);
     }
-    CoTaskMemFree(path);
+    freeComMemory(path);
     return folder;
 }
 
