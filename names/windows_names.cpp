@@ -22,6 +22,10 @@ bool namesADevice(std::string_view name) {
     while (!stem.empty() && stem.back() == ' ') {
         stem.remove_suffix(1);
     }
+    // Every device's name has three or four letters: a longer stem is looked at no further.
+    if (stem.size() != 3 && stem.size() != 4) {
+        return false;
+    }
     const std::string upper = upperAscii(stem);
     constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
     if (std::find(kDevices.begin(), kDevices.end(), upper) != kDevices.end()) {
@@ -31,9 +35,22 @@ bool namesADevice(std::string_view name) {
            upper[3] >= '1' && upper[3] <= '9';
 }
 
+// A switch, not a search of a string: every byte of every name is asked.
 bool isRefusedCharacter(unsigned char c) {
-    constexpr std::string_view kRefused = "<>:\"/\\|?*";
-    return c < 0x20 || kRefused.find(static_cast<char>(c)) != std::string_view::npos;
+    switch (c) {
+        case '<':
+        case '>':
+        case ':':
+        case '"':
+        case '/':
+        case '\\':
+        case '|':
+        case '?':
+        case '*':
+            return true;
+        default:
+            return c < 0x20;
+    }
 }
 
 }  // namespace
