@@ -93,22 +93,30 @@ void appendUtf16AsUtf8(std::string& out, std::u16string_view text, LoneSurrogate
     }
 }
 
+// Encoded in place and appended at once: one call on the string a character, not one a byte.
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        return;
     }
+    const auto byte = [](char32_t value) { return static_cast<char>(value); };
+    char bytes[4];
+    std::size_t size = 0;
+    if (c < 0x800) {
+        bytes[0] = byte(0xC0 | (c >> 6));
+        size = 2;
+    } else if (c < 0x10000) {
+        bytes[0] = byte(0xE0 | (c >> 12));
+        bytes[1] = byte(0x80 | ((c >> 6) & 0x3F));
+        size = 3;
+    } else {
+        bytes[0] = byte(0xF0 | (c >> 18));
+        bytes[1] = byte(0x80 | ((c >> 12) & 0x3F));
+        bytes[2] = byte(0x80 | ((c >> 6) & 0x3F));
+        size = 4;
+    }
+    bytes[size - 1] = byte(0x80 | (c & 0x3F));
+    out.append(bytes, size);
 }
 
 }  // namespace plitvane
