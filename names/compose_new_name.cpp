@@ -23,19 +23,26 @@ int numberingWidth(const NumberingChoice& choice, std::int64_t count) {
 std::string ComposeNewName(std::string_view listedName, std::int64_t index, int width,
                            NameOptions options) {
     std::string name;
+    appendNewName(name, listedName, index, width, options);
+    return name;
+}
+
+void appendNewName(std::string& out, std::string_view listedName, std::int64_t index, int width,
+                   NameOptions options) {
+    const std::size_t begin = out.size();
     if (options.numbering) {
-        name = NumberPrefix(numberAt(options.numbers, index) - 1, width);
-        name += ' ';
+        out += NumberPrefix(numberAt(options.numbers, index) - 1, width);
+        out += ' ';
     }
-    name += listedName;
+    out += listedName;
     if (options.transliteration) {
         // The number text holds no ".", so the numbered name ends in the listed name's extension.
         const std::string_view extension = NameExtension(listedName);
-        std::string written = Translit(nameBase(name), options.translit);
+        std::string written =
+            Translit(nameBase(std::string_view(out).substr(begin)), options.translit);
         written += extension;
-        return written;
+        out.replace(begin, std::string::npos, written);
     }
-    return name;
 }
 
 }  // namespace plitvane

@@ -49,4 +49,8 @@ struct NameOptions {
 std::string ComposeNewName(std::string_view listedName, std::int64_t index, int width,
                            NameOptions options);
 
+/// The same new name, appended to `out`: a long plan keeps its names in one buffer.
+void appendNewName(std::string& out, std::string_view listedName, std::int64_t index, int width,
+                   NameOptions options);
+
 }  // namespace plitvane

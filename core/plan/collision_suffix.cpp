@@ -11,12 +11,9 @@ SuffixedName firstFreeSuffixed(std::string_view newName, const NameComparison& c
     const std::string base(nameBase(newName));
     const std::string extension(NameExtension(newName));
     for (int k = std::max(from, 2);; ++k) {
-        SuffixedName candidate{
-            .name = base + "-" + std::to_string(k) + extension, .key = {}, .number = k};
+        SuffixedName candidate{.name = base + "-" + std::to_string(k) + extension, .number = k};
         std::string folded;
-        const std::string_view key = comparison.key(candidate.name, folded);
-        if (isFree(key)) {
-            candidate.key = std::string(key);
+        if (isFree(comparison.key(candidate.name, folded))) {
             return candidate;
         }
     }

@@ -11,7 +11,6 @@ namespace plitvane {
 /// A new name with a number that sets it apart, and its key as the target compares names.
 struct SuffixedName {
     std::string name;
-    std::string key;
     int number = 0;  // k
 };
 

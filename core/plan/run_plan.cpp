@@ -24,14 +24,26 @@ struct Holder {
 class Planner {
   public:
     Planner(const PlanRequest& request, const TargetFolder& target);
-    RunPlan plan(const std::function<std::string(std::size_t)>& newNameAt);
+    /// `appendNewName(i, names)` appends the new name of the listed file `i` to `names`.
+    RunPlan plan(const std::function<void(std::size_t, std::string&)>& appendNewName);
 
   private:
+    // Where a key stands in m_foldedKeys.
+    struct KeyBounds {
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+    // A number and its space, as most runs put in front of a name: the names' room is guessed.
+    static constexpr std::size_t kNumberRoom = 8;
+
     std::size_t count() const { return m_request.listed.size(); }
+    std::size_t listedBytes() const;
     bool stopRequested() const { return m_request.stop != nullptr && m_request.stop->load(); }
     void setNewName(std::int32_t file, std::string_view name);
     std::string_view newName(std::int32_t file) const { return m_plan.newName(at(file)); }
     void keyNames();
+    KeyBounds foldedKeyOf(std::string_view name);
+    std::string_view foldedKey(KeyBounds bounds) const;
     std::string_view newKey(std::int32_t file) const;
     std::string_view listedKey(std::int32_t file) const;
     bool numberTooWide(std::size_t file) const;
@@ -58,9 +70,11 @@ class Planner {
     const bool m_inPlace;  // the target is the source folder, which holds the listed files
     const bool m_movesInPlace;
     RunPlan m_plan;
-    // Where the target ignores case, the case-folded names; else the names are their keys.
-    std::vector<std::string> m_foldedNew;
-    std::vector<std::string> m_foldedListed;
+    // Where the target ignores case, the case-folded names, new and listed, one after another
+    // in one buffer; else the names are their keys.
+    std::string m_foldedKeys;
+    std::vector<KeyBounds> m_foldedNew;
+    std::vector<KeyBounds> m_foldedListed;
     std::vector<bool> m_settled;  // the state is decided without looking at others
     std::vector<bool> m_firstClaimer;
     std::vector<bool> m_onPath;        // the chain being followed
@@ -80,13 +94,17 @@ Planner::Planner(const PlanRequest& request, const TargetFolder& target)
 
 // The names are made first, which takes most of the time: a request to stop is looked at as
 // they are, and once more before the states are settled.
-RunPlan Planner::plan(const std::function<std::string(std::size_t)>& newNameAt) {
+RunPlan Planner::plan(const std::function<void(std::size_t, std::string&)>& appendNewName) {
     m_plan.ignoresCase = m_comparison.ignoresCase();
     m_plan.comparisonSure = m_target.traits().comparisonSure;
     m_plan.inPlace = m_inPlace;
     m_plan.files.resize(count());
+    m_plan.names.reserve(listedBytes() + count() * kNumberRoom);
     for (std::size_t i = 0; i < count() && !stopRequested(); ++i) {
-        setNewName(static_cast<std::int32_t>(i), newNameAt(i));
+        PlannedFile& planned = m_plan.files[i];
+        planned.nameBegin = static_cast<std::uint32_t>(m_plan.names.size());
+        appendNewName(i, m_plan.names);
+        planned.nameEnd = static_cast<std::uint32_t>(m_plan.names.size());
     }
     keyNames();
     if (stopRequested()) {
@@ -135,24 +153,44 @@ void Planner::setNewName(std::int32_t file, std::string_view name) {
     planned.nameEnd = static_cast<std::uint32_t>(m_plan.names.size());
 }
 
+std::size_t Planner::listedBytes() const {
+    std::size_t bytes = 0;
+    for (const std::string_view name : m_request.listed) {
+        bytes += name.size();
+    }
+    return bytes;
+}
+
+// Folding seldom changes a name's length: the new and the listed names' bytes are room enough.
 void Planner::keyNames() {
     if (!m_comparison.ignoresCase()) {
         return;
     }
+    m_foldedKeys.reserve(m_plan.names.size() + listedBytes());
     m_foldedNew.resize(count());
     m_foldedListed.resize(count());
     for (std::size_t i = 0; i < count(); ++i) {
-        m_comparison.appendKey(m_foldedNew[i], m_plan.newName(i));
-        m_comparison.appendKey(m_foldedListed[i], m_request.listed[i]);
+        m_foldedNew[i] = foldedKeyOf(m_plan.newName(i));
+        m_foldedListed[i] = foldedKeyOf(m_request.listed[i]);
     }
 }
 
+Planner::KeyBounds Planner::foldedKeyOf(std::string_view name) {
+    const auto begin = static_cast<std::uint32_t>(m_foldedKeys.size());
+    m_comparison.appendKey(m_foldedKeys, name);
+    return {begin, static_cast<std::uint32_t>(m_foldedKeys.size())};
+}
+
+std::string_view Planner::foldedKey(KeyBounds bounds) const {
+    return std::string_view(m_foldedKeys).substr(bounds.begin, bounds.end - bounds.begin);
+}
+
 std::string_view Planner::newKey(std::int32_t file) const {
-    return m_comparison.ignoresCase() ? std::string_view(m_foldedNew[at(file)]) : newName(file);
+    return m_comparison.ignoresCase() ? foldedKey(m_foldedNew[at(file)]) : newName(file);
 }
 
 std::string_view Planner::listedKey(std::int32_t file) const {
-    return m_comparison.ignoresCase() ? std::string_view(m_foldedListed[at(file)])
+    return m_comparison.ignoresCase() ? foldedKey(m_foldedListed[at(file)])
                                       : std::string_view(m_request.listed[at(file)]);
 }
 
@@ -241,7 +279,7 @@ void Planner::giveSuffixes() {
         next = suffixed.number + 1;
         setNewName(i, suffixed.name);
         if (m_comparison.ignoresCase()) {
-            m_foldedNew[at(i)] = std::move(suffixed.key);
+            m_foldedNew[at(i)] = foldedKeyOf(newName(i));
         }
         m_claims.insert(newKey(i), i, keyAt);
         m_firstClaimer[at(i)] = true;
@@ -420,9 +458,9 @@ std::size_t RunPlan::stepCount() const {
 RunPlan planRun(const PlanRequest& request, const TargetFolder& target) {
     const int width =
         numberingWidth(request.options.numbers, static_cast<std::int64_t>(request.listed.size()));
-    RunPlan plan = Planner(request, target).plan([&](std::size_t i) {
-        return ComposeNewName(request.listed[i], static_cast<std::int64_t>(i), width,
-                              request.options);
+    RunPlan plan = Planner(request, target).plan([&](std::size_t i, std::string& names) {
+        appendNewName(names, request.listed[i], static_cast<std::int64_t>(i), width,
+                      request.options);
     });
     plan.options = request.options;
     return plan;
@@ -430,7 +468,9 @@ RunPlan planRun(const PlanRequest& request, const TargetFolder& target) {
 
 RunPlan planNewNames(const PlanRequest& request, std::vector<std::string> newNames,
                      const TargetFolder& target) {
-    return Planner(request, target).plan([&](std::size_t i) { return std::move(newNames[i]); });
+    return Planner(request, target).plan([&](std::size_t i, std::string& names) {
+        names += newNames[i];
+    });
 }
 
 }  // namespace plitvane

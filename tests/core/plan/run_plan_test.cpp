@@ -119,6 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"elka-3.txt unchanged", "elka.txt ok", "elka-4.txt ok", "elka-5.txt ok"},
                  {"take 0", "take 1", "take 2", "take 3"},
                  CollisionRule::Suffix},
+        // Where case is ignored, "ELKA.txt" holds "elka.txt" and "ELKA-2.txt" holds
+        // "elka-2.txt"; the suffixed name is looked up by its own key, and is free.
+        PlanCase{"suffix_ignoring_case_skips_names_of_another_case",
+                 {"Елка.txt", "Ёлка.txt"},
+                 kTranslit,
+                 Transfer::Copy,
+                 {.inPlace = false,
+                  .ignoresCase = true,
+                  .others = {{"ELKA.txt", EntryKind::File}, {"ELKA-2.txt", EntryKind::File}}},
+                 {"elka.txt exists", "elka-3.txt ok"},
+                 {"take 0", "take 1"},
+                 CollisionRule::Suffix},
         // A listed file that keeps its name holds it: the files that want it are the later
         // ones, and none asks to replace it.
         PlanCase{"suffix_leaves_a_listed_file_that_keeps_its_name",
