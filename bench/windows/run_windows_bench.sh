@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times plitvane-cli.exe against a plain loop of the same system calls, both under Wine in one
-# prefix, and prints the ratios side by side: a run (rename with numbering) of FILES files
-# against a MoveFileExW loop, and the dry run of DRY files against the loop's listing alone.
+# prefix and both stripped as the installer strips the program, and prints the ratios side by
+# side: a run (rename with numbering) of FILES files against a MoveFileExW loop, and the dry
+# run of DRY files against the loop's listing alone.
 # Where the window is built, also the window under Wine with Qt's windows platform on an X
 # server: its first paint against an empty Qt window (each from its process's creation), and a
 # run of FILES files from the window (transliteration and numbering; the whole process, window
@@ -18,13 +19,17 @@ rounds=${2:-3}
 files=${3:-10000}
 dry=${4:-100000}
 export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all
-cli="$build/cli/plitvane-cli.exe"
-loop="$build/bench/windows/move_loop.exe"
 [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
 # One wine server for every timed call: a server that starts anew costs seconds.
 wineserver -p
 work=$(mktemp -d)
 trap 'rm -rf "$work"; wineserver -k' EXIT
+# The program and the loop as the installer ships a program: without debugging sections,
+# which Wine would read in whole at every start (about 15 ms for the program's 25 MB).
+cli="$work/plitvane-cli.exe"
+loop="$work/move_loop.exe"
+x86_64-w64-mingw32-strip -o "$cli" "$build/cli/plitvane-cli.exe"
+x86_64-w64-mingw32-strip -o "$loop" "$build/bench/windows/move_loop.exe"
 windows() { echo "Z:${1//\//\\}"; }
 
 # A folder of COUNT files with Cyrillic names and distinct contents.
@@ -78,8 +83,9 @@ mkdir -p "$work/start"
 (cd "$work/start" && for ((i = 0; i < 50; i++)); do printf '%d' "$i" > "Фото $i.jpg"; done)
 emptyPaint=$(paint empty)
 windowPaint=$(paint window "$(windows "$work/start")")
+# The window's program is timed as built, beside the command line as built.
 windowRun=$(timed "$files" wine "$window_bench" run "$folder")
-cliTranslit=$(timed "$files" wine "$cli" run -r -T -N -y "$folder")
+cliTranslit=$(timed "$files" wine "$build/cli/plitvane-cli.exe" run -r -T -N -y "$folder")
 printf '%-42s %10s %10s %8s\n' "the window, median of $rounds" "base" "window" "ratio"
 printf '%-42s %8.1fms %8.1fms %8.2f\n' "first paint vs empty Qt window" "$emptyPaint" \
     "$windowPaint" "$(echo "$windowPaint / $emptyPaint" | bc -l)"
