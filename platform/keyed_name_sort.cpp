@@ -1,6 +1,7 @@
 #include "platform/keyed_name_sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -79,6 +80,36 @@ class SortKeys {
     std::vector<std::size_t> m_ends;
 };
 
+// Keys compared eight bytes at a time, the first unequal word's first unequal byte deciding:
+// the keys of one folder's names share long beginnings, and a C runtime's memcmp may go byte
+// by byte (Wine's does).
+int compareKeys(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= common; at += sizeof(std::uint64_t)) {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        std::memcpy(&first, a.data() + at, sizeof first);
+        std::memcpy(&second, b.data() + at, sizeof second);
+        if (first != second) {
+            const std::uint64_t differ = first ^ second;
+            at += static_cast<std::size_t>(std::endian::native == std::endian::little
+                                               ? std::countr_zero(differ)
+                                               : std::countl_zero(differ)) /
+                  8;
+            break;
+        }
+    }
+    for (; at < common; ++at) {
+        const auto x = static_cast<unsigned char>(a[at]);
+        const auto y = static_cast<unsigned char>(b[at]);
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 // Puts names[order[0]] first, names[order[1]] second and so on, in place: following each cycle
 // of the permutation moves every name once and takes no second vector of names.
 void permute(std::vector<std::string>& names, std::vector<std::uint32_t>& order) {
@@ -133,7 +164,7 @@ void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
     std::vector<std::uint32_t> order(names.size());
     std::iota(order.begin(), order.end(), std::uint32_t{0});
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        int comparison = keyOf(a).compare(keyOf(b));
+        int comparison = compareKeys(keyOf(a), keyOf(b));
         if (comparison == 0 && tieBreak) {
             comparison = tieBreak(names[a], names[b]);
         }
