@@ -2,7 +2,8 @@
 # Times plitvane-cli.exe against a plain loop of the same system calls, both under Wine in one
 # prefix and both stripped as the installer strips the program, and prints the ratios side by
 # side: a run (rename with numbering) of FILES files against a MoveFileExW loop, and the dry
-# run of DRY files against the loop's listing alone.
+# run of DRY files against the loop's listing alone: its FindFirstFileExW listing, and its
+# listing by the call that the program reads folders with (GetFileInformationByHandleEx).
 # Where the window is built, also the window under Wine with Qt's windows platform on an X
 # server: its first paint against an empty Qt window (each from its process's creation), and a
 # run of FILES files from the window (transliteration and numbering; the whole process, window
@@ -64,6 +65,7 @@ wine "$cli" --version >/dev/null 2>&1 || true
 loopMove=$(timed "$files" wine "$loop" move "$folder")
 cliRun=$(timed "$files" wine "$cli" run -r -N -y "$folder")
 loopList=$(timed "$dry" wine "$loop" list "$folder")
+loopRead=$(timed "$dry" wine "$loop" read "$folder")
 cliDry=$(timed "$dry" wine "$cli" run -r -N -n "$folder")
 
 printf '%-42s %10s %10s %8s\n' "under Wine, median of $rounds" "loop s" "cli s" "ratio"
@@ -71,6 +73,8 @@ printf '%-42s %10.2f %10.2f %8.2f\n' "run, rename $files files" "$loopMove" "$cl
     "$(echo "$cliRun / $loopMove" | bc -l)"
 printf '%-42s %10.2f %10.2f %8.2f\n' "dry run of $dry files vs listing" "$loopList" "$cliDry" \
     "$(echo "$cliDry / $loopList" | bc -l)"
+printf '%-42s %10.2f %10.2f %8.2f\n' "  vs listing by the program's call" "$loopRead" "$cliDry" \
+    "$(echo "$cliDry / $loopRead" | bc -l)"
 
 [ -f "$window_bench" ] || exit 0
 # The first paint: milliseconds from the process's creation, as the program itself tells them.

@@ -28,10 +28,10 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
                             .subfolders = {},
                             .others = TargetFolder(windowsFolderTraits(calls, path, true))};
     const std::error_code error =
-        forEachEntry(calls, path, [&contents](const WIN32_FIND_DATAW& entry) {
-            const bool hidden = (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-            const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            std::string name = wtf8FromWide(entry.cFileName);
+        forEachEntry(calls, path, [&contents](const FolderEntry& entry) {
+            const bool hidden = (entry.attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+            const bool isFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            std::string name = wtf8FromWide(entry.name);
             if (hidden || isFolder) {
                 contents.others.add(name, isFolder ? EntryKind::Folder : EntryKind::File);
             }

@@ -1,32 +1,67 @@
 #include "platform/windows/folder_reading_windows.h"
 
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "platform/windows/handle_calls_windows.h"
+
 #include "platform/windows/windows_error.h"
 #include "platform/windows/windows_paths.h"
 #include "platform/windows/wtf8.h"
 
 namespace plitvane {
 
-std::error_code forEachEntry(WindowsCalls& calls, const std::wstring& folder,
-                             const std::function<void(const WIN32_FIND_DATAW&)>& each) {
-    WIN32_FIND_DATAW entry;
-    const std::wstring pattern = pathIn(folder, "*");
-    HANDLE find = calls.findFirstFile(pattern.c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) {
-        // A folder with no entry at all (a drive's root) says so by "file not found".
-        return GetLastError() == ERROR_FILE_NOT_FOUND ? std::error_code() : lastWindowsError();
-    }
-    std::error_code error;
-    do {
-        const std::wstring_view name(entry.cFileName);
+namespace {
+
+// Room for a few hundred entries a call: fewer calls than one entry each, as a plain loop of
+// FindNextFileW makes, and each entry as the file system gave it, with no copy to convert.
+constexpr std::size_t kEntriesRoom = 64 * 1024;
+
+// Calls `each` with the entries of one buffer; "." and ".." are left out.
+void forEachEntryIn(const unsigned char* buffer,
+                    const std::function<void(const FolderEntry&)>& each) {
+    for (const unsigned char* at = buffer;;) {
+        FILE_FULL_DIR_INFO info;
+        std::memcpy(&info, at, offsetof(FILE_FULL_DIR_INFO, FileName));
+        const std::wstring_view name(
+            reinterpret_cast<const wchar_t*>(at + offsetof(FILE_FULL_DIR_INFO, FileName)),
+            info.FileNameLength / sizeof(wchar_t));
         if (name != L"." && name != L"..") {
-            each(entry);
+            each({.name = name,
+                  .attributes = info.FileAttributes,
+                  .size = static_cast<std::uint64_t>(info.EndOfFile.QuadPart)});
         }
-    } while (calls.findNextFile(find, &entry) != FALSE);
-    if (GetLastError() != ERROR_NO_MORE_FILES) {
-        error = lastWindowsError();
+        if (info.NextEntryOffset == 0) {
+            return;
+        }
+        at += info.NextEntryOffset;
     }
-    calls.findClose(find);
-    return error;
+}
+
+}  // namespace
+
+std::error_code forEachEntry(WindowsCalls& calls, const std::wstring& folder,
+                             const std::function<void(const FolderEntry&)>& each) {
+    const WindowsHandle handle(
+        calls, calls.createFile(folder.c_str(), FILE_LIST_DIRECTORY, kShareAll, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS));
+    if (!handle.valid()) {
+        return lastWindowsError();
+    }
+    // Eight-byte units: the entries' 64-bit fields stand aligned in them.
+    std::vector<std::uint64_t> buffer(kEntriesRoom / sizeof(std::uint64_t));
+    const auto size = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
+    for (bool first = true;; first = false) {
+        if (calls.readFolderEntries(handle.get(), first, buffer.data(), size) == FALSE) {
+            const DWORD error = GetLastError();
+            // A folder with no entry at all (a drive's root) says so by "file not found".
+            const bool end =
+                error == ERROR_NO_MORE_FILES || (first && error == ERROR_FILE_NOT_FOUND);
+            return end ? std::error_code() : windowsError(error);
+        }
+        forEachEntryIn(reinterpret_cast<const unsigned char*>(buffer.data()), each);
+    }
 }
 
 namespace {
@@ -87,10 +122,9 @@ Result<TargetFolder> readWindowsFolder(WindowsCalls& calls, const std::wstring& 
                                        bool isSourceFolder, const std::wstring& source) {
     TargetFolder contents(windowsFolderTraits(calls, folder, isSourceFolder, source));
     const std::error_code error =
-        forEachEntry(calls, folder, [&contents](const WIN32_FIND_DATAW& entry) {
-            const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            contents.add(wtf8FromWide(entry.cFileName),
-                         isFolder ? EntryKind::Folder : EntryKind::File);
+        forEachEntry(calls, folder, [&contents](const FolderEntry& entry) {
+            const bool isFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            contents.add(wtf8FromWide(entry.name), isFolder ? EntryKind::Folder : EntryKind::File);
         });
     if (error) {
         return error;

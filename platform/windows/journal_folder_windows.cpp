@@ -183,9 +183,8 @@ Result<std::unique_ptr<JournalFile>> WindowsJournalFolder::open(const std::strin
 Result<std::vector<JournalFolder::Entry>> WindowsJournalFolder::list() {
     std::vector<Entry> entries;
     const std::error_code error =
-        forEachEntry(m_calls, longPath(m_path), [&](const WIN32_FIND_DATAW& entry) {
-            entries.push_back({wtf8FromWide(entry.cFileName),
-                               (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow});
+        forEachEntry(m_calls, longPath(m_path), [&](const FolderEntry& entry) {
+            entries.push_back({wtf8FromWide(entry.name), entry.size});
         });
     if (error) {
         return error;

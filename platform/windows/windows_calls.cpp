@@ -104,17 +104,9 @@ bool WindowsCalls::processRuns(DWORD pid) {
     return running;
 }
 
-HANDLE WindowsCalls::findFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* entry) {
-    return FindFirstFileExW(pattern, FindExInfoBasic, entry, FindExSearchNameMatch, nullptr,
-                            FIND_FIRST_EX_LARGE_FETCH);
-}
-
-BOOL WindowsCalls::findNextFile(HANDLE find, WIN32_FIND_DATAW* entry) {
-    return FindNextFileW(find, entry);
-}
-
-BOOL WindowsCalls::findClose(HANDLE find) {
-    return FindClose(find);
+BOOL WindowsCalls::readFolderEntries(HANDLE folder, bool fromStart, void* buffer, DWORD size) {
+    return GetFileInformationByHandleEx(
+        folder, fromStart ? FileFullDirectoryRestartInfo : FileFullDirectoryInfo, buffer, size);
 }
 
 BOOL WindowsCalls::volumeInformation(HANDLE file, DWORD* longestName, DWORD* flags,

@@ -40,10 +40,10 @@ class WindowsCalls {
     virtual DWORD processId();
     /// Whether the process `pid` still runs (OpenProcess fails for a process that is gone).
     virtual bool processRuns(DWORD pid);
-    /// FindFirstFileExW of a folder's entries (basic information, large fetches), and the rest.
-    virtual HANDLE findFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* entry);
-    virtual BOOL findNextFile(HANDLE find, WIN32_FIND_DATAW* entry);
-    virtual BOOL findClose(HANDLE find);
+    /// GetFileInformationByHandleEx of an open folder's next entries (FileFullDirectoryInfo;
+    /// with `fromStart`, its first ones), as many as `buffer` holds; fails with
+    /// ERROR_NO_MORE_FILES past the last.
+    virtual BOOL readFolderEntries(HANDLE folder, bool fromStart, void* buffer, DWORD size);
     /// GetVolumeInformationByHandleW: the longest name, the flags and the file system's name.
     virtual BOOL volumeInformation(HANDLE file, DWORD* longestName, DWORD* flags,
                                    wchar_t* fileSystem, DWORD fileSystemSize);

@@ -102,13 +102,11 @@ BOOL FaultyWindowsCalls::removeFolder(const wchar_t* path) {
     return fails("removeFolder") ? FALSE : WindowsCalls::removeFolder(path);
 }
 
-HANDLE FaultyWindowsCalls::findFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* entry) {
-    return fails("findFirstFile") ? INVALID_HANDLE_VALUE
-                                  : WindowsCalls::findFirstFile(pattern, entry);
-}
-
-BOOL FaultyWindowsCalls::findNextFile(HANDLE find, WIN32_FIND_DATAW* entry) {
-    return fails("findNextFile") ? FALSE : WindowsCalls::findNextFile(find, entry);
+BOOL FaultyWindowsCalls::readFolderEntries(HANDLE folder, bool fromStart, void* buffer,
+                                           DWORD size) {
+    return fails("readFolderEntries")
+               ? FALSE
+               : WindowsCalls::readFolderEntries(folder, fromStart, buffer, size);
 }
 
 BOOL FaultyWindowsCalls::volumeInformation(HANDLE file, DWORD* longestName, DWORD* flags,

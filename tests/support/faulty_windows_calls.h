@@ -49,8 +49,7 @@ class FaultyWindowsCalls : public WindowsCalls {
     BOOL createFolder(const wchar_t* path) override;
     BOOL createHardLink(const wchar_t* link, const wchar_t* existing) override;
     BOOL removeFolder(const wchar_t* path) override;
-    HANDLE findFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* entry) override;
-    BOOL findNextFile(HANDLE find, WIN32_FIND_DATAW* entry) override;
+    BOOL readFolderEntries(HANDLE folder, bool fromStart, void* buffer, DWORD size) override;
     BOOL volumeInformation(HANDLE file, DWORD* longestName, DWORD* flags, wchar_t* fileSystem,
                            DWORD fileSystemSize) override;
 
