@@ -145,14 +145,16 @@ int runRunCommand(std::span<const std::string_view> args) {
         keepGoingWhenOutputCloses();
         interrupts.emplace();
     }
-    Result<FolderContents> contents = readFolderContents(options->folder);
+    const std::unique_ptr<NameCollation> collation =
+        makeNameCollation(collationLocaleFromEnvironment());
+    KeysWhileReading keysWhileReading(*collation);
+    Result<FolderContents> contents = readFolderContents(options->folder, &keysWhileReading);
     if (!contents) {
         printError(options->folder, contents.error());
         return kExitUsage;
     }
-    const std::unique_ptr<NameCollation> collation =
-        makeNameCollation(collationLocaleFromEnvironment());
-    FolderListing listing = listFolder(std::move(*contents), options->filter, *collation);
+    const SortKeysAhead keys = keysWhileReading.finish();
+    FolderListing listing = listFolder(std::move(*contents), options->filter, *collation, &keys);
     const std::vector<std::string> undated = orderListed(
         listing.names, options->numberingChoice, [&](const std::string& name, bool withTaken) {
             return listedFileFacts(options->folder, name, withTaken);

@@ -55,6 +55,10 @@ class SortKeys {
     }
 
     std::size_t count() const { return m_ends.size(); }
+    void clear() {
+        m_size = 0;
+        m_ends.clear();
+    }
     std::string_view key(std::size_t i) const {
         const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
         return {reinterpret_cast<const char*>(m_bytes.get()) + begin, m_ends[i] - begin};
@@ -173,20 +177,15 @@ void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
     permute(names, order);
 }
 
-SortKeysAhead sortKeysAhead(std::span<const std::string_view> names, const SortKeyMaker& make) {
-    std::size_t bytes = 0;
+// Each key is made in one buffer, used again for the next name, and kept with its name.
+void addSortKeys(std::span<const std::string_view> names, const SortKeyMaker& make,
+                 SortKeysAhead& keys) {
+    SortKeys made(1, 0);
     for (const std::string_view name : names) {
-        bytes += name.size() * 4 + 16;  // the name, and about three bytes a character of key
+        made.clear();
+        made.append(make, name);
+        keys.add(name, made.key(0));
     }
-    SortKeys keys(names.size(), bytes);
-    for (const std::string_view name : names) {
-        keys.append(make, name);
-    }
-    SortKeysAhead ahead(names.size(), bytes);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        ahead.add(names[i], keys.key(i));
-    }
-    return ahead;
 }
 
 }  // namespace plitvane

@@ -32,7 +32,8 @@ void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
                 const SortKeyMaker* second, const TieBreak& tieBreak = {},
                 const SortKeysAhead* ahead = nullptr);
 
-/// The keys of `names` as `make` makes them, for a later sortByKeys.
-SortKeysAhead sortKeysAhead(std::span<const std::string_view> names, const SortKeyMaker& make);
+/// Adds the keys of `names` as `make` makes them to `keys`, for a later sortByKeys.
+void addSortKeys(std::span<const std::string_view> names, const SortKeyMaker& make,
+                 SortKeysAhead& keys);
 
 }  // namespace plitvane

@@ -7,6 +7,7 @@
 #include "core/file_functions.h"
 #include "core/file_identity.h"
 #include "core/folder_files.h"
+#include "core/plan/keys_while_reading.h"
 #include "core/plan/list_order.h"
 #include "core/plan/name_collation.h"
 #include "core/undo/journal_store.h"
@@ -34,8 +35,10 @@ std::unique_ptr<NameCollation> makeNameCollation(const std::string& localeName);
 /// (none on Windows, where the user's locale decides).
 std::string collationLocaleFromEnvironment();
 
-/// Reads the folder in one pass, or tells why it cannot be read.
-Result<FolderContents> readFolderContents(const std::string& folder);
+/// Reads the folder in one pass, or tells why it cannot be read. Each file that it lists is
+/// handed to `keys` (where given) as it is read.
+Result<FolderContents> readFolderContents(const std::string& folder,
+                                          KeysWhileReading* keys = nullptr);
 
 /// What the list's order reads of the file `name` of `folder` (a link: of its file): its size,
 /// the time of its last change, and with `withTaken` the date a photo's header gives.

@@ -268,18 +268,25 @@ std::error_code FileListBox::setOrder(const NumberingChoice& choice) {
 
 std::error_code FileListBox::read(FolderFiles* freshFiles) {
     FolderFiles files;
+    // Keys that no run makes ahead are made while the folder is read.
+    std::optional<KeysWhileReading> whileReading;
     if (freshFiles != nullptr) {
         files = std::move(*freshFiles);
     } else {
         ++m_readCount;
-        Result<FolderContents> contents = readFolderContents(m_folder);
+        if (!keysAheadExpected()) {
+            whileReading.emplace(m_collation);
+        }
+        Result<FolderContents> contents =
+            readFolderContents(m_folder, whileReading ? &*whileReading : nullptr);
         if (!contents) {
             return contents.error();
         }
         files.files = std::move(contents->files);
         files.others = std::move(contents->others);
     }
-    const std::optional<SortKeysAhead> ahead = takeKeysAhead();
+    const std::optional<SortKeysAhead> ahead =
+        whileReading ? std::optional(whileReading->finish()) : takeKeysAhead();
     std::vector<std::string> names = listFiles(std::move(files.files), m_mask, m_collation,
                                                &files.others, ahead ? &*ahead : nullptr);
     const std::vector<std::string> undated =
@@ -319,6 +326,11 @@ void FileListBox::expectNewNames(const RunPlan& plan) {
     } catch (const std::system_error&) {
         // No thread to spare: the reading makes the keys itself.
     }
+}
+
+bool FileListBox::keysAheadExpected() {
+    const std::lock_guard lock(m_aheadMutex);
+    return m_keysAhead.valid();
 }
 
 std::optional<SortKeysAhead> FileListBox::takeKeysAhead() {

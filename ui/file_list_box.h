@@ -121,6 +121,7 @@ class FileListBox : public FocusFramed<QListView> {
     PreviewLine m_line;
 
     void placePreviewLabels();
+    bool keysAheadExpected();
     std::optional<SortKeysAhead> takeKeysAhead();
 
     std::mutex m_aheadMutex;  // expectNewNames comes from a run's thread

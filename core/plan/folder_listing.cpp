@@ -5,9 +5,10 @@
 namespace plitvane {
 
 FolderListing listFolder(FolderContents contents, std::string_view maskString,
-                         const NameCollation& collation) {
+                         const NameCollation& collation, const SortKeysAhead* ahead) {
     FolderListing listing{.names = {}, .others = std::move(contents.others)};
-    listing.names = listFiles(std::move(contents.files), maskString, collation, &listing.others);
+    listing.names =
+        listFiles(std::move(contents.files), maskString, collation, &listing.others, ahead);
     return listing;
 }
 

@@ -20,9 +20,9 @@ struct FolderListing {
 
 /// The names that a file list shows for a folder, as one reading found it, and a mask string:
 /// the folder's files that any mask matches, hidden ones left out, in alphabetical order
-/// without regard to case.
+/// without regard to case. The sort takes the keys that `ahead` holds.
 FolderListing listFolder(FolderContents contents, std::string_view maskString,
-                         const NameCollation& collation);
+                         const NameCollation& collation, const SortKeysAhead* ahead = nullptr);
 
 /// The same for a folder's files read already (FolderContents::files). With `others` (the
 /// folder's other entries, unsealed), the files that no mask takes join them, and they are

@@ -24,7 +24,14 @@ class NameCollation {
 
     /// The keys of `names`, made on the calling thread with a collator of its own: any thread
     /// may ask, while another sorts.
-    virtual SortKeysAhead keysAhead(std::span<const std::string_view> names) const = 0;
+    SortKeysAhead keysAhead(std::span<const std::string_view> names) const {
+        SortKeysAhead keys(names.size(), 0);
+        addKeys(names, keys);
+        return keys;
+    }
+
+    /// The same, added to `keys`.
+    virtual void addKeys(std::span<const std::string_view> names, SortKeysAhead& keys) const = 0;
 };
 
 }  // namespace plitvane

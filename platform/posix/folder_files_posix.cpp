@@ -25,7 +25,7 @@ bool isHidden(const char* name) {
 
 }  // namespace
 
-Result<FolderContents> readFolderContents(const std::string& folder) {
+Result<FolderContents> readFolderContents(const std::string& folder, KeysWhileReading* keys) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return lastError();
@@ -43,6 +43,9 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
         }
         if (type == DT_REG) {
             contents.files.emplace_back(entry.d_name);
+            if (keys != nullptr) {
+                keys->add(contents.files.back());
+            }
         } else if (type == DT_DIR) {
             contents.subfolders.emplace_back(entry.d_name);
         }

@@ -52,7 +52,7 @@ class IcuNameCollation final : public NameCollation {
 
     using NameCollation::sort;
     void sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const override;
-    SortKeysAhead keysAhead(std::span<const std::string_view> names) const override;
+    void addKeys(std::span<const std::string_view> names, SortKeysAhead& keys) const override;
 
   private:
     struct Collator {
@@ -114,22 +114,20 @@ void IcuNameCollation::sort(std::vector<std::string>& names, const SortKeysAhead
     }
 }
 
-// A collator is used by one thread at a time: this one works on a clone of its own.
-SortKeysAhead IcuNameCollation::keysAhead(std::span<const std::string_view> names) const {
+// A collator is used by one thread at a time: this one works on a clone of its own. Without a
+// collator there are no keys: the sort orders by bytes.
+void IcuNameCollation::addKeys(std::span<const std::string_view> names, SortKeysAhead& keys) const {
     if (m_collator->collator == nullptr) {
-        return SortKeysAhead(0, 0);  // no keys: the sort orders by bytes
+        return;
     }
     UErrorCode status = U_ZERO_ERROR;
     UCollator* clone = ucol_clone(m_collator->collator, &status);
-    if (clone == nullptr || U_FAILURE(status)) {
-        if (clone != nullptr) {
-            ucol_close(clone);
-        }
-        return SortKeysAhead(0, 0);
+    if (clone != nullptr && U_SUCCESS(status)) {
+        addSortKeys(names, icuKeys(clone), keys);
     }
-    SortKeysAhead ahead = sortKeysAhead(names, icuKeys(clone));
-    ucol_close(clone);
-    return ahead;
+    if (clone != nullptr) {
+        ucol_close(clone);
+    }
 }
 
 }  // namespace

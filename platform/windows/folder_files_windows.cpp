@@ -11,7 +11,7 @@
 namespace plitvane {
 
 // On Windows a hidden entry is one with the hidden attribute, whatever its name.
-Result<FolderContents> readFolderContents(const std::string& folder) {
+Result<FolderContents> readFolderContents(const std::string& folder, KeysWhileReading* keys) {
     const std::wstring path = longPath(folder);
     if (path.empty()) {
         return lastWindowsError();
@@ -28,7 +28,7 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
                             .subfolders = {},
                             .others = TargetFolder(windowsFolderTraits(calls, path, true))};
     const std::error_code error =
-        forEachEntry(calls, path, [&contents](const FolderEntry& entry) {
+        forEachEntry(calls, path, [&contents, keys](const FolderEntry& entry) {
             const bool hidden = (entry.attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
             const bool isFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             std::string name = wtf8FromWide(entry.name);
@@ -40,8 +40,11 @@ Result<FolderContents> readFolderContents(const std::string& folder) {
             }
             if (isFolder) {
                 contents.subfolders.push_back(std::move(name));
-            } else {
-                contents.files.push_back(std::move(name));
+                return;
+            }
+            contents.files.push_back(std::move(name));
+            if (keys != nullptr) {
+                keys->add(contents.files.back());
             }
         });
     if (error) {

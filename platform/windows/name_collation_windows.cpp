@@ -59,7 +59,7 @@ class WindowsNameCollation final : public NameCollation {
 
     using NameCollation::sort;
     void sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const override;
-    SortKeysAhead keysAhead(std::span<const std::string_view> names) const override;
+    void addKeys(std::span<const std::string_view> names, SortKeysAhead& keys) const override;
 
   private:
     const wchar_t* localeName() const {
@@ -102,8 +102,9 @@ void WindowsNameCollation::sort(std::vector<std::string>& names, const SortKeysA
 }
 
 // LCMapStringEx keeps no state between calls: any thread may make keys.
-SortKeysAhead WindowsNameCollation::keysAhead(std::span<const std::string_view> names) const {
-    return sortKeysAhead(names, windowsKeys(localeName()));
+void WindowsNameCollation::addKeys(std::span<const std::string_view> names,
+                                   SortKeysAhead& keys) const {
+    addSortKeys(names, windowsKeys(localeName()), keys);
 }
 
 }  // namespace
