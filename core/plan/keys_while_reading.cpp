@@ -6,10 +6,6 @@ namespace plitvane {
 
 namespace {
 
-// Enough names that handing them over costs little, few enough that the keys keep up with
-// the reading.
-constexpr std::size_t kBatchNames = 1024;
-
 // Room that the keys of a large folder need at once, grown beyond as needed.
 constexpr std::size_t kFirstNames = 4096;
 constexpr std::size_t kFirstBytes = kFirstNames * 96;
@@ -25,17 +21,23 @@ KeysWhileReading::KeysWhileReading(const NameCollation& collation)
     }
 }
 
-// A reading that ended without `finish` (it failed) wants no keys: those waiting are dropped.
 KeysWhileReading::~KeysWhileReading() {
-    if (m_thread.joinable()) {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_waiting.clear();
-            m_finished = true;
-        }
-        m_handed.notify_one();
-        m_thread.join();
+    stop();
+}
+
+// The batches not begun are dropped: the sort makes their keys, on two threads, sooner than
+// this one alone would.
+void KeysWhileReading::stop() {
+    if (!m_thread.joinable()) {
+        return;
     }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_waiting.clear();
+        m_finished = true;
+    }
+    m_handed.notify_one();
+    m_thread.join();
 }
 
 void KeysWhileReading::add(std::string_view name) {
@@ -59,29 +61,18 @@ void KeysWhileReading::handOver() {
 }
 
 SortKeysAhead KeysWhileReading::finish() {
-    if (!m_thread.joinable()) {
-        return SortKeysAhead(0, 0);
-    }
-    if (!m_filling.ends.empty()) {
-        handOver();
-    }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_finished = true;
-    }
-    m_handed.notify_one();
-    m_thread.join();
+    stop();
     return std::move(m_keys);
 }
 
-// Takes the batches as they come until the reading says it is done and none is left.
+// Takes the batches as they come until the reading is done.
 void KeysWhileReading::makeKeys() {
     for (;;) {
         Batch batch;
         {
             std::unique_lock lock(m_mutex);
             m_handed.wait(lock, [this] { return m_finished || !m_waiting.empty(); });
-            if (m_waiting.empty()) {
+            if (m_finished) {
                 return;
             }
             batch = std::move(m_waiting.front());

@@ -15,11 +15,17 @@
 namespace plitvane {
 
 /// The sort keys of a folder's files, made on a thread of their own while the folder is read:
-/// the reading hands each file's name over as it comes (`add`), and by the time it ends the keys
-/// are made, for the list's sort to take (NameCollation::sort with keys ahead). Reading a folder
-/// waits on the system and making keys is work of its own, so the two go side by side.
+/// the reading hands each file's name over as it comes (`add`), in batches, and the list's sort
+/// takes the keys made by its end (NameCollation::sort with keys ahead). Reading a folder waits
+/// on the system and making keys is work of its own, so the two go side by side; where the
+/// reading is the quicker (a folder in memory), the sort makes the rest on two threads, as it
+/// would have made them all.
 class KeysWhileReading {
   public:
+    /// Names handed over together: enough that handing them over costs little, few enough
+    /// that the keys keep up with the reading.
+    static constexpr std::size_t kBatchNames = 1024;
+
     explicit KeysWhileReading(const NameCollation& collation);
     /// Waits for the thread, where `finish` was not called.
     ~KeysWhileReading();
@@ -29,8 +35,8 @@ class KeysWhileReading {
     /// Hands `name` over; called by the reading thread alone.
     void add(std::string_view name);
 
-    /// The keys of every name handed over, once they are all made; nothing is added after.
-    /// Where no thread could be started, none was made.
+    /// Stops once the batch in hand is keyed, and gives the keys made; nothing is added after.
+    /// Names not keyed by then have none (nor any, where no thread could be started).
     SortKeysAhead finish();
 
   private:
@@ -41,6 +47,7 @@ class KeysWhileReading {
     };
 
     void handOver();
+    void stop();
     void makeKeys();
     void makeKeysOf(const Batch& batch);
 
