@@ -5,34 +5,51 @@
 
 namespace plitvane::cli {
 
-// Each file's line is made in one buffer and written at once: a long plan makes no string of
-// its own per field.
+namespace {
+
+// Lines are written some hundreds at a time: a write of each would cost a call into the C
+// runtime a file.
+constexpr std::size_t kLinesBytes = 64 * 1024;
+
+// NUL-separated names are for programs: their bytes as they are, whatever the console.
+void writeLines(std::FILE* out, const std::string& lines, bool nullSeparated) {
+    if (nullSeparated) {
+        writeBytes(out, lines);
+    } else {
+        writeText(out, lines);
+    }
+}
+
+}  // namespace
+
+// The lines are made in one buffer: a long plan makes no string of its own per field.
 void printPlan(std::FILE* out, const RunPlan& plan, std::span<const std::string_view> listed,
                bool nullSeparated) {
-    std::string line;
+    std::string lines;
+    lines.reserve(kLinesBytes + 1024);
     for (std::size_t i = 0; i < plan.files.size(); ++i) {
         const PlannedFile& file = plan.files[i];
         const std::string_view state = planStateName(file.state);
-        line.clear();
         if (nullSeparated) {
             for (const std::string_view field : {listed[i], plan.newName(i), state}) {
-                line += field;
-                line += '\0';
+                lines += field;
+                lines += '\0';
             }
         } else {
-            appendEscapedName(line, listed[i]);
-            line += '\t';
-            appendEscapedName(line, plan.newName(i));
-            line += '\t';
-            line += state;
-            line += '\n';
+            appendEscapedName(lines, listed[i]);
+            lines += '\t';
+            appendEscapedName(lines, plan.newName(i));
+            lines += '\t';
+            lines += state;
+            lines += '\n';
         }
-        // NUL-separated names are for programs: their bytes as they are, whatever the console.
-        if (nullSeparated) {
-            writeBytes(out, line);
-        } else {
-            writeText(out, line);
+        if (lines.size() >= kLinesBytes) {
+            writeLines(out, lines, nullSeparated);
+            lines.clear();
         }
+    }
+    if (!lines.empty()) {
+        writeLines(out, lines, nullSeparated);
     }
 }
 

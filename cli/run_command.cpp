@@ -153,8 +153,11 @@ int runRunCommand(std::span<const std::string_view> args) {
         printError(options->folder, contents.error());
         return kExitUsage;
     }
-    const SortKeysAhead keys = keysWhileReading.finish();
-    FolderListing listing = listFolder(std::move(*contents), options->filter, *collation, &keys);
+    // The keys go once the list is sorted, before the run.
+    FolderListing listing = [&] {
+        const SortKeysAhead keys = keysWhileReading.finish();
+        return listFolder(std::move(*contents), options->filter, *collation, &keys);
+    }();
     const std::vector<std::string> undated = orderListed(
         listing.names, options->numberingChoice, [&](const std::string& name, bool withTaken) {
             return listedFileFacts(options->folder, name, withTaken);
