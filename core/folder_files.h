@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/plan/sort_keys_ahead.h"
 #include "core/plan/target_folder.h"
 #include "core/result.h"
 
@@ -23,7 +25,8 @@ struct FolderContents {
 /// a plan over the files needs no second reading.
 struct FolderFiles {
     std::vector<std::string> files;
-    TargetFolder others;  // unsealed, as a system's reading gives it
+    TargetFolder others;                // unsealed, as a system's reading gives it
+    std::optional<SortKeysAhead> keys;  // the files' sort keys made while they were read
 };
 
 }  // namespace plitvane

@@ -104,12 +104,18 @@ Result<FolderFiles> DirectoryListBox::rebuild() {
 // the other entries for the preview's plan).
 Result<FolderFiles> DirectoryListBox::readAndFill(const std::string& folder) {
     ++m_readCount;
-    Result<FolderContents> contents = readFolderContents(folder);
+    std::optional<KeysWhileReading> fileKeys;
+    if (m_fileKeysWanted && m_fileKeysWanted()) {
+        fileKeys.emplace(m_collation);
+    }
+    Result<FolderContents> contents = readFolderContents(folder, fileKeys ? &*fileKeys : nullptr);
     if (!contents) {
         return contents.error();
     }
     fill(folder, std::move(contents->subfolders));
-    return FolderFiles{.files = std::move(contents->files), .others = std::move(contents->others)};
+    return FolderFiles{.files = std::move(contents->files),
+                       .others = std::move(contents->others),
+                       .keys = fileKeys ? std::optional(fileKeys->finish()) : std::nullopt};
 }
 
 void DirectoryListBox::fill(const std::string& folder, std::vector<std::string> subfolders) {

@@ -36,6 +36,9 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
     Result<FolderFiles> rebuild();
     /// How many times the tree has read a folder.
     int readCount() const { return m_readCount; }
+    /// Has the sort keys of the files made while a folder is read, whenever `wanted` says so
+    /// (FolderFiles::keys), for the file list that takes them.
+    void makeFileKeysWhen(std::function<bool()> wanted) { m_fileKeysWanted = std::move(wanted); }
     /// The folder that opening the entry at `row` goes to.
     std::string pathAt(int row) const;
     Role roleAt(int row) const;
@@ -57,6 +60,7 @@ class DirectoryListBox : public FocusFramed<QListWidget> {
     void addRow(const std::string& name, const std::string& path, Role role, int glyphLeft);
 
     const NameCollation& m_collation;
+    std::function<bool()> m_fileKeysWanted;
     const PathStyle m_style = systemPathStyle();
     std::string m_current;
     int m_readCount = 0;

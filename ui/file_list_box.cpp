@@ -285,8 +285,14 @@ std::error_code FileListBox::read(FolderFiles* freshFiles) {
         files.files = std::move(contents->files);
         files.others = std::move(contents->others);
     }
-    const std::optional<SortKeysAhead> ahead =
-        whileReading ? std::optional(whileReading->finish()) : takeKeysAhead();
+    std::optional<SortKeysAhead> ahead;
+    if (whileReading) {
+        ahead = whileReading->finish();
+    } else if (files.keys && !keysAheadExpected()) {
+        ahead = std::move(files.keys);
+    } else {
+        ahead = takeKeysAhead();
+    }
     std::vector<std::string> names = listFiles(std::move(files.files), m_mask, m_collation,
                                                &files.others, ahead ? &*ahead : nullptr);
     const std::vector<std::string> undated =

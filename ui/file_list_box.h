@@ -90,6 +90,8 @@ class FileListBox : public FocusFramed<QListView> {
     void expectNewNames(const RunPlan& plan);
     /// Waits for keys expected and not taken, and drops them.
     void dropKeysAhead() { takeKeysAhead(); }
+    /// Whether keys of new names are expected (expectNewNames) and not taken yet.
+    bool keysAheadExpected();
 
     /// The preview: each file's new name beside its name, under a heading, with `counts` in a
     /// line under the list; nothing shows the plain list.
@@ -121,7 +123,6 @@ class FileListBox : public FocusFramed<QListView> {
     PreviewLine m_line;
 
     void placePreviewLabels();
-    bool keysAheadExpected();
     std::optional<SortKeysAhead> takeKeysAhead();
 
     std::mutex m_aheadMutex;  // expectNewNames comes from a run's thread

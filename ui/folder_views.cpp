@@ -24,6 +24,9 @@ FolderViews::FolderViews(QWidget& window, Controls controls,
     linkDriveAndTree(controls.sourceDrives, controls.sourceTree);
     linkDriveAndTree(controls.whereDrives, controls.whereTree);
     FileListBox* files = &controls.fileList;
+    // The tree's reading of the list's folder makes the files' sort keys, unless a run made
+    // those of their new names.
+    controls.sourceTree.makeFileKeysWhen([files] { return !files->keysAheadExpected(); });
     connect(&controls.sourceTree, &DirectoryListBox::folderChanged, files,
             [files](const std::string& folder, FolderFiles& fresh) {
                 showFolderError(files, folder, files->setFolder(folder, &fresh));
