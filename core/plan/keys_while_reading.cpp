@@ -13,11 +13,17 @@ constexpr std::size_t kFirstBytes = kFirstNames * 96;
 }  // namespace
 
 KeysWhileReading::KeysWhileReading(const NameCollation& collation)
-    : m_collation(collation), m_keys(kFirstNames, kFirstBytes) {
+    : m_collation(collation), m_keys(0, 0) {}
+
+// The thread starts with the first whole batch: a small folder's sort makes its few keys
+// itself, and is spared starting one.
+bool KeysWhileReading::startThread() {
+    m_keys = SortKeysAhead(kFirstNames, kFirstBytes);
     try {
         m_thread = std::thread([this] { makeKeys(); });
+        return true;
     } catch (const std::system_error&) {
-        // No thread to spare: the sort makes every key itself.
+        return false;  // no thread to spare: the sort makes every key itself
     }
 }
 
@@ -41,14 +47,20 @@ void KeysWhileReading::stop() {
 }
 
 void KeysWhileReading::add(std::string_view name) {
-    if (!m_thread.joinable()) {
+    if (m_noThread) {
         return;
     }
     m_filling.bytes += name;
     m_filling.ends.push_back(static_cast<std::uint32_t>(m_filling.bytes.size()));
-    if (m_filling.ends.size() == kBatchNames) {
-        handOver();
+    if (m_filling.ends.size() < kBatchNames) {
+        return;
     }
+    if (!m_thread.joinable() && !startThread()) {
+        m_noThread = true;
+        m_filling = {};
+        return;
+    }
+    handOver();
 }
 
 void KeysWhileReading::handOver() {

@@ -19,7 +19,8 @@ namespace plitvane {
 /// takes the keys made by its end (NameCollation::sort with keys ahead). Reading a folder waits
 /// on the system and making keys is work of its own, so the two go side by side; where the
 /// reading is the quicker (a folder in memory), the sort makes the rest on two threads, as it
-/// would have made them all.
+/// would have made them all. The thread starts with the first whole batch: a folder of fewer
+/// files starts none.
 class KeysWhileReading {
   public:
     /// Names handed over together: enough that handing them over costs little, few enough
@@ -46,13 +47,15 @@ class KeysWhileReading {
         std::vector<std::uint32_t> ends;
     };
 
+    bool startThread();
     void handOver();
     void stop();
     void makeKeys();
     void makeKeysOf(const Batch& batch);
 
     const NameCollation& m_collation;
-    Batch m_filling;  // the reading thread's, until it is handed over
+    Batch m_filling;          // the reading thread's, until it is handed over
+    bool m_noThread = false;  // none could be started: no keys are made
     std::mutex m_mutex;
     std::condition_variable m_handed;
     std::deque<Batch> m_waiting;  // under m_mutex
