@@ -25,6 +25,27 @@ wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plitva
 rm -rf "$programs"
 
 onPath() { wine reg query 'HKCU\Environment' /v Path 2>/dev/null | grep -qi 'Plitvane'; }
+# Whether the window shows within a minute, and whether it is gone within one. A search of the
+# X server that meets a window closing under it fails with an X error: it is asked again.
+windowShows() {
+    for ((i = 0; i < 120; i++)); do
+        xdotool search --onlyvisible --name '^Ombrisk Plitvane$' >/dev/null 2>&1 && return 0
+        sleep 0.5
+    done
+    return 1
+}
+windowGone() {
+    local absent=0
+    for ((i = 0; i < 120 && absent < 2; i++)); do
+        if xdotool search --name '^Ombrisk Plitvane$' >/dev/null 2>&1; then
+            absent=0
+        else
+            absent=$((absent + 1))  # twice, in case an X error hid it once
+        fi
+        sleep 0.5
+    done
+    [ "$absent" -ge 2 ]
+}
 timeout 120 wine "$installer" /S
 [ -f "$programs/bin/plitvane-cli.exe" ] || fail "nothing installed in $programs"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plitvane' >/dev/null ||
@@ -53,12 +74,13 @@ if [ "${WINDOW:-0}" = 1 ]; then
     LC_ALL=C grep -qaP '%\x00U\x00S\x00E\x00R\x00P\x00R\x00O\x00F\x00I\x00L\x00E\x00%\x00' "$shortcut" ||
         fail "the shortcut's working folder is not %USERPROFILE%"
     timeout 60 wine start /unix "$shortcut" >/dev/null 2>&1 &
-    timeout 60 xdotool search --sync --onlyvisible --name '^Ombrisk Plitvane$' >/dev/null ||
-        fail "the installed window did not come up from its shortcut"
+    windowShows || fail "the installed window did not come up from its shortcut"
     started=$(readlink "/proc/$(pgrep -f 'bin.plitvane\.exe' | head -n 1)/cwd")
     [ "$started" = "$(realpath "$WINEPREFIX/drive_c/users/$(id -un)")" ] ||
         fail "the shortcut started the window in $started"
     wine taskkill /f /im plitvane.exe >/dev/null 2>&1 || true
+    # The verb's window must not be taken for this one.
+    windowGone || fail "the window from the shortcut did not close"
 
     # "Переименовать в Plitvane…" on folders: its command line opens the window at the folder.
     # (reg query prints in the console's code page; an export keeps the text whole.)
@@ -77,8 +99,7 @@ if [ "${WINDOW:-0}" = 1 ]; then
     program=${program%%\"*}  # the quoted program; then "%V", Explorer's folder as one argument
     timeout 60 wine "$program" 'C:\windows' >/dev/null 2>&1 &
     window=$!
-    timeout 60 xdotool search --sync --onlyvisible --name '^Ombrisk Plitvane$' >/dev/null ||
-        fail "the Explorer verb's command did not bring the window up"
+    windowShows || fail "the Explorer verb's command did not bring the window up"
     kill $window 2>/dev/null || true
     wine taskkill /f /im plitvane.exe >/dev/null 2>&1 || true
 fi
