@@ -17,6 +17,17 @@ typedef struct {
     size_t capacity;
 } Names;
 
+static void keep(Names* names, const wchar_t* name, size_t length) {
+    if (names->count == names->capacity) {
+        names->capacity = names->capacity == 0 ? 1024 : names->capacity * 2;
+        names->names = realloc(names->names, names->capacity * sizeof(wchar_t*));
+    }
+    wchar_t* copy = malloc((length + 1) * sizeof(wchar_t));
+    memcpy(copy, name, length * sizeof(wchar_t));
+    copy[length] = L'\0';
+    names->names[names->count++] = copy;
+}
+
 static int list(const wchar_t* folder, Names* names) {
     wchar_t pattern[4096];
     swprintf(pattern, 4096, L"%ls\\*", folder);
@@ -30,25 +41,10 @@ static int list(const wchar_t* folder, Names* names) {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             continue;
         }
-        if (names->count == names->capacity) {
-            names->capacity = names->capacity == 0 ? 1024 : names->capacity * 2;
-            names->names = realloc(names->names, names->capacity * sizeof(wchar_t*));
-        }
-        names->names[names->count++] = _wcsdup(entry.cFileName);
+        keep(names, entry.cFileName, wcslen(entry.cFileName));
     } while (FindNextFileW(find, &entry));
     FindClose(find);
     return 0;
-}
-
-static void keep(Names* names, const wchar_t* name, size_t length) {
-    if (names->count == names->capacity) {
-        names->capacity = names->capacity == 0 ? 1024 : names->capacity * 2;
-        names->names = realloc(names->names, names->capacity * sizeof(wchar_t*));
-    }
-    wchar_t* copy = malloc((length + 1) * sizeof(wchar_t));
-    memcpy(copy, name, length * sizeof(wchar_t));
-    copy[length] = L'\0';
-    names->names[names->count++] = copy;
 }
 
 static int readByHandle(const wchar_t* folder, Names* names) {

@@ -25,7 +25,11 @@ class NameCollation {
     /// The keys of `names`, made on the calling thread with a collator of its own: any thread
     /// may ask, while another sorts.
     SortKeysAhead keysAhead(std::span<const std::string_view> names) const {
-        SortKeysAhead keys(names.size(), 0);
+        std::size_t bytes = 0;
+        for (const std::string_view name : names) {
+            bytes += name.size() * 4 + 16;  // the name, and about three bytes a character of key
+        }
+        SortKeysAhead keys(names.size(), bytes);
         addKeys(names, keys);
         return keys;
     }

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "platform/windows/handle_calls_windows.h"
-
 #include "platform/windows/windows_error.h"
-#include "platform/windows/windows_paths.h"
 #include "platform/windows/wtf8.h"
 
 namespace plitvane {
@@ -74,10 +72,8 @@ struct VolumeTraits {
 
 VolumeTraits volumeOf(WindowsCalls& calls, const std::wstring& folder) {
     VolumeTraits traits;
-    const WindowsHandle handle(
-        calls,
-        calls.createFile(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+    const WindowsHandle handle(calls, calls.createFile(folder.c_str(), 0, kShareAll, OPEN_EXISTING,
+                                                       FILE_FLAG_BACKUP_SEMANTICS));
     if (handle.valid()) {
         wchar_t fileSystem[MAX_PATH + 1] = {};
         if (calls.volumeInformation(handle.get(), &traits.longestName, &traits.flags, fileSystem,
