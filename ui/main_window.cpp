@@ -355,11 +355,12 @@ void MainWindow::onStartClicked() {
         return;
     }
     // A run in place gives the list its new names: their sort keys are made while it goes.
-    m_runs->startRun(m_fileList->others(), [list = m_fileList](const RunPlan& plan) {
-        if (plan.inPlace) {
-            list->expectNewNames(plan);
-        }
-    });
+    m_runs->startRun(m_fileList->sharedNames(), m_fileList->others(),
+                     [list = m_fileList](const RunPlan& plan) {
+                         if (plan.inPlace) {
+                             list->expectNewNames(plan);
+                         }
+                     });
 }
 
 void MainWindow::onUndoPressed() {

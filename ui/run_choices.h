@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,13 @@ struct RunChoices {
     bool where = false;
     std::string sourceDir;
     std::string whereDir;
-    std::vector<std::string> names;
+    std::shared_ptr<const std::vector<std::string>> names =
+        std::make_shared<const std::vector<std::string>>();
 
-    /// The choices and the list as `window` shows them now.
-    static RunChoices readFrom(WindowPort& window) {
+    /// The choices as `window` shows them now, over the list's `names`: the list never changes
+    /// a reading it has shared, so the run takes them without a copy.
+    static RunChoices readFrom(WindowPort& window,
+                               std::shared_ptr<const std::vector<std::string>> names) {
         RunChoices choices{.mode = window.GetActionMode(),
                            .translit = window.GetTranslitOption(),
                            .translitChoice = window.GetTranslitChoice(),
@@ -31,12 +35,7 @@ struct RunChoices {
                            .where = window.GetWhereOption(),
                            .sourceDir = window.GetSourceDir(),
                            .whereDir = window.GetWhereDir(),
-                           .names = {}};
-        const std::int32_t count = window.GetListCount();
-        choices.names.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) {
-            choices.names.push_back(window.GetListItem(i));
-        }
+                           .names = std::move(names)};
         return choices;
     }
 };

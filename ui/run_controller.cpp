@@ -36,13 +36,14 @@ void RunController::begin(Work work, RunChoices choices) {
 // A run in place plans from the list's own reading of the folder, as the preview does: the run
 // does what the preview showed. The folder's watch reads the list again when the folder
 // changes, and a file found at a new name when the run comes to it is asked about as ever.
-void RunController::startRun(std::shared_ptr<const TargetFolder> listedEntries,
+void RunController::startRun(std::shared_ptr<const std::vector<std::string>> listedNames,
+                             std::shared_ptr<const TargetFolder> listedEntries,
                              std::function<void(const RunPlan&)> planned) {
     if (going()) {
         return;
     }
     // The run reads the choices as they are at the click, whatever the window shows later.
-    begin(Work::Run, RunChoices::readFrom(m_window));
+    begin(Work::Run, RunChoices::readFrom(m_window, std::move(listedNames)));
     m_thread = std::thread([this, files = m_fileLayer(), entries = std::move(listedEntries),
                             planned = std::move(planned)] {
         const BatchReport report = BatchRun(*m_runPort, *files,

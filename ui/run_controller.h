@@ -47,10 +47,11 @@ class RunController : public QObject {
     bool lastRunChangedFiles() const { return m_lastRunChanged; }
 
     /// Starts a run on the worker thread unless one is going; finished() comes when it is over.
-    /// `listedEntries` are the source folder's entries besides the listed names, from the
-    /// list's own reading (none: the run reads the folder). `planned` is told the run's plan
-    /// on the worker thread.
-    void startRun(std::shared_ptr<const TargetFolder> listedEntries,
+    /// The run takes `listedNames` in their order, and `listedEntries`, the source folder's
+    /// entries besides them, from the list's own reading (none: the run reads the folder).
+    /// `planned` is told the run's plan on the worker thread.
+    void startRun(std::shared_ptr<const std::vector<std::string>> listedNames,
+                  std::shared_ptr<const TargetFolder> listedEntries,
                   std::function<void(const RunPlan&)> planned);
     /// Undoes on the worker thread the run `id`, or else the newest run of the journal store
     /// (this window's or any other's) with something left to undo: says what it will undo and

@@ -74,11 +74,11 @@ std::string ThreadedWindowPort::GetWhereDir() {
 }
 
 std::int32_t ThreadedWindowPort::GetListCount() {
-    return static_cast<std::int32_t>(m_choices.names.size());
+    return static_cast<std::int32_t>(m_choices.names->size());
 }
 
 const std::string& ThreadedWindowPort::GetListItem(std::int32_t i) {
-    return m_choices.names.at(static_cast<std::size_t>(i));
+    return m_choices.names->at(static_cast<std::size_t>(i));
 }
 
 void ThreadedWindowPort::SetStartEnabled(bool enabled) {
