@@ -91,19 +91,20 @@ void ThreadedWindowPort::SetStartEnabled(bool enabled) {
 // A caption for every file would flood the window's queue: the worker leaves the latest, and
 // one call to show it is on its way at a time, at most every few milliseconds; a caption that
 // comes sooner is shown when that time is up. Before a question and at the end of the run the
-// latest is shown in any case.
+// latest is shown in any case. The run calls this for every file: one lock, and the clock read
+// only when a call is to be sent.
 void ThreadedWindowPort::SetStartCaption(const std::string& caption) {
-    waitWhileHeld();
-    const auto now = std::chrono::steady_clock::now();
     std::chrono::milliseconds delay{0};
     {
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return !m_held; });
         m_caption = caption;
         m_captionNew = true;
         if (m_captionSent) {
             return;
         }
         m_captionSent = true;
+        const auto now = std::chrono::steady_clock::now();
         if (now - m_lastSent < kCaptionInterval) {
             delay = kCaptionInterval;
         }
