@@ -43,20 +43,29 @@ void watchOnly(QFileSystemWatcher& watcher, const QStringList& wanted) {
     }
 }
 
-void gather(QFileSystemWatcher& watcher, QTimer& timer, FolderWatch& watch,
-            void (FolderWatch::*signal)()) {
+void gather(QTimer& timer, FolderWatch& watch, void (FolderWatch::*signal)()) {
     timer.setSingleShot(true);
     timer.setInterval(FolderWatch::kGatheringMs);
-    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &timer,
-                     qOverload<>(&QTimer::start));
     QObject::connect(&timer, &QTimer::timeout, &watch, signal);
 }
 
 }  // namespace
 
 FolderWatch::FolderWatch(QObject* parent) : QObject(parent) {
-    gather(m_watcher, m_gathering, *this, &FolderWatch::changed);
-    gather(m_parents, m_parentsGathering, *this, &FolderWatch::parentsChanged);
+    gather(m_gathering, *this, &FolderWatch::changed);
+    gather(m_parentsGathering, *this, &FolderWatch::parentsChanged);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &FolderWatch::onDirectoryChanged);
+}
+
+// A folder may be both shown and the parent of another shown one: then it counts as both.
+void FolderWatch::onDirectoryChanged(const QString& path) {
+    if (m_folders.contains(path)) {
+        m_gathering.start();
+    }
+    if (m_parents.contains(path)) {
+        m_parentsGathering.start();
+    }
 }
 
 void FolderWatch::watch(const std::vector<std::string>& folders) {
@@ -66,8 +75,15 @@ void FolderWatch::watch(const std::vector<std::string>& folders) {
             parents.push_back(std::move(parent));
         }
     }
-    watchOnly(m_watcher, watchable(folders));
-    watchOnly(m_parents, watchable(parents));
+    m_folders = watchable(folders);
+    m_parents = watchable(parents);
+    QStringList wanted = m_folders;
+    for (const QString& parent : m_parents) {
+        if (!wanted.contains(parent)) {
+            wanted.push_back(parent);
+        }
+    }
+    watchOnly(m_watcher, wanted);
 }
 
 }  // namespace plitvane::ui

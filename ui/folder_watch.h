@@ -12,7 +12,8 @@ namespace plitvane::ui {
 /// over a short while: a program writing a thousand files causes one reading, not a thousand.
 /// Their parents are watched too, for a folder itself renamed, moved or removed, which the
 /// folder's own watch may not tell. A folder whose name the desktop's encoding cannot carry is
-/// not watched (F5 reads it).
+/// not watched (F5 reads it). One watcher serves both: each costs the system a queue of its own,
+/// and its end a wait.
 class FolderWatch : public QObject {
     Q_OBJECT
 
@@ -23,8 +24,8 @@ class FolderWatch : public QObject {
 
     /// Watches these folders, and no others.
     void watch(const std::vector<std::string>& folders);
-    /// The folders watched.
-    QStringList watched() const { return m_watcher.directories(); }
+    /// The folders watched (their parents aside).
+    QStringList watched() const { return m_folders; }
 
   signals:
     /// Something in a watched folder, or the folder itself, changed in the last moments.
@@ -34,8 +35,11 @@ class FolderWatch : public QObject {
     void parentsChanged();
 
   private:
-    QFileSystemWatcher m_watcher;
-    QFileSystemWatcher m_parents;
+    void onDirectoryChanged(const QString& path);
+
+    QFileSystemWatcher m_watcher;  // the folders and their parents
+    QStringList m_folders;
+    QStringList m_parents;
     QTimer m_gathering;
     QTimer m_parentsGathering;
 };
