@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -114,6 +115,16 @@ int compareKeys(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+// The order of two names by their keys, then by `tieBreak` (where given), then by their bytes.
+bool keyedBefore(std::string_view firstKey, std::string_view secondKey, std::string_view first,
+                 std::string_view second, const TieBreak& tieBreak) {
+    int comparison = compareKeys(firstKey, secondKey);
+    if (comparison == 0 && tieBreak) {
+        comparison = tieBreak(first, second);
+    }
+    return comparison != 0 ? comparison < 0 : first < second;
+}
+
 // Puts names[order[0]] first, names[order[1]] second and so on, in place: following each cycle
 // of the permutation moves every name once and takes no second vector of names.
 void permute(std::vector<std::string>& names, std::vector<std::uint32_t>& order) {
@@ -133,10 +144,39 @@ void permute(std::vector<std::string>& names, std::vector<std::uint32_t>& order)
     }
 }
 
+// Where `ahead` ranks every name (each once), puts them in the order of their places: a pass
+// over the places, with no key compared. Else leaves them as they are.
+bool sortByRanks(std::vector<std::string>& names, const SortKeysAhead& ahead) {
+    constexpr auto kEmpty = std::numeric_limits<std::uint32_t>::max();
+    if (!ahead.ranked()) {
+        return false;
+    }
+    std::vector<std::uint32_t> byPlace(ahead.size(), kEmpty);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::optional<std::uint32_t> rank = ahead.rankOf(names[i]);
+        if (!rank || byPlace[*rank] != kEmpty) {
+            return false;
+        }
+        byPlace[*rank] = static_cast<std::uint32_t>(i);
+    }
+    std::vector<std::uint32_t> order;
+    order.reserve(names.size());
+    for (const std::uint32_t at : byPlace) {
+        if (at != kEmpty) {
+            order.push_back(at);
+        }
+    }
+    permute(names, order);
+    return true;
+}
+
 }  // namespace
 
 void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
                 const SortKeyMaker* second, const TieBreak& tieBreak, const SortKeysAhead* ahead) {
+    if (ahead != nullptr && sortByRanks(names, *ahead)) {
+        return;
+    }
     // Making the keys is the costly part.
     const std::size_t half =
         second != nullptr && names.size() >= kNamesWorthASecondThread ? names.size() / 2 : 0;
@@ -168,11 +208,7 @@ void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
     std::vector<std::uint32_t> order(names.size());
     std::iota(order.begin(), order.end(), std::uint32_t{0});
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        int comparison = compareKeys(keyOf(a), keyOf(b));
-        if (comparison == 0 && tieBreak) {
-            comparison = tieBreak(names[a], names[b]);
-        }
-        return comparison != 0 ? comparison < 0 : names[a] < names[b];
+        return keyedBefore(keyOf(a), keyOf(b), names[a], names[b], tieBreak);
     });
     permute(names, order);
 }
@@ -186,6 +222,19 @@ void addSortKeys(std::span<const std::string_view> names, const SortKeyMaker& ma
         made.append(make, name);
         keys.add(name, made.key(0));
     }
+}
+
+void rankSortKeys(SortKeysAhead& keys, const TieBreak& tieBreak) {
+    std::vector<std::uint32_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return keyedBefore(keys.keyAt(a), keys.keyAt(b), keys.nameAt(a), keys.nameAt(b), tieBreak);
+    });
+    std::vector<std::uint32_t> ranks(order.size());
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        ranks[order[place]] = static_cast<std::uint32_t>(place);
+    }
+    keys.setRanks(std::move(ranks));
 }
 
 }  // namespace plitvane

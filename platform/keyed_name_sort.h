@@ -27,7 +27,8 @@ using TieBreak = std::function<int(std::string_view first, std::string_view seco
 /// Sorts `names` by their sort keys; names with equal keys by `tieBreak` (where given), then by
 /// their bytes, so the order is total and fixed. With `second` (a maker for another thread: a
 /// collator is not shared between threads), the second half of a long list is keyed on a second
-/// thread. The keys that `ahead` holds (where given) are taken from there.
+/// thread. The keys that `ahead` holds (where given) are taken from there; where it is ranked and
+/// ranks every name, the names are put in order by their places alone.
 void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
                 const SortKeyMaker* second, const TieBreak& tieBreak = {},
                 const SortKeysAhead* ahead = nullptr);
@@ -35,5 +36,9 @@ void sortByKeys(std::vector<std::string>& names, const SortKeyMaker& first,
 /// Adds the keys of `names` as `make` makes them to `keys`, for a later sortByKeys.
 void addSortKeys(std::span<const std::string_view> names, const SortKeyMaker& make,
                  SortKeysAhead& keys);
+
+/// Ranks the names that `keys` holds in the order that sortByKeys gives them, with the same
+/// `tieBreak`.
+void rankSortKeys(SortKeysAhead& keys, const TieBreak& tieBreak);
 
 }  // namespace plitvane

@@ -316,7 +316,8 @@ std::error_code FileListBox::read(FolderFiles* freshFiles) {
     return {};
 }
 
-// The plan belongs to its run: the job keeps a copy of its own.
+// The plan belongs to its run: the job keeps a copy of its own. The keys are ranked too, so
+// that the list's sort after the run orders its names by place.
 void FileListBox::expectNewNames(const RunPlan& plan) {
     auto job = [&collation = m_collation, plan] {
         std::vector<std::string_view> names;
@@ -324,7 +325,9 @@ void FileListBox::expectNewNames(const RunPlan& plan) {
         for (std::size_t i = 0; i < plan.files.size(); ++i) {
             names.push_back(plan.newName(i));
         }
-        return collation.keysAhead(names);
+        SortKeysAhead keys = collation.keysAhead(names);
+        collation.rankKeys(keys);
+        return keys;
     };
     const std::lock_guard lock(m_aheadMutex);
     try {

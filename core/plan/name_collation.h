@@ -36,6 +36,10 @@ class NameCollation {
 
     /// The same, added to `keys`.
     virtual void addKeys(std::span<const std::string_view> names, SortKeysAhead& keys) const = 0;
+
+    /// Ranks the names that `keys` holds in the list's order, on the calling thread as
+    /// keysAhead does: a later sort of those names then takes their places.
+    virtual void rankKeys(SortKeysAhead& keys) const = 0;
 };
 
 }  // namespace plitvane

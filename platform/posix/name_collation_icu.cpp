@@ -43,6 +43,13 @@ int plainComparison(const UCollator* plain, std::string_view a, std::string_view
         reinterpret_cast<const UChar*>(second.data()), static_cast<int32_t>(second.size()));
 }
 
+// Names that the list's keys tie, in the plain rules' order (none: their bytes decide).
+TieBreak plainTieBreak(const UCollator* plain) {
+    return [plain](std::string_view a, std::string_view b) {
+        return plain != nullptr ? plainComparison(plain, a, b) : 0;
+    };
+}
+
 class IcuNameCollation final : public NameCollation {
   public:
     explicit IcuNameCollation(const std::string& localeName);
@@ -53,6 +60,7 @@ class IcuNameCollation final : public NameCollation {
     using NameCollation::sort;
     void sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const override;
     void addKeys(std::span<const std::string_view> names, SortKeysAhead& keys) const override;
+    void rankKeys(SortKeysAhead& keys) const override;
 
   private:
     struct Collator {
@@ -104,13 +112,28 @@ void IcuNameCollation::sort(std::vector<std::string>& names, const SortKeysAhead
     }
     const SortKeyMaker mine = icuKeys(m_collator->collator);
     const SortKeyMaker helpers = icuKeys(clone);
-    const UCollator* plain = m_collator->plain;
-    const TieBreak tieBreak = [plain](std::string_view a, std::string_view b) {
-        return plain != nullptr ? plainComparison(plain, a, b) : 0;
-    };
-    sortByKeys(names, mine, clone != nullptr ? &helpers : nullptr, tieBreak, ahead);
+    sortByKeys(names, mine, clone != nullptr ? &helpers : nullptr, plainTieBreak(m_collator->plain),
+               ahead);
     if (clone != nullptr) {
         ucol_close(clone);
+    }
+}
+
+// Like addKeys, on a clone of the plain rules. Without a collator there are no keys to rank.
+void IcuNameCollation::rankKeys(SortKeysAhead& keys) const {
+    if (m_collator->collator == nullptr) {
+        return;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* plain =
+        m_collator->plain != nullptr ? ucol_clone(m_collator->plain, &status) : nullptr;
+    if (plain != nullptr && U_FAILURE(status)) {
+        ucol_close(plain);
+        return;  // a tie broken otherwise than the sort breaks it would misplace names
+    }
+    rankSortKeys(keys, plainTieBreak(plain));
+    if (plain != nullptr) {
+        ucol_close(plain);
     }
 }
 

@@ -53,6 +53,19 @@ SortKeyMaker windowsKeys(const wchar_t* locale) {
     };
 }
 
+// Names that the keys tie, in the locale's plain order (case counted).
+TieBreak plainTieBreak(const wchar_t* locale) {
+    return [locale](std::string_view a, std::string_view b) {
+        const std::u16string first = nameToUtf16(a);
+        const std::u16string second = nameToUtf16(b);
+        const int result = CompareStringEx(
+            locale, 0, reinterpret_cast<const wchar_t*>(first.data()),
+            static_cast<int>(first.size()), reinterpret_cast<const wchar_t*>(second.data()),
+            static_cast<int>(second.size()), nullptr, nullptr, 0);
+        return result == 0 ? 0 : result - CSTR_EQUAL;
+    };
+}
+
 class WindowsNameCollation final : public NameCollation {
   public:
     explicit WindowsNameCollation(const std::string& localeName);
@@ -60,6 +73,7 @@ class WindowsNameCollation final : public NameCollation {
     using NameCollation::sort;
     void sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const override;
     void addKeys(std::span<const std::string_view> names, SortKeysAhead& keys) const override;
+    void rankKeys(SortKeysAhead& keys) const override;
 
   private:
     const wchar_t* localeName() const {
@@ -86,25 +100,19 @@ WindowsNameCollation::WindowsNameCollation(const std::string& localeName)
 
 void WindowsNameCollation::sort(std::vector<std::string>& names, const SortKeysAhead* ahead) const {
     const wchar_t* locale = localeName();
-    // Names that the keys tie are put in the locale's plain order (case counted).
-    const TieBreak plain = [locale](std::string_view a, std::string_view b) {
-        const std::u16string first = nameToUtf16(a);
-        const std::u16string second = nameToUtf16(b);
-        const int result = CompareStringEx(
-            locale, 0, reinterpret_cast<const wchar_t*>(first.data()),
-            static_cast<int>(first.size()), reinterpret_cast<const wchar_t*>(second.data()),
-            static_cast<int>(second.size()), nullptr, nullptr, 0);
-        return result == 0 ? 0 : result - CSTR_EQUAL;
-    };
     const SortKeyMaker mine = windowsKeys(locale);
     const SortKeyMaker helpers = windowsKeys(locale);
-    sortByKeys(names, mine, &helpers, plain, ahead);
+    sortByKeys(names, mine, &helpers, plainTieBreak(locale), ahead);
 }
 
 // LCMapStringEx keeps no state between calls: any thread may make keys.
 void WindowsNameCollation::addKeys(std::span<const std::string_view> names,
                                    SortKeysAhead& keys) const {
     addSortKeys(names, windowsKeys(localeName()), keys);
+}
+
+void WindowsNameCollation::rankKeys(SortKeysAhead& keys) const {
+    rankSortKeys(keys, plainTieBreak(localeName()));
 }
 
 }  // namespace

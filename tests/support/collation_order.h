@@ -32,19 +32,42 @@ inline SortKeysAhead keysAheadOfSome(const NameCollation& collation,
     return std::async(std::launch::async, [&] { return collation.keysAhead(some); }).get();
 }
 
+/// Keys made and ranked ahead on another thread, as a window makes them while a run goes, of
+/// `names` and of names around them that the list will not hold: the list's names take their
+/// places among all.
+inline SortKeysAhead rankedKeysAhead(const NameCollation& collation,
+                                     const std::vector<std::string>& names) {
+    std::vector<std::string_view> all{"0 not among them.txt", "яяя not among them.txt"};
+    all.insert(all.end(), names.rbegin(), names.rend());
+    return std::async(std::launch::async,
+                      [&] {
+                          SortKeysAhead keys = collation.keysAhead(all);
+                          collation.rankKeys(keys);
+                          return keys;
+                      })
+        .get();
+}
+
 /// Shuffles of `c.expected`, each sorted by the collation of `c.locale`, with every key made at
-/// the sort and with some made ahead: every one must come out as `c.expected`.
+/// the sort, with some made ahead, with all ranked ahead, and with only some ranked (the sort
+/// then compares keys): every one must come out as `c.expected`.
 inline void expectEveryShuffleSortsIntoOrder(const OrderCase& c) {
     const std::unique_ptr<NameCollation> collation = makeNameCollation(c.locale);
-    const SortKeysAhead ahead = keysAheadOfSome(*collation, c.expected);
+    const SortKeysAhead some = keysAheadOfSome(*collation, c.expected);
+    const SortKeysAhead ranked = rankedKeysAhead(*collation, c.expected);
+    const SortKeysAhead someRanked = rankedKeysAhead(
+        *collation, std::vector<std::string>(c.expected.begin() + 1, c.expected.end()));
+    const std::pair<const SortKeysAhead*, const char*> ways[] = {{nullptr, "every key made now"},
+                                                                 {&some, "some keys made ahead"},
+                                                                 {&ranked, "all ranked ahead"},
+                                                                 {&someRanked, "some ranked"}};
     std::mt19937 random(7);
     for (int round = 0; round < 5; ++round) {
-        for (const SortKeysAhead* known : {static_cast<const SortKeysAhead*>(nullptr), &ahead}) {
+        for (const auto& [known, way] : ways) {
             std::vector<std::string> names = c.expected;
             std::shuffle(names.begin(), names.end(), random);
             collation->sort(names, known);
-            EXPECT_EQ(names, c.expected)
-                << c.scenario << ", round " << round << (known ? ", keys made ahead" : "");
+            EXPECT_EQ(names, c.expected) << c.scenario << ", round " << round << ", " << way;
         }
     }
 }

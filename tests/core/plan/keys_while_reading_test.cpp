@@ -29,6 +29,7 @@ class CountingKeys final : public NameCollation {
         }
         m_keyed += names.size();
     }
+    void rankKeys(SortKeysAhead&) const override {}
 
     void waitForKeys(std::size_t count) const {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -34,5 +34,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"yo_after_e", "ru_RU", {"ежик", "ёжик", "жук"}}),
     test::ScenarioName());
 
+// Ranks place each name once: a list that holds a name twice is sorted by its keys, whole.
+TEST(NameCollationContract, ANameListedTwiceKeepsBothPlacesWhenRankedAhead) {
+    const std::unique_ptr<NameCollation> collation = makeNameCollation("ru_RU");
+    const SortKeysAhead ranked = test::rankedKeysAhead(*collation, {"Дом.txt", "Сад.txt"});
+    std::vector<std::string> names{"Сад.txt", "Дом.txt", "Сад.txt"};
+    collation->sort(names, &ranked);
+    EXPECT_EQ(names, (std::vector<std::string>{"Дом.txt", "Сад.txt", "Сад.txt"}));
+}
+
 }  // namespace
 }  // namespace plitvane

@@ -55,5 +55,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "b"}),
     test::ScenarioName());
 
+struct RankCase {
+    std::string scenario;
+    std::string asked;
+    std::optional<std::uint32_t> expected;
+};
+
+class SortKeysAheadRankTest : public ::testing::TestWithParam<RankCase> {};
+
+// Three names ranked as the list would order them, and one kept after the ranking.
+TEST_P(SortKeysAheadRankTest, GivesTheRankKeptForAName) {
+    const RankCase& c = GetParam();
+    SortKeysAhead ahead(1, 4);
+    for (const char* name : {"b.txt", "c.txt", "a.txt"}) {
+        ahead.add(name, name);
+    }
+    EXPECT_FALSE(ahead.ranked());
+    EXPECT_EQ(ahead.rankOf("a.txt"), std::nullopt);
+    ahead.setRanks({1, 2, 0});
+    ahead.add("d.txt", "d.txt");
+    EXPECT_TRUE(ahead.ranked());
+    EXPECT_EQ(ahead.rankOf(c.asked), c.expected) << c.scenario;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortKeysAheadRankTest,
+    ::testing::Values(RankCase{"first_kept", "b.txt", 1}, RankCase{"last_kept", "a.txt", 0},
+                      RankCase{"kept_after_the_ranking", "d.txt", std::nullopt},
+                      RankCase{"never_kept", "e.txt", std::nullopt}),
+    test::ScenarioName());
+
 }  // namespace
 }  // namespace plitvane
