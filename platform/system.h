@@ -11,6 +11,7 @@
 #include "core/plan/list_order.h"
 #include "core/plan/name_collation.h"
 #include "core/undo/journal_store.h"
+#include "platform/folder_changes.h"
 
 namespace plitvane {
 
@@ -44,6 +45,10 @@ Result<FolderContents> readFolderContents(const std::string& folder,
 /// the time of its last change, and with `withTaken` the date a photo's header gives.
 Result<ListedFileFacts> listedFileFacts(const std::string& folder, const std::string& name,
                                         bool withTaken);
+
+/// This system's own watch on folders, where it has one for an event loop to wait on; none
+/// where a window watches through its toolkit (Windows) or the system gives no watch.
+std::unique_ptr<FolderChanges> makeFolderChanges();
 
 /// Which folder stands at `folder` now, told by where it lives (device and number): a folder
 /// renamed, moved or put in another's place by someone else is no longer the one shown.

@@ -27,6 +27,11 @@ std::unique_ptr<JournalStore> makeJournalStoreIn(std::string folder) {
         std::make_unique<WindowsJournalFolder>(std::move(folder)));
 }
 
+// A change notification of Windows costs nothing per entry: the window's toolkit watches.
+std::unique_ptr<FolderChanges> makeFolderChanges() {
+    return nullptr;
+}
+
 SystemHelp systemHelp() {
     return {
         .stopping = std::string(
