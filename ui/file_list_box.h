@@ -69,6 +69,8 @@ class FileListBox : public FocusFramed<QListView> {
     /// The folder's entries besides the listed files, as the list's reading found them: a plan
     /// of the folder takes them instead of reading it again.
     std::shared_ptr<const TargetFolder> others() const { return m_others; }
+    /// Whether the list's order reads its files (their dates or sizes), not their names alone.
+    bool readsFileFacts() const { return m_order.order != ListOrder::Name; }
     /// How many times the list has read a folder: each reading costs a pass over the disk.
     int readCount() const { return m_readCount; }
 

@@ -81,7 +81,9 @@ void FolderViews::watchShown(bool withDestination) {
     if (withDestination) {
         shown.push_back(m_controls.whereTree.currentFolder());
     }
-    m_watch->watch(shown);
+    // A list in an order by its files' dates or sizes is read again when they change.
+    m_watch->watch(shown, m_controls.fileList.readsFileFacts() ? FolderChange::NamesAndFiles
+                                                               : FolderChange::Names);
     m_watched.clear();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         // A folder that cannot be told now is not told gone later: its reading says why.
@@ -92,7 +94,7 @@ void FolderViews::watchShown(bool withDestination) {
 }
 
 void FolderViews::watchNothing() {
-    m_watch->watch({});
+    m_watch->watch({}, FolderChange::Names);
     m_watched.clear();
 }
 

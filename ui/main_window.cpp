@@ -236,6 +236,7 @@ void MainWindow::onNumberingChoiceChanged() {
     showChoiceTooltips();
     showFolderError(m_fileList, m_fileList->folder(),
                     m_fileList->setOrder(m_numbersChoice->choice()));
+    watchShownFolders();  // an order by the files' dates or sizes watches them too
     m_preview->choicesChanged();
 }
 

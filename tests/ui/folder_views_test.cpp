@@ -310,6 +310,35 @@ class FolderViewsTest : public QObject {
         QCOMPARE(tree()->readCount(), reads + 1);
     }
 
+    void aFileRewrittenIsReadAgainWhereTheOrderReadsFiles_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("by name") << "" << false;
+        QTest::newRow("by size") << "по размеру" << true;
+        QTest::newRow("by time of change") << "по дате изменения" << true;
+    }
+
+    // A list in an order by its files' sizes or times follows their changes; a list by name
+    // is not read again for a file written in place, which leaves its names as they are.
+    void aFileRewrittenIsReadAgainWhereTheOrderReadsFiles() {
+        QFETCH(QString, order);
+        QFETCH(bool, readAgain);
+        if (!order.isEmpty()) {
+            QVERIFY(
+                test::choose(m_window->findChild<QToolButton*>("NumberingChoiceButton"), order));
+        }
+        const int reads = tree()->readCount();
+        QTest::qWait(50);
+        m_root->write("a.JPG", std::string(100000, 'a'));  // the largest now, and the newest
+        if (readAgain) {
+            QTRY_COMPARE_WITH_TIMEOUT(tree()->readCount(), reads + 1, 3000);
+            QCOMPARE(files()->names().back(), std::string("a.JPG"));
+        } else {
+            QTest::qWait(3 * ui::FolderWatch::kGatheringMs);
+            QCOMPARE(tree()->readCount(), reads);
+        }
+    }
+
     // A shown folder that disappears takes its view to the nearest folder above it that is
     // still there, and the window says which.
     void aVanishedFolderTakesTheViewToItsNearestParent() {

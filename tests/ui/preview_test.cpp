@@ -23,17 +23,6 @@ using namespace plitvane;
 
 namespace {
 
-// Triggers the action of `button`'s menu whose text starts with `starting`; false where none.
-bool choose(const QToolButton* button, const QString& starting) {
-    for (QAction* action : button->menu()->actions()) {
-        if (action->text().startsWith(starting)) {
-            action->trigger();
-            return true;
-        }
-    }
-    return false;
-}
-
 // The new name that the preview shows in `row` of the list.
 QString newNameAt(const ui::FileListBox* files, int row) {
     return files->namesModel().index(row).data(ui::FileNamesModel::kNewNameRole).toString();
@@ -164,8 +153,8 @@ class PreviewTest : public QObject {
                      QString("yuliya-scheglova.pdf"));
         auto* button = window.findChild<QToolButton*>("TranslitChoiceButton");
         QVERIFY(button != nullptr);
-        QVERIFY(choose(button, "ICAO Doc 9303"));
-        QVERIFY(choose(button, "как в имени"));
+        QVERIFY(test::choose(button, "ICAO Doc 9303"));
+        QVERIFY(test::choose(button, "как в имени"));
         QTRY_COMPARE(row.data(ui::FileNamesModel::kNewNameRole).toString(),
                      QString("Iuliia Shcheglova.pdf"));
         const QString note("ICAO Doc 9303 (загранпаспорта РФ с 2013 г.), как в имени");
@@ -174,7 +163,7 @@ class PreviewTest : public QObject {
         QCOMPARE(box->toolTip(), "Красивая картинка.jpg > Krasivaia kartinka.jpg (" + note + ")");
         QCOMPARE(window.GetTranslitChoice(), (TranslitChoice{SchemeId::Icao, TranslitStyle::Name}));
 
-        QVERIFY(choose(button, "По умолчанию"));
+        QVERIFY(test::choose(button, "По умолчанию"));
         QTRY_COMPARE(row.data(ui::FileNamesModel::kNewNameRole).toString(),
                      QString("yuliya-scheglova.pdf"));
         QCOMPARE(box->toolTip(), QString("Красивая картинка.jpg > krasivaya-kartinka.jpg"));
@@ -196,7 +185,7 @@ class PreviewTest : public QObject {
         QTRY_COMPARE(newNameAt(files, 0), QString("1 Фото 1.jpg"));
         auto* button = window.findChild<QToolButton*>("NumberingChoiceButton");
         QVERIFY(button != nullptr);
-        QVERIFY(choose(button, "по размеру"));
+        QVERIFY(test::choose(button, "по размеру"));
         button->findChild<QSpinBox*>("NumberStartSpinBox")->setValue(7);
         QTRY_COMPARE(newNameAt(files, 0), QString("7 Фото 2.jpg"));
         QCOMPARE(newNameAt(files, 1), QString("8 Фото 1.jpg"));
@@ -221,7 +210,7 @@ class PreviewTest : public QObject {
         window.control<QCheckBox>("NumbersCheckBox")->setChecked(true);
         auto* button = window.findChild<QToolButton*>("NumberingChoiceButton");
         QVERIFY(button != nullptr);
-        QVERIFY(choose(button, "по дате съёмки"));
+        QVERIFY(test::choose(button, "по дате съёмки"));
         QTRY_COMPARE(newNameAt(files, 0), QString("1 Фото 2.jpg"));
         QCOMPARE(newNameAt(files, 1), QString("2 Фото 1.jpg"));
         QCOMPARE(newNameAt(files, 2), QString("3 Фото 3.jpg"));

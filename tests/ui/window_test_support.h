@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +30,17 @@ class FakeUrlOpener : public ui::UrlOpener {
     std::vector<std::string> opened;
     bool fails = false;
 };
+
+/// Triggers the action of `button`'s menu whose text starts with `starting`; false where none.
+inline bool choose(const QToolButton* button, const QString& starting) {
+    for (QAction* action : button->menu()->actions()) {
+        if (action->text().startsWith(starting)) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
 
 /// Checks that the preview of a transliteration rename in `folder` shows, row by row, what the
 /// engine's plan of the listed files says: the new name, the state, and a reason in the tooltip
