@@ -316,14 +316,14 @@ std::error_code FileListBox::read(FolderFiles* freshFiles) {
     return {};
 }
 
-// The plan belongs to its run: the job keeps a copy of its own. The keys are ranked too, so
-// that the list's sort after the run orders its names by place.
-void FileListBox::expectNewNames(const RunPlan& plan) {
-    auto job = [&collation = m_collation, plan] {
+// The job shares the run's plan, which stays as it is, for as long as it needs it. The keys are
+// ranked too, so that the list's sort after the run orders its names by place.
+void FileListBox::expectNewNames(std::shared_ptr<const RunPlan> plan) {
+    auto job = [&collation = m_collation, plan = std::move(plan)] {
         std::vector<std::string_view> names;
-        names.reserve(plan.files.size());
-        for (std::size_t i = 0; i < plan.files.size(); ++i) {
-            names.push_back(plan.newName(i));
+        names.reserve(plan->files.size());
+        for (std::size_t i = 0; i < plan->files.size(); ++i) {
+            names.push_back(plan->newName(i));
         }
         SortKeysAhead keys = collation.keysAhead(names);
         collation.rankKeys(keys);

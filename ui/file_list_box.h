@@ -89,7 +89,7 @@ class FileListBox : public FocusFramed<QListView> {
     /// Has the sort keys of the new names of `plan` (a run in place, about to give them) made
     /// on a thread of their own, for the list's next reading, which waits for them and takes
     /// them. Any thread may call it.
-    void expectNewNames(const RunPlan& plan);
+    void expectNewNames(std::shared_ptr<const RunPlan> plan);
     /// Waits for keys expected and not taken, and drops them.
     void dropKeysAhead() { takeKeysAhead(); }
     /// Whether keys of new names are expected (expectNewNames) and not taken yet.

@@ -357,9 +357,9 @@ void MainWindow::onStartClicked() {
     }
     // A run in place gives the list its new names: their sort keys are made while it goes.
     m_runs->startRun(m_fileList->sharedNames(), m_fileList->others(),
-                     [list = m_fileList](const RunPlan& plan) {
-                         if (plan.inPlace) {
-                             list->expectNewNames(plan);
+                     [list = m_fileList](std::shared_ptr<const RunPlan> plan) {
+                         if (plan->inPlace) {
+                             list->expectNewNames(std::move(plan));
                          }
                      });
 }

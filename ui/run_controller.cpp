@@ -38,7 +38,7 @@ void RunController::begin(Work work, RunChoices choices) {
 // changes, and a file found at a new name when the run comes to it is asked about as ever.
 void RunController::startRun(std::shared_ptr<const std::vector<std::string>> listedNames,
                              std::shared_ptr<const TargetFolder> listedEntries,
-                             std::function<void(const RunPlan&)> planned) {
+                             std::function<void(std::shared_ptr<const RunPlan>)> planned) {
     if (going()) {
         return;
     }

@@ -52,7 +52,7 @@ class RunController : public QObject {
     /// `planned` is told the run's plan on the worker thread.
     void startRun(std::shared_ptr<const std::vector<std::string>> listedNames,
                   std::shared_ptr<const TargetFolder> listedEntries,
-                  std::function<void(const RunPlan&)> planned);
+                  std::function<void(std::shared_ptr<const RunPlan>)> planned);
     /// Undoes on the worker thread the run `id`, or else the newest run of the journal store
     /// (this window's or any other's) with something left to undo: says what it will undo and
     /// asks, then shows its progress on the start button and its report. finished() comes when

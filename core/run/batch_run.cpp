@@ -63,7 +63,7 @@ BatchReport RunInProgress::perform() {
                                   m_report.folderError),
             DialogKind::Information, kOkButtons);
         m_report.ending = RunEnding::FolderUnavailable;
-    } else if (m_plan.stopped) {
+    } else if (m_plan->stopped) {
         m_report.stopped = true;
         m_report.ending = RunEnding::StoppedWhilePlanning;
     } else if (!foldersRecordable()) {
@@ -117,12 +117,12 @@ bool RunInProgress::planned(ActionMode mode) {
         m_report.folderError = result.error;
         return false;
     }
-    m_plan = std::move(result.plan);
+    m_plan = std::make_shared<const RunPlan>(std::move(result.plan));
     m_temporaries = std::move(result.temporaries);
-    m_report.kind = runKind(m_transfer, m_plan);
+    m_report.kind = runKind(m_transfer, *m_plan);
     m_report.sourceFolder = m_sourceFolder;
     m_report.targetFolder = m_targetFolder;
-    if (m_settings.planned && !m_plan.stopped) {
+    if (m_settings.planned && !m_plan->stopped) {
         m_settings.planned(m_plan);
     }
     return true;
@@ -150,7 +150,7 @@ bool RunInProgress::foldersRecordable() {
 
 bool RunInProgress::confirmed() {
     const std::string summary = runSummary(
-        m_settings.catalogue, m_report.kind, static_cast<std::int64_t>(m_plan.stepCount()),
+        m_settings.catalogue, m_report.kind, static_cast<std::int64_t>(m_plan->stepCount()),
         static_cast<std::int64_t>(m_listed.size()), m_sourceFolder, m_targetFolder);
     return m_port.ShowMessageDialog(startQuestion(m_settings.catalogue, summary),
                                     DialogKind::Confirmation, kOkCancelButtons) == DialogAnswer::OK;
@@ -158,7 +158,7 @@ bool RunInProgress::confirmed() {
 
 // A run that will change nothing keeps no journal: it would only stand in the history.
 bool RunInProgress::journalStarted(ActionMode mode) {
-    if (m_settings.journals == nullptr || m_plan.stepCount() == 0) {
+    if (m_settings.journals == nullptr || m_plan->stepCount() == 0) {
         return true;
     }
     JournalHeader header;
@@ -174,21 +174,21 @@ bool RunInProgress::journalStarted(ActionMode mode) {
         m_report.folderError = journal.error();
         return false;
     }
-    m_journal.emplace(std::move(*journal), m_files, m_plan, m_listed, m_transfer);
+    m_journal.emplace(std::move(*journal), m_files, *m_plan, m_listed, m_transfer);
     m_report.journalId = header.id;
     return true;
 }
 
 void RunInProgress::carryOutPlan() {
     if (!m_journal) {
-        m_journal.emplace(nullptr, m_files, m_plan, m_listed, m_transfer);
+        m_journal.emplace(nullptr, m_files, *m_plan, m_listed, m_transfer);
     }
     m_placedBy.assign(m_listed.size(), kNoFile);
     m_left.assign(m_listed.size(), false);
     m_awaitsSettling.assign(m_listed.size(), false);
     const auto count = static_cast<std::int64_t>(m_listed.size());
     std::int64_t taken = 0;
-    const std::vector<std::int32_t>& order = m_plan.order;
+    const std::vector<std::int32_t>& order = m_plan->order;
     for (std::size_t at = 0; at < order.size();) {
         const std::size_t end = m_journal->groupEnd(at);
         // Once the run stops or is doomed, the rest is held back: nothing more is written ahead.
@@ -245,7 +245,7 @@ void RunInProgress::settleMoves() {
             continue;
         }
         const std::int32_t file = found->file;
-        const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+        const PlannedFile& planned = m_plan->files[static_cast<std::size_t>(file)];
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = kNoFile;
         m_left[static_cast<std::size_t>(file)] = false;
         --m_report.done;
@@ -264,9 +264,9 @@ void RunInProgress::settleMoves() {
 }
 
 void RunInProgress::takeFile(std::int32_t file) {
-    const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+    const PlannedFile& planned = m_plan->files[static_cast<std::size_t>(file)];
     if (!takesAStep(planned.state)) {
-        const std::error_code why = plannedError(m_plan, planned.state);
+        const std::error_code why = plannedError(*m_plan, planned.state);
         record(file, {plannedOutcome(planned.state), why, planned.other});
         return;
     }
@@ -304,7 +304,7 @@ bool RunInProgress::heldBack(std::int32_t file) {
 
 FileResult RunInProgress::moveToNewName(std::int32_t file) {
     const auto at = static_cast<std::size_t>(file);
-    const PlannedFile& planned = m_plan.files[at];
+    const PlannedFile& planned = m_plan->files[at];
     // A name that a listed file leaves is free only once that file is gone from it, also where
     // its removal waits for the next flush (a move that copied).
     if (planned.other != kNoFile && m_awaitsSettling[static_cast<std::size_t>(planned.other)]) {
@@ -312,7 +312,7 @@ FileResult RunInProgress::moveToNewName(std::int32_t file) {
     }
     // One buffer for every new name: the file layer wants NUL-terminated names.
     std::string& newName = m_newName;
-    newName.assign(m_plan.newName(at));
+    newName.assign(m_plan->newName(at));
     const std::string& from = m_port.GetListItem(file);  // the port keeps it NUL-terminated
     const Transferred transferred = m_files.transfer(m_transfer, from, newName, m_beforeNaming);
     FileResult result = transferred.error == std::errc::file_exists ? settleTakenTarget(file, from)
@@ -320,7 +320,7 @@ FileResult RunInProgress::moveToNewName(std::int32_t file) {
     if (result.outcome == FileOutcome::Done) {
         m_placedBy[static_cast<std::size_t>(planned.claimant)] = file;
         m_left[at] = true;
-        if (m_made.inode != 0 && !m_plan.comparisonSure) {
+        if (m_made.inode != 0 && !m_plan->comparisonSure) {
             m_madeFrom.emplace_back(m_made, file);
         }
         m_unsettled.push_back({file, m_journal->currentStep(), m_sourceWaits});
@@ -368,7 +368,7 @@ void RunInProgress::record(std::int32_t file, FileResult result) {
         ++(isFailure(result.outcome) ? m_report.failed : m_report.passedOver);
     }
     FileNote note{.listedName = std::string(m_listed[at]),
-                  .newName = std::string(m_plan.newName(at)),
+                  .newName = std::string(m_plan->newName(at)),
                   .outcome = result.outcome,
                   .error = result.error,
                   .trashedAs = std::move(result.trashedAs),

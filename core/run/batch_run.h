@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,9 @@ struct RunSettings {
     /// long copy gives up at once and leaves the file as it was.
     const std::atomic<bool>* stop = nullptr;
     /// Told on the run's thread once the run is planned, before it asks to start: a front end
-    /// that reads the folder again at the end may get ready for the new names meanwhile.
-    std::function<void(const RunPlan& plan)> planned = {};
+    /// that reads the folder again at the end may get ready for the new names meanwhile. The
+    /// plan does not change after; the front end may keep it as long as it needs.
+    std::function<void(std::shared_ptr<const RunPlan> plan)> planned = {};
 };
 
 /// One run over every name that the window's file list shows: checks the choices, plans the

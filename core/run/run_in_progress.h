@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,7 +73,8 @@ class RunInProgress {
     std::vector<std::string_view> m_listed;  // the port's names, which stay through the run
     NameOptions m_options;
     Transfer m_transfer = Transfer::Move;
-    RunPlan m_plan;
+    // Shared with the front end's `planned`, which may keep it beyond the run.
+    std::shared_ptr<const RunPlan> m_plan = std::make_shared<const RunPlan>();
     std::vector<std::int32_t> m_placedBy;  // by claimant: the file this run put at that name
     std::vector<bool> m_left;              // by file: moved or copied under its new name
     // Files done whose sources may wait for the next flush, with their journal steps.

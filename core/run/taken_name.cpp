@@ -32,7 +32,7 @@ bool renamesListedFileItself(Transfer how, bool ignoresCase, std::string_view fr
 
 // The no-replace transfer found something at the new name: look closer.
 FileResult RunInProgress::settleTakenTarget(std::int32_t file, const std::string& from) {
-    const PlannedFile& planned = m_plan.files[static_cast<std::size_t>(file)];
+    const PlannedFile& planned = m_plan->files[static_cast<std::size_t>(file)];
     // A name that this run gave a file is never taken from it by this run.
     const std::int32_t placed = m_placedBy[static_cast<std::size_t>(planned.claimant)];
     if (placed != kNoFile) {
@@ -55,7 +55,7 @@ FileResult RunInProgress::settleTakenTarget(std::int32_t file, const std::string
         case TargetKind::LinkTarget:
             return {FileOutcome::LinkToTarget};
         case TargetKind::ListedFile:
-            if (renamesListedFileItself(m_transfer, m_plan.ignoresCase, from, newName)) {
+            if (renamesListedFileItself(m_transfer, m_plan->ignoresCase, from, newName)) {
                 return resultOf(m_files.replace(Transfer::Move, from, newName).error);
             }
             return {FileOutcome::SameFile};
