@@ -67,9 +67,9 @@ FolderWatch::FolderWatch(QObject* parent) : QObject(parent), m_changes(makeFolde
     gather(m_gathering, *this, &FolderWatch::changed);
     gather(m_parentsGathering, *this, &FolderWatch::parentsChanged);
     if (m_changes != nullptr) {
-        auto* ready = new QSocketNotifier(static_cast<qintptr>(m_changes->waitHandle()),
-                                          QSocketNotifier::Read, this);
-        connect(ready, &QSocketNotifier::activated, this, [this] {
+        m_ready = new QSocketNotifier(static_cast<qintptr>(m_changes->waitHandle()),
+                                      QSocketNotifier::Read, this);
+        connect(m_ready, &QSocketNotifier::activated, this, [this] {
             for (const std::string& path : m_changes->takeChanged()) {
                 onFolderChanged(path);
             }
@@ -82,7 +82,10 @@ FolderWatch::FolderWatch(QObject* parent) : QObject(parent), m_changes(makeFolde
     }
 }
 
-FolderWatch::~FolderWatch() = default;
+// The notifier goes before the descriptor that it waits on is closed.
+FolderWatch::~FolderWatch() {
+    delete m_ready;
+}
 
 void FolderWatch::watch(const std::vector<std::string>& folders, FolderChange firstChanges) {
     m_folders.clear();

@@ -10,6 +10,7 @@
 #include "platform/folder_changes.h"
 
 class QFileSystemWatcher;
+class QSocketNotifier;
 
 namespace plitvane::ui {
 
@@ -46,6 +47,7 @@ class FolderWatch : public QObject {
     void onFolderChanged(const std::string& path);
 
     std::unique_ptr<FolderChanges> m_changes;  // the system's own watch, where it has one
+    QSocketNotifier* m_ready = nullptr;        // ... readable when it has changes to tell
     QFileSystemWatcher* m_watcher = nullptr;   // else the toolkit's
     std::vector<std::string> m_folders;
     std::vector<std::string> m_parents;
