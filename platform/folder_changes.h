@@ -18,9 +18,9 @@ struct WatchedFolder {
     FolderChange changes = FolderChange::Names;
 };
 
-/// A watch on folders, for a window's event loop to wait on: this system's own, where it has
-/// one that a watch of names alone costs nothing per entry. (A Linux watch that also tells of
-/// the entries' changes marks every entry in the kernel: 8 ms for 100,000, at every watch.)
+/// A watch on folders, for a window's event loop to wait on: the system's own, on a system
+/// where watching a folder's names costs nothing per entry. (A Linux watch that also tells of
+/// the entries' changes has the kernel mark every entry: 8 ms for 100,000, at every watch.)
 class FolderChanges {
   public:
     virtual ~FolderChanges() = default;
