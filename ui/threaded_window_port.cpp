@@ -21,15 +21,16 @@ void ThreadedWindowPort::release() {
     m_released.notify_all();
 }
 
-void ThreadedWindowPort::waitWhileHeld() {
+std::unique_lock<std::mutex> ThreadedWindowPort::lockWhenReleased() {
     std::unique_lock lock(m_mutex);
     m_released.wait(lock, [this] { return !m_held; });
+    return lock;
 }
 
 // Runs `call` on the window's thread and waits for its result.
 template <typename Call>
 auto ThreadedWindowPort::onWindowThread(Call call) {
-    waitWhileHeld();
+    lockWhenReleased().unlock();
     using Result = decltype(call());
     if constexpr (std::is_void_v<Result>) {
         QMetaObject::invokeMethod(&m_context, call, Qt::BlockingQueuedConnection);
@@ -96,8 +97,7 @@ void ThreadedWindowPort::SetStartEnabled(bool enabled) {
 void ThreadedWindowPort::SetStartCaption(const std::string& caption) {
     std::chrono::milliseconds delay{0};
     {
-        std::unique_lock lock(m_mutex);
-        m_released.wait(lock, [this] { return !m_held; });
+        const std::unique_lock lock = lockWhenReleased();
         m_caption = caption;
         m_captionNew = true;
         if (m_captionSent) {

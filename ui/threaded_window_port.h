@@ -50,7 +50,8 @@ class ThreadedWindowPort final : public WindowPort,
   private:
     template <typename Call>
     auto onWindowThread(Call call);
-    void waitWhileHeld();
+    /// Takes the port's lock once the window no longer holds the work.
+    std::unique_lock<std::mutex> lockWhenReleased();
 
     WindowPort& m_window;
     QObject& m_context;
