@@ -33,7 +33,7 @@ class FolderWatch : public QObject {
     /// Watches these folders (the first for `firstChanges`, the others for their names) and
     /// their parents, and no others.
     void watch(const std::vector<std::string>& folders, FolderChange firstChanges);
-    /// The folders watched (their parents aside).
+    /// The folders asked to be watched (their parents aside).
     QStringList watched() const;
 
   signals:
